@@ -1,0 +1,46 @@
+// Number texts: every number on the run sheet lives as the text of a control.
+// These are the only ways the system reads a number from text and writes one back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+// Lenient reading: blanks (space, tab, line feed) are removed wherever they stand,
+// then the longest leading number is taken (sign, digits with at most one point,
+// exponent with E or D). Text that does not begin with a number reads as 0.
+double readLenient(std::string_view text);
+
+// Strict reading: the whole text must be one number (same syntax as above),
+// blanks allowed only at either end. Empty text or anything else: no value.
+std::optional<double> readStrict(std::string_view text);
+
+// Nearest integer, a tie going to the even one; no value when the result lies
+// outside -32768..32767 or the input is not finite (never a wrapped number).
+std::optional<std::int16_t> roundToInt16(double value);
+
+// Integer text: roundToInt16 written as plain decimal digits.
+std::optional<std::string> integerText(double value);
+
+// 7-digit text: rounded to single precision, at most 7 significant digits,
+// trailing zeros and point dropped. No value for a non-finite input or one that
+// overflows single precision.
+std::optional<std::string> sevenDigitText(double value);
+
+// 4-decimal text: the nearest ten-thousandth of the exact binary value, a tie
+// going to the even last digit, counted in 64 bits. No value when not finite or
+// outside the 64-bit count.
+std::optional<std::string> fourDecimalText(double value);
+
+// 15-digit text: at most 15 significant digits, trailing zeros and point dropped.
+// No value for a non-finite input.
+std::optional<std::string> fifteenDigitText(double value);
+
+// The value as its 15-digit text reads back (the rounding the calculation applies
+// between its steps). Non-finite values pass through unchanged.
+double round15(double value);
+
+} // namespace calc

@@ -1,0 +1,94 @@
+// The database file: one SQLite connection shared by every part of the program, so
+// that a table made or dropped is seen everywhere and the run sheet's edit
+// transaction covers whatever is done through it while it is open.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file and checks it is ours: a SQLite database holding both
+    // tuner tables and at least one run database. Throws store::Error naming the file
+    // and what is wrong; the file is never changed by a failed open.
+    static std::unique_ptr<Database> open(const std::filesystem::path& file);
+
+    // Creates a new file (it must not exist): the two tuner tables and one run
+    // database `firstRunDatabase` made with the default seed constants.
+    static std::unique_ptr<Database> create(const std::filesystem::path& file,
+                                            const std::string& firstRunDatabase = "Runs");
+
+    // Opens the file, or creates it when it does not exist (a first start). `created`
+    // tells which happened.
+    static std::unique_ptr<Database> openOrCreate(const std::filesystem::path& file,
+                                                  bool& created);
+
+    const std::filesystem::path& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // All tables of the file in creation order, system tables included.
+    std::vector<std::string> listTables() const;
+    bool hasTable(const std::string& name) const; // exact name
+
+    // A run table with the 38 fields in order, `tsused` defaulting to "0", and the
+    // index `runind` over `run`. Throws when the name exists or is not usable.
+    void createRunTable(const std::string& name);
+    // Adds the first record of a new run database: run 1 and the seed constants
+    // (`tscalcd`, `tsratio` as its 7-digit text, `predcalcd`).
+    void addFirstRecord(const std::string& name, float tscalcd, float predcalcd);
+    // createRunTable and addFirstRecord as one atomic step.
+    void createRunDatabase(const std::string& name, float tscalcd, float predcalcd);
+    // Drops a table; refused (throws) when no such table exists or a record set has
+    // it open.
+    void dropTable(const std::string& name);
+    // The two tuner tables.
+    void createTunerTables();
+
+    // The tuning constants of a run database's first record (0 when missing).
+    struct Constants {
+        float tscalcd = 0.0f;
+        float predcalcd = 0.0f;
+    };
+    Constants firstRecordConstants(const std::string& runDatabase) const;
+
+    // Transactions on the shared connection.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    // Called after every rollback, so windows showing data the rollback took back
+    // can read it again.
+    int onRollback(std::function<void()> listener);
+    void removeRollbackListener(int id);
+
+    // Record sets register the tables they hold open (dropTable refuses those).
+    void retainTable(const std::string& name);
+    void releaseTable(const std::string& name);
+
+    // Runs one statement with no result, bound to no value (internal SQL only).
+    void exec(const std::string& sql);
+
+private:
+    Database(sqlite3* db, std::filesystem::path path);
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    std::vector<std::string> openTables_;
+    std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;
+    int nextListener_ = 1;
+};
+
+// A table or field name as a quoted SQL identifier ("a""b").
+std::string quoteIdentifier(const std::string& name);
+
+} // namespace store

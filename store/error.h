@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace store {
+
+// Every failure of the record store: the message says what went wrong in words a
+// racer can act on; the window decides how to show it.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace store

@@ -1,0 +1,130 @@
+// A record set with a cursor over one table (or a selection of one table's records),
+// standing in for a window's data control: the bound controls read the current
+// record's values as texts and hand back changed texts as pending values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/database.h"
+#include "store/runtable.h"
+
+struct sqlite3_stmt;
+
+namespace store {
+
+// A query-by-example condition: the field's text begins with `prefix`.
+struct PrefixCondition {
+    std::string field;
+    std::string prefix;
+};
+
+class RecordSet {
+public:
+    explicit RecordSet(Database& db);
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    // Record source; takes effect at the next reload.
+    void setSource(const std::string& table);
+    void setSelection(const std::string& table, std::vector<PrefixCondition> conditions);
+    const std::string& table() const { return table_; }
+    bool isSelection() const { return !conditions_.empty(); }
+
+    // Read-only flag; takes effect at the next reload.
+    void setReadOnly(bool readOnly) { wantReadOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
+    bool isBound() const { return bound_; }
+
+    // Writes pending values (when writable), then opens the source afresh: the first
+    // record is current (BOF and EOF both when empty).
+    void reload();
+    // Lets the table go (dropTable may then drop it); pending values are dropped.
+    void close();
+
+    // Moves write the pending values of the record left first.
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const; // a stored record or a pending new one is current
+    int recordCount() const { return static_cast<int>(rowids_.size()); }
+    // Position of the current stored record, 0-based; -1 when none.
+    int position() const;
+
+    // First record (in stored order) whose `run` equals `run` becomes current.
+    // No match: false, and the current record does not change. Pending values are
+    // written first.
+    bool findFirstRun(int run);
+
+    // Fields of the bound table in table order.
+    const std::vector<std::string>& fieldNames() const { return fieldNames_; }
+    bool hasField(std::string_view field) const;
+
+    // Value of a field of the current record as text, pending value included; no
+    // value for Null (and for a field the table does not hold, or no current record).
+    std::optional<std::string> value(std::string_view field) const;
+    // Same as value() but the stored value, ignoring pending ones.
+    std::optional<std::string> storedValue(std::string_view field) const;
+    std::optional<float> singleValue(std::string_view field) const;
+
+    // Pending value for the current record. Throws when read-only, when there is no
+    // current record, when the field does not exist, or when the text does not suit
+    // the field (an Integer outside -32768..32767, a bad date, a non-number in a
+    // Single): the value is refused, never wrapped.
+    void setValue(std::string_view field, std::optional<std::string> text);
+    bool hasPending() const { return !pending_.empty() || newPending_; }
+    void dropPending(); // also drops a pending new record
+
+    // Begins a new record: fields at their defaults (`tsused` "0"), everything else
+    // Null. The record current before stays the cursor's place; update() stores the
+    // new record after the last one and that place is current again.
+    void addNew();
+    bool isNewPending() const { return newPending_; }
+    // Writes the pending values (inserting a pending new record).
+    void update();
+    // Deletes the current stored record; afterwards there is no current record, and
+    // moveNext / movePrevious go to the records after / before it.
+    void deleteCurrent();
+
+    // Transactions on the file (they cover every change made through it).
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    Database& database() { return db_; }
+
+private:
+    void writePending();
+    void loadCurrent() const;
+    int findField(std::string_view field) const;
+    std::string encode(int fieldIndex, const std::optional<std::string>& text) const;
+
+    Database& db_;
+    std::string table_;
+    std::vector<PrefixCondition> conditions_;
+    bool wantReadOnly_ = true;
+    bool readOnly_ = true;
+    bool bound_ = false;
+    std::string retained_;
+
+    std::vector<std::string> fieldNames_;
+    std::vector<FieldType> fieldTypes_;
+    std::vector<std::optional<std::string>> defaults_;
+    std::vector<std::int64_t> rowids_;
+    int pos_ = -1;              // -1 BOF, size() EOF
+    int deletedAt_ = -1;        // slot of a deleted current record, else -1
+    bool newPending_ = false;
+
+    mutable bool cacheValid_ = false;
+    mutable std::vector<std::optional<std::string>> cache_;
+    std::vector<std::pair<int, std::optional<std::string>>> pending_;
+};
+
+} // namespace store
