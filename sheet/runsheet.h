@@ -1,13 +1,42 @@
 // The run sheet (Form1): the main window showing one run of the current run database.
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+class QWidget;
 
 namespace store {
+class Catalogue;
 class Database;
-}
+class RecordSet;
+} // namespace store
 
 namespace sheet {
+
+enum class Mode { View, Edit, Add, Query };
 
 class RunSheet : public QMainWindow {
     Q_OBJECT
@@ -19,9 +48,154 @@ public:
     // False when the file holds no run database it can bind; the racer has been told.
     bool load();
 
+    Mode mode() const { return mode_; }
+    // The run database bound to the sheet (the caption of `dbname`).
+    QString currentRunDatabase() const;
+    // Tuning constants held in memory while a run database is bound.
+    float tsRatioConstant() const { return tscalcd_; }
+    float predExponentConstant() const { return predcalcd_; }
+    void setTuningConstants(float tscalcd, float predcalcd);
+
+    store::RecordSet& recordSet() { return *rs_; }
+    store::Database& database() { return db_; }
+
+    // Binds the run database `name` as the Database menu does (VIEW only).
+    void bindRunDatabase(const QString& name);
+
+    // Today's date for new runs; tests pin it.
+    void setTodayForTesting(const QDate& date);
+
 signals:
-    // E&xit was chosen: the program ends at once, nothing pending is stored.
+    // E&xit was chosen (or the window closed): the program ends at once, nothing
+    // pending is stored.
     void exitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction (runsheet.cpp).
+    void buildUi();
+    void buildToolbar();
+    void buildMenus();
+    QWidget* buildWeatherColumn();
+    QWidget* buildMiddleColumn();
+    QWidget* buildRunColumn();
+    QWidget* buildSideColumn();
+    QLineEdit* makeEdit(const QString& name, int width = 90);
+    QLabel* makeResultLabel(const QString& name);
+    QLabel* makeHiddenLabel(const QString& name);
+    QLineEdit* makeQueryBox(const QString& name, const QString& field);
+    void setTabOrderChain();
+
+    // Bound controls (binding.cpp).
+    struct Bound {
+        QString field;
+        QWidget* widget;
+        std::optional<std::string> shown; // value as last loaded from the record
+    };
+    void bind(QWidget* widget, const QString& field);
+    void showCurrent();
+    void flushControls();
+    QString controlText(const QString& name) const;
+    void setControlText(const QString& name, const QString& text);
+    static QString widgetText(const QWidget* w);
+    void setWidgetText(QWidget* w, const QString& text);
+    std::optional<std::string> widgetValue(const QWidget* w) const;
+    void afterLabelChange(const QString& name);
+
+    // Modes and the record counter (modes.cpp).
+    void applyMode(Mode mode);
+    void setCounter(int count);
+    void updateCounterFromSet();
+    void viewKey();
+    void editKey();
+    void addKey();
+    void queryKey();
+    void navigate(int how);
+    void returnToDatabase();
+    void setTunerMenusEnabled(bool on);
+
+    // Records (records.cpp).
+    void enterEdit();
+    void enterAdd();
+    void beginNewRun(int lastRun);
+    void saveClicked();
+    void saveEdit();
+    void saveAdd();
+    void cancelEdits();
+    void quitAdd();
+    void deleteRecord();
+    void openComments();
+    void laneChosen();
+    void endEditTransaction();
+    void exitProgram();
+    bool guard(const std::function<void()>& step);
+    std::optional<int> storedRunNumber() const;
+    void reloadAndFind(bool readOnly, int run);
+
+    // Catalogue and the Database menu (catalogue in runsheet.cpp).
+    void fillDatabaseMenu();
+    void databaseEntryChosen(int index);
+
+    // Entry rules and Calculate (entry.cpp).
+    void installEntryRules();
+    bool enterPressed(const QString& name);
+    void focusLeft(const QString& name);
+    void calculate();
+
+    // Baseline (baseline.cpp).
+    void optionDoubleClicked(int which);
+    void recordChoice(int which);
+    void previousRunBaseline();
+    void runNumberLookup(bool fromEnter);
+    void writeBaseline(const QString& hcf, const QString& quarter, const QString& tsused);
+    void optionsFollowFlags();
+
+    store::Database& db_;
+    std::unique_ptr<store::RecordSet> rs_;
+    std::unique_ptr<store::Catalogue> catalogue_;
+    Mode mode_ = Mode::View;
+    float tscalcd_ = 0.0f;
+    float predcalcd_ = 0.0f;
+    std::optional<QDate> today_;
+    bool showing_ = false; // suppresses change handlers while a record is shown
+    bool inLookup_ = false;
+    bool exiting_ = false;
+    bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
+    int rollbackListener_ = 0;
+    std::optional<int> queryReturnRun_;
+
+    std::vector<Bound> bound_;
+    QHash<QString, QWidget*> controls_;
+
+    QToolBar* toolbar_ = nullptr;
+    QHash<QString, QAction*> keys_;
+    QMenu* dbMenu_ = nullptr;
+    QAction* dbMenuAction_ = nullptr;
+    std::vector<QAction*> dbEntries_;
+    QAction* tsTunerEntry_ = nullptr;
+    QAction* predTunerEntry_ = nullptr;
+
+    QLabel* dbname_ = nullptr;
+    QLabel* recordcounter_ = nullptr;
+    QLabel* status_ = nullptr;
+    QFrame* navigator_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QDateEdit* datepick_ = nullptr;
+    QCheckBox* datepicktick_ = nullptr;
+    QPlainTextEdit* comments_ = nullptr;
+    QRadioButton* options_[3] = {nullptr, nullptr, nullptr};
+    QPushButton* calc_ = nullptr;
+    QPushButton* querybutt_ = nullptr;
+    QPushButton* retbutt_ = nullptr;
+    QPushButton* canceledits_ = nullptr;
+    QPushButton* deletebutt_ = nullptr;
+    QPushButton* updatebutt_ = nullptr;
+    QPushButton* quitbutt_ = nullptr;
+    std::vector<QLineEdit*> queryBoxes_;
+    std::vector<QWidget*> queryCovered_;
 };
 
 } // namespace sheet

@@ -1,0 +1,125 @@
+// Bound controls: each shows one field of the current record as text and hands a
+// changed text back to the record set as a pending value.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "calc/numbers.h"
+#include "sheet/runsheet.h"
+#include "store/recordset.h"
+
+namespace sheet {
+
+namespace {
+constexpr const char* kIsoDate = "yyyy-MM-dd";
+}
+
+void RunSheet::bind(QWidget* widget, const QString& field) {
+    bound_.push_back({field, widget, std::nullopt});
+    controls_.insert(widget->objectName(), widget);
+}
+
+QString RunSheet::widgetText(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* d = qobject_cast<const QDateEdit*>(w))
+        return d->date() == d->minimumDate() ? QString()
+                                             : d->date().toString(QString::fromLatin1(kIsoDate));
+    return {};
+}
+
+void RunSheet::setWidgetText(QWidget* w, const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditText(text);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(text);
+    } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        const QDate date = QDate::fromString(text, QString::fromLatin1(kIsoDate));
+        d->setDate(date.isValid() ? date : d->minimumDate());
+    }
+}
+
+// An empty control leaves its field empty (Null).
+std::optional<std::string> RunSheet::widgetValue(const QWidget* w) const {
+    const QString text = widgetText(w);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+QString RunSheet::controlText(const QString& name) const {
+    const QWidget* w = controls_.value(name);
+    return w ? widgetText(w) : QString();
+}
+
+void RunSheet::setControlText(const QString& name, const QString& text) {
+    QWidget* w = controls_.value(name);
+    if (!w)
+        return;
+    setWidgetText(w, text);
+    afterLabelChange(name);
+}
+
+void RunSheet::afterLabelChange(const QString& name) {
+    if (name == QLatin1String("opt1") || name == QLatin1String("opt2") ||
+        name == QLatin1String("opt3")) {
+        optionsFollowFlags();
+    } else if (name == QLatin1String("lane")) {
+        // The lane list follows the hidden label whenever its caption changes.
+        combo1_->setEditText(controlText(QStringLiteral("lane")));
+    }
+}
+
+void RunSheet::showCurrent() {
+    showing_ = true;
+    for (auto& b : bound_) {
+        b.shown = rs_->hasCurrent() ? rs_->value(b.field.toStdString()) : std::nullopt;
+        setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
+    }
+    optionsFollowFlags();
+    combo1_->setEditText(controlText(QStringLiteral("lane")));
+    showing_ = false;
+}
+
+// Hands every changed text to the record set as a pending value. Nothing is handed
+// over while the set is read-only: typing in VIEW changes only what is shown.
+void RunSheet::flushControls() {
+    if (rs_->isReadOnly() || !rs_->hasCurrent())
+        return;
+    for (auto& b : bound_) {
+        if (b.widget == combo1_)
+            continue; // the hidden label `lane` carries the lane
+        auto v = widgetValue(b.widget);
+        if (v != b.shown) {
+            rs_->setValue(b.field.toStdString(), v);
+            b.shown = v;
+        }
+    }
+}
+
+void RunSheet::optionsFollowFlags() {
+    for (int i = 0; i < 3; ++i) {
+        const QString flag = controlText(QStringLiteral("opt%1").arg(i + 1));
+        const bool on = calc::readLenient(flag.toStdString()) == 1.0;
+        // Clearing a button of an exclusive group needs the group let go for a moment.
+        options_[i]->setAutoExclusive(false);
+        options_[i]->setChecked(on);
+        options_[i]->setAutoExclusive(true);
+    }
+}
+
+} // namespace sheet

@@ -1,0 +1,74 @@
+#include "sheet/dialogs.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/help.h"
+
+namespace sheet {
+
+namespace {
+void centreOnScreen(QWidget* w) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        w->adjustSize();
+        const QRect r = s->availableGeometry();
+        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+} // namespace
+
+CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Comments"));
+    setModal(true);
+    ui::setHelpTopic(this, QStringLiteral("comments"));
+    auto* v = new QVBoxLayout(this);
+    box_ = new QPlainTextEdit(text);
+    box_->setObjectName(QStringLiteral("comments"));
+    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box_->setMinimumSize(460, 260);
+    v->addWidget(box_);
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("Command1"));
+    close->setAutoDefault(false);
+    v->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    box_->setFocus();
+}
+
+QString CommentsDialog::text() const { return box_->toPlainText(); }
+
+DeleteRecordDialog::DeleteRecordDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Delete Record"));
+    setModal(true);
+    // A fixed question: no close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setHelpTopic(this, QStringLiteral("delete-record"));
+    auto* v = new QVBoxLayout(this);
+    auto* text =
+        new QLabel(QStringLiteral("You are about to delete the current record. Are you sure?"));
+    text->setWordWrap(true);
+    v->addWidget(text);
+    auto* h = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setDefault(true);
+    h->addStretch(1);
+    h->addWidget(ok);
+    h->addWidget(cancel);
+    v->addLayout(h);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+} // namespace sheet

@@ -1,0 +1,31 @@
+// The run sheet's small modal windows: the comments window and the question before a
+// run is deleted.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace sheet {
+
+// Form2: a large box for the run's comments. Accepted by "Close"; rejected by the
+// title-bar close box, which stores nothing.
+class CommentsDialog : public QDialog {
+    Q_OBJECT
+public:
+    CommentsDialog(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    QPlainTextEdit* box_;
+};
+
+// Form3: "Delete Record" with OK and Cancel.
+class DeleteRecordDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit DeleteRecordDialog(QWidget* parent = nullptr);
+};
+
+} // namespace sheet

@@ -1,0 +1,194 @@
+// The four modes of the run sheet as one state machine: which keys, menus and buttons
+// are usable in each, the navigator, and the record counter.
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "sheet/runsheet.h"
+#include "store/recordset.h"
+
+namespace sheet {
+
+namespace {
+const char* modeText(Mode m) {
+    switch (m) {
+    case Mode::View:
+        return "VIEW";
+    case Mode::Edit:
+        return "EDIT";
+    case Mode::Add:
+        return "ADD";
+    case Mode::Query:
+        return "QUERY";
+    }
+    return "";
+}
+} // namespace
+
+void RunSheet::applyMode(Mode mode) {
+    mode_ = mode;
+    const bool view = mode == Mode::View;
+    const bool edit = mode == Mode::Edit;
+    const bool add = mode == Mode::Add;
+    const bool query = mode == Mode::Query;
+
+    status_->setText(QString::fromLatin1(modeText(mode)));
+    keys_[QStringLiteral("view")]->setEnabled(view);
+    keys_[QStringLiteral("edit")]->setEnabled(view || edit);
+    keys_[QStringLiteral("add")]->setEnabled(view || add);
+    keys_[QStringLiteral("query")]->setEnabled(view || query);
+    setTunerMenusEnabled(view);
+
+    calc_->setEnabled(edit || add);
+    navigator_->setEnabled(view || edit);
+    deletebutt_->setEnabled(edit);
+    updatebutt_->setEnabled(edit || add);
+    quitbutt_->setEnabled(add);
+    canceledits_->setEnabled(edit);
+
+    querybutt_->setVisible(query);
+    querybutt_->setEnabled(query);
+    retbutt_->setVisible(query);
+    retbutt_->setEnabled(query);
+    for (auto* q : queryBoxes_)
+        q->setVisible(query);
+    for (auto* c : queryCovered_)
+        c->setVisible(!query);
+    datepicktick_->setVisible(query);
+}
+
+void RunSheet::setTunerMenusEnabled(bool on) {
+    dbMenuAction_->setEnabled(on);
+    dbMenu_->setEnabled(on);
+    tsTunerEntry_->setEnabled(on);
+    predTunerEntry_->setEnabled(on);
+}
+
+void RunSheet::setCounter(int count) { recordcounter_->setText(QString::number(count)); }
+
+void RunSheet::updateCounterFromSet() { setCounter(rs_->recordCount()); }
+
+std::optional<int> RunSheet::storedRunNumber() const {
+    if (!rs_->hasCurrent() || rs_->isNewPending())
+        return std::nullopt;
+    const auto v = rs_->storedValue("run");
+    if (!v)
+        return std::nullopt;
+    bool ok = false;
+    const int n = QString::fromStdString(*v).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Reloads the set with the given read-only flag and makes run `run` current again.
+void RunSheet::reloadAndFind(bool readOnly, int run) {
+    rs_->setReadOnly(readOnly);
+    rs_->reload();
+    rs_->findFirstRun(run);
+}
+
+void RunSheet::viewKey() {
+    if (mode_ != Mode::View)
+        return;
+    applyMode(Mode::View);
+    guard([&] {
+        const auto n = storedRunNumber();
+        rs_->setReadOnly(true);
+        rs_->reload();
+        if (n)
+            rs_->findFirstRun(*n);
+        else
+            rs_->moveLast();
+        showCurrent();
+    });
+    controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
+}
+
+void RunSheet::editKey() {
+    // The key stays enabled in EDIT; pressing it again opens no second transaction.
+    if (mode_ != Mode::View)
+        return;
+    applyMode(Mode::Edit);
+    enterEdit();
+}
+
+void RunSheet::addKey() {
+    // The key stays enabled in ADD; pressing it again keeps the run being entered.
+    if (mode_ != Mode::View)
+        return;
+    applyMode(Mode::Add);
+    enterAdd();
+}
+
+void RunSheet::queryKey() {
+    if (mode_ != Mode::View && mode_ != Mode::Query)
+        return;
+    if (mode_ == Mode::View)
+        queryReturnRun_ = storedRunNumber();
+    applyMode(Mode::Query);
+    // Examples are typed into an empty sheet.
+    navigator_->setEnabled(false);
+    showing_ = true;
+    for (auto& b : bound_)
+        setWidgetText(b.widget, QString());
+    optionsFollowFlags();
+    showing_ = false;
+    for (auto* q : queryBoxes_)
+        q->clear();
+    datepicktick_->setChecked(false);
+    datepick_->setDate(datepick_->minimumDate());
+    controls_.value(QStringLiteral("pressmbquery"))->setFocus(Qt::OtherFocusReason);
+}
+
+// Navigator keys: first, previous, next, last. Moving before the first or past the
+// last run stays on it, as a navigator bar does.
+void RunSheet::navigate(int how) {
+    guard([&] {
+        flushControls();
+        switch (how) {
+        case 0:
+            rs_->moveFirst();
+            break;
+        case 1:
+            rs_->movePrevious();
+            if (rs_->bof())
+                rs_->moveFirst();
+            break;
+        case 2:
+            rs_->moveNext();
+            if (rs_->eof())
+                rs_->moveLast();
+            break;
+        default:
+            rs_->moveLast();
+            break;
+        }
+        showCurrent();
+    });
+}
+
+} // namespace sheet
+
+namespace sheet {
+
+// Back from QUERY to the whole run database, on the run looked at before.
+void RunSheet::returnToDatabase() {
+    if (mode_ != Mode::Query)
+        return;
+    applyMode(Mode::View);
+    guard([&] {
+        rs_->setSource(rs_->table());
+        rs_->setReadOnly(true);
+        rs_->reload();
+        if (!queryReturnRun_ || !rs_->findFirstRun(*queryReturnRun_))
+            rs_->moveLast();
+        showCurrent();
+        updateCounterFromSet();
+    });
+}
+
+} // namespace sheet

@@ -1,0 +1,309 @@
+// What the run sheet does to run records: EDIT inside one transaction, ADD one run
+// after another, deleting, the comments window and the lane.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <charconv>
+
+#include "calc/numbers.h"
+#include "sheet/dialogs.h"
+#include "sheet/runsheet.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+constexpr int kHighestRun = 32767;
+
+// Nine significant digits give a single-precision value back exactly.
+std::optional<std::string> exactSingle(std::optional<float> v) {
+    if (!v)
+        return std::nullopt;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*v),
+                                 std::chars_format::general, 9);
+    return std::string(buf, r.ptr);
+}
+
+QString sevenDigit(float v) {
+    const auto t = calc::sevenDigitText(v);
+    return t ? QString::fromStdString(*t) : QStringLiteral("0");
+}
+} // namespace
+
+bool RunSheet::guard(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const store::Error& e) {
+        ui::showMessage(this,
+                        QStringLiteral("The run database could not be read or written.\n%1")
+                            .arg(QString::fromStdString(e.what())),
+                        ui::MessageIcon::Warning);
+        return false;
+    }
+}
+
+// --- EDIT ------------------------------------------------------------------------
+
+void RunSheet::enterEdit() {
+    const bool ok = guard([&] {
+        const auto n = storedRunNumber();
+        rs_->setReadOnly(false);
+        rs_->reload();
+        if (n)
+            rs_->findFirstRun(*n);
+        rs_->beginTransaction();
+        showCurrent();
+    });
+    if (!ok) {
+        // Could not open the run database for editing: stay in VIEW, nothing open.
+        applyMode(Mode::View);
+        guard([&] {
+            rs_->setReadOnly(true);
+            rs_->reload();
+            rs_->moveLast();
+            showCurrent();
+        });
+    }
+}
+
+// Ends a failed edit: the transaction never stays open, the sheet returns to VIEW on
+// what the file holds.
+void RunSheet::endEditTransaction() {
+    try {
+        rs_->dropPending();
+        if (db_.inTransaction())
+            rs_->rollback();
+    } catch (const store::Error&) {
+    }
+    applyMode(Mode::View);
+    guard([&] {
+        rs_->setReadOnly(true);
+        rs_->reload();
+        rs_->moveLast();
+        showCurrent();
+        updateCounterFromSet();
+    });
+}
+
+void RunSheet::saveClicked() {
+    if (mode_ == Mode::Add)
+        saveAdd();
+    else if (mode_ == Mode::Edit)
+        saveEdit();
+}
+
+void RunSheet::saveEdit() {
+    std::optional<int> n;
+    try {
+        n = storedRunNumber();
+        flushControls();
+        if (rs_->hasPending())
+            rs_->update();
+        rs_->commit();
+    } catch (const store::Error& e) {
+        ui::showMessage(this,
+                        QStringLiteral("The changes could not be saved; the run database is as "
+                                       "it was before editing.\n%1")
+                            .arg(QString::fromStdString(e.what())),
+                        ui::MessageIcon::Warning);
+        endEditTransaction();
+        return;
+    }
+    applyMode(Mode::View);
+    guard([&] {
+        rs_->setReadOnly(true);
+        rs_->reload();
+        rs_->moveLast();
+        rs_->moveFirst();
+        if (n)
+            rs_->findFirstRun(*n);
+        showCurrent();
+        updateCounterFromSet();
+    });
+}
+
+void RunSheet::cancelEdits() {
+    if (mode_ != Mode::Edit)
+        return;
+    applyMode(Mode::View);
+    const auto n = storedRunNumber();
+    guard([&] {
+        rs_->dropPending();
+        rs_->rollback();
+    });
+    guard([&] {
+        rs_->setReadOnly(true);
+        rs_->reload();
+        if (!n || !rs_->findFirstRun(*n))
+            rs_->moveLast();
+        showCurrent();
+    });
+}
+
+void RunSheet::deleteRecord() {
+    if (mode_ != Mode::Edit || !rs_->hasCurrent())
+        return;
+    if (rs_->recordCount() <= 1) {
+        // The first record carries the tuning constants; with no other run to take
+        // them over, the last run of a run database stays.
+        ui::showMessage(this,
+                        QStringLiteral("The only run of a run database cannot be deleted: it "
+                                       "carries the tuning constants."),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    DeleteRecordDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    guard([&] {
+        const auto ts = rs_->singleValue("tscalcd");
+        const auto pred = rs_->singleValue("predcalcd");
+        rs_->dropPending();
+        rs_->deleteCurrent();
+        rs_->movePrevious();
+        if (rs_->bof()) {
+            // The first record went: the record now first takes over the constants.
+            rs_->moveNext();
+            if (rs_->hasCurrent()) {
+                rs_->setValue("tscalcd", exactSingle(ts));
+                rs_->setValue("predcalcd", exactSingle(pred));
+                rs_->update();
+            }
+        }
+        showCurrent();
+    });
+}
+
+// --- ADD -------------------------------------------------------------------------
+
+void RunSheet::enterAdd() {
+    const bool ok = guard([&] {
+        rs_->setReadOnly(false);
+        rs_->reload();
+        rs_->moveLast();
+        showCurrent();
+        const auto n = calc::roundToInt16(calc::readLenient(controlText("run").toStdString()));
+        beginNewRun(n.value_or(0));
+    });
+    if (!ok || mode_ != Mode::Add) {
+        applyMode(Mode::View);
+        guard([&] {
+            rs_->dropPending();
+            rs_->setReadOnly(true);
+            rs_->reload();
+            rs_->moveLast();
+            showCurrent();
+        });
+    }
+}
+
+// Starts the run after `lastRun`: its number, the TS ratio from the tuning constant,
+// today's date. Run numbers end at the highest 16-bit number.
+void RunSheet::beginNewRun(int lastRun) {
+    newRunStored_ = false;
+    if (lastRun >= kHighestRun) {
+        ui::showMessage(this,
+                        QStringLiteral("Run %1 is the highest run number: no further run can be "
+                                       "added to this run database.")
+                            .arg(kHighestRun),
+                        ui::MessageIcon::Warning);
+        quitAdd();
+        return;
+    }
+    rs_->addNew();
+    showCurrent();
+    setControlText(QStringLiteral("run"), QString::number(lastRun + 1));
+    setControlText(QStringLiteral("tsratio"), sevenDigit(tscalcd_));
+    datepick_->setDate(today_.value_or(QDate::currentDate()));
+}
+
+void RunSheet::saveAdd() {
+    guard([&] {
+        flushControls();
+        if (rs_->hasPending())
+            rs_->update();
+        newRunStored_ = false;
+        rs_->moveLast();
+        showCurrent();
+        updateCounterFromSet();
+        const auto n = calc::roundToInt16(calc::readLenient(controlText("run").toStdString()));
+        beginNewRun(n.value_or(0));
+    });
+}
+
+void RunSheet::quitAdd() {
+    if (mode_ != Mode::Add)
+        return;
+    applyMode(Mode::View);
+    guard([&] {
+        rs_->dropPending();
+        if (newRunStored_) {
+            // A baseline copy stored the new run early; it goes with the rest of it.
+            rs_->moveLast();
+            if (rs_->hasCurrent())
+                rs_->deleteCurrent();
+            newRunStored_ = false;
+        }
+    });
+    guard([&] {
+        rs_->setReadOnly(true);
+        rs_->reload();
+        rs_->moveLast();
+        showCurrent();
+        updateCounterFromSet();
+    });
+}
+
+// --- Comments and lane -------------------------------------------------------------
+
+void RunSheet::openComments() {
+    CommentsDialog dialog(comments_->toPlainText(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return; // the close box stores nothing
+    if (rs_->isReadOnly() || !rs_->hasCurrent())
+        return; // VIEW and QUERY: the text is dropped
+    setControlText(QStringLiteral("comments"), dialog.text());
+    if (mode_ == Mode::Edit) {
+        // Written at once, inside the edit transaction.
+        guard([&] {
+            flushControls();
+            rs_->update();
+        });
+    }
+    // ADD: the text belongs to the run being entered and is stored with it.
+}
+
+void RunSheet::laneChosen() {
+    if (showing_)
+        return;
+    setControlText(QStringLiteral("lane"), combo1_->currentText());
+}
+
+// --- Exit ----------------------------------------------------------------------------
+
+void RunSheet::exitProgram() {
+    if (exiting_)
+        return;
+    exiting_ = true;
+    // Nothing pending is stored; an open edit is not committed.
+    try {
+        rs_->dropPending();
+        if (db_.inTransaction())
+            rs_->rollback();
+        rs_->close();
+    } catch (const store::Error&) {
+    }
+    emit exitRequested();
+    close();
+}
+
+} // namespace sheet

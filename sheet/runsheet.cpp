@@ -1,0 +1,708 @@
+#include "sheet/runsheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/artwork.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+
+// A caption beside a control.
+QLabel* caption(const QString& text, QWidget* buddy = nullptr) {
+    auto* l = new QLabel(text);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QGroupBox* box(const QString& title) {
+    auto* g = new QGroupBox(title);
+    return g;
+}
+
+} // namespace
+
+RunSheet::RunSheet(store::Database& db, QWidget* parent)
+    : QMainWindow(parent), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
+      catalogue_(std::make_unique<store::Catalogue>(db)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brenholm Racing Ltd - Dravlin Database"));
+    setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
+    ui::setHelpTopic(this, QStringLiteral("run-sheet"));
+    buildUi();
+    installEntryRules();
+    applyMode(Mode::View);
+}
+
+RunSheet::~RunSheet() = default;
+
+QLineEdit* RunSheet::makeEdit(const QString& name, int width) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMinimumWidth(width);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controls_.insert(name, e);
+    return e;
+}
+
+QLabel* RunSheet::makeResultLabel(const QString& name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(90);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setProperty("result", true);
+    controls_.insert(name, l);
+    return l;
+}
+
+QLabel* RunSheet::makeHiddenLabel(const QString& name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->hide();
+    controls_.insert(name, l);
+    return l;
+}
+
+QLineEdit* RunSheet::makeQueryBox(const QString& name, const QString& field) {
+    auto* q = new QLineEdit;
+    q->setObjectName(name);
+    q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    q->setProperty("queryField", field);
+    q->setProperty("queryBox", true);
+    q->hide();
+    controls_.insert(name, q);
+    queryBoxes_.push_back(q);
+    return q;
+}
+
+// A control and the query box that lies over it share one grid cell, so that the
+// box takes exactly the control's place when QUERY swaps them.
+static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row, int col) {
+    g->addWidget(control, row, col);
+    g->addWidget(query, row, col);
+}
+
+QWidget* RunSheet::buildWeatherColumn() {
+    auto* col = new QWidget;
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* press = box(QStringLiteral("Barometric Pressure"));
+    press->setObjectName(QStringLiteral("boxPressure"));
+    auto* gp = new QGridLayout(press);
+    auto* pressmb = makeEdit(QStringLiteral("pressmb"));
+    auto* presshg = makeEdit(QStringLiteral("presshg"));
+    addCovered(gp, pressmb, makeQueryBox(QStringLiteral("pressmbquery"), QStringLiteral("pressuremb")),
+               0, 0);
+    gp->addWidget(caption(QStringLiteral("mbar"), pressmb), 0, 1);
+    addCovered(gp, presshg, makeQueryBox(QStringLiteral("presshgquery"), QStringLiteral("pressurehg")),
+               1, 0);
+    gp->addWidget(caption(QStringLiteral("\" Hg"), presshg), 1, 1);
+    queryCovered_.insert(queryCovered_.end(), {pressmb, presshg});
+    v->addWidget(press);
+
+    auto* temp = box(QStringLiteral("Temperature"));
+    temp->setObjectName(QStringLiteral("boxTemperature"));
+    auto* gt = new QGridLayout(temp);
+    auto* tempc = makeEdit(QStringLiteral("tempc"));
+    auto* tempf = makeEdit(QStringLiteral("tempf"));
+    addCovered(gt, tempc, makeQueryBox(QStringLiteral("tempcquery"), QStringLiteral("tempc")), 0, 0);
+    gt->addWidget(caption(QStringLiteral("Deg C"), tempc), 0, 1);
+    addCovered(gt, tempf, makeQueryBox(QStringLiteral("tempfquery"), QStringLiteral("tempf")), 1, 0);
+    gt->addWidget(caption(QStringLiteral("Deg F"), tempf), 1, 1);
+    queryCovered_.insert(queryCovered_.end(), {tempc, tempf});
+    v->addWidget(temp);
+
+    auto* hum = box(QStringLiteral("Relative Humidity"));
+    hum->setObjectName(QStringLiteral("boxHumidity"));
+    auto* gh = new QGridLayout(hum);
+    auto* humid = makeEdit(QStringLiteral("humid"));
+    auto* wetbulb = makeEdit(QStringLiteral("wetbulb"));
+    auto* wetbulbf = makeEdit(QStringLiteral("wetbulbf"));
+    gh->addWidget(humid, 0, 0);
+    gh->addWidget(caption(QStringLiteral("% Rh"), humid), 0, 1);
+    gh->addWidget(wetbulb, 1, 0);
+    gh->addWidget(caption(QStringLiteral("Wet Bulb (C)"), wetbulb), 1, 1);
+    gh->addWidget(wetbulbf, 2, 0);
+    gh->addWidget(caption(QStringLiteral("Wet Bulb (F)"), wetbulbf), 2, 1);
+    v->addWidget(hum);
+
+    bind(pressmb, QStringLiteral("pressuremb"));
+    bind(presshg, QStringLiteral("pressurehg"));
+    bind(tempc, QStringLiteral("tempc"));
+    bind(tempf, QStringLiteral("tempf"));
+    bind(humid, QStringLiteral("humidity"));
+    bind(wetbulb, QStringLiteral("wetbulbc"));
+    bind(wetbulbf, QStringLiteral("wetbulbf"));
+    v->addStretch(1);
+    return col;
+}
+
+QWidget* RunSheet::buildMiddleColumn() {
+    auto* col = new QWidget;
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* base = box(QStringLiteral("Baseline"));
+    base->setObjectName(QStringLiteral("boxBaseline"));
+    auto* gb = new QGridLayout(base);
+    const char* optionNames[3] = {"Option1", "Option2", "Option3"};
+    const char* optionCaptions[3] = {"Previous Run", "Use Run No.", "User Defined"};
+    for (int i = 0; i < 3; ++i) {
+        options_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
+        options_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
+        options_[i]->installEventFilter(this);
+        controls_.insert(options_[i]->objectName(), options_[i]);
+    }
+    auto* oldrun = makeEdit(QStringLiteral("oldrun"), 60);
+    gb->addWidget(options_[0], 0, 0, 1, 2);
+    gb->addWidget(options_[1], 1, 0);
+    gb->addWidget(oldrun, 1, 1);
+    gb->addWidget(options_[2], 2, 0, 1, 2);
+    auto* prevhcf = makeEdit(QStringLiteral("prevhcf"));
+    auto* prevet = makeEdit(QStringLiteral("prevet"));
+    auto* prevts = makeEdit(QStringLiteral("prevts"));
+    gb->addWidget(caption(QStringLiteral("Baseline HCF"), prevhcf), 3, 0);
+    addCovered(gb, prevhcf, makeQueryBox(QStringLiteral("prevhcfquery"), QStringLiteral("prevhcf")),
+               3, 1);
+    queryCovered_.push_back(prevhcf);
+    gb->addWidget(caption(QStringLiteral("Baseline ET"), prevet), 4, 0);
+    gb->addWidget(prevet, 4, 1);
+    gb->addWidget(caption(QStringLiteral("Baseline TS setting"), prevts), 5, 0);
+    gb->addWidget(prevts, 5, 1);
+    v->addWidget(base);
+
+    auto* cls = box(QStringLiteral("Class"));
+    cls->setObjectName(QStringLiteral("boxClass"));
+    auto* gc = new QGridLayout(cls);
+    auto* classIndex = makeEdit(QStringLiteral("class"));
+    auto* tsratio = makeEdit(QStringLiteral("tsratio"));
+    gc->addWidget(caption(QStringLiteral("Class Index"), classIndex), 0, 0);
+    gc->addWidget(classIndex, 0, 1);
+    gc->addWidget(caption(QStringLiteral("TS Ratio (secs/0.01 ET)"), tsratio), 1, 0);
+    gc->addWidget(tsratio, 1, 1);
+    v->addWidget(cls);
+
+    auto* res = box(QStringLiteral("Results"));
+    res->setObjectName(QStringLiteral("boxResults"));
+    auto* gr = new QGridLayout(res);
+    auto* relalt = makeResultLabel(QStringLiteral("relalt"));
+    auto* hcf = makeResultLabel(QStringLiteral("hcf"));
+    auto* predet = makeResultLabel(QStringLiteral("predet"));
+    auto* predts = makeResultLabel(QStringLiteral("predts"));
+    auto* tsused = makeEdit(QStringLiteral("tsused"));
+    gr->addWidget(caption(QStringLiteral("Relative Altitude (feet)")), 0, 0);
+    addCovered(gr, relalt, makeQueryBox(QStringLiteral("relaltquery"), QStringLiteral("relalt")), 0,
+               1);
+    gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 1, 0);
+    addCovered(gr, hcf, makeQueryBox(QStringLiteral("hcfquery"), QStringLiteral("hcf")), 1, 1);
+    auto* predCaption = new QWidget;
+    auto* pv = new QVBoxLayout(predCaption);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(0);
+    pv->addWidget(caption(QStringLiteral("Predicted ET")));
+    auto* atBaseline = caption(QStringLiteral("(at baseline TS setting)"));
+    atBaseline->setProperty("small", true);
+    pv->addWidget(atBaseline);
+    gr->addWidget(predCaption, 2, 0);
+    addCovered(gr, predet, makeQueryBox(QStringLiteral("predetquery"), QStringLiteral("predet")), 2,
+               1);
+    gr->addWidget(caption(QStringLiteral("Predicted TS setting")), 3, 0);
+    addCovered(gr, predts, makeQueryBox(QStringLiteral("predtsquery"), QStringLiteral("predts")), 3,
+               1);
+    gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);
+    gr->addWidget(tsused, 4, 1);
+    calc_ = new QPushButton(QStringLiteral("Calculate"));
+    calc_->setObjectName(QStringLiteral("calc"));
+    calc_->setDefault(false);
+    calc_->setAutoDefault(false);
+    gr->addWidget(calc_, 5, 0, 1, 2);
+    connect(calc_, &QPushButton::clicked, this, &RunSheet::calculate);
+    queryCovered_.insert(queryCovered_.end(), {relalt, hcf, predet, predts});
+    v->addWidget(res);
+
+    bind(prevhcf, QStringLiteral("prevhcf"));
+    bind(prevet, QStringLiteral("prevet"));
+    bind(prevts, QStringLiteral("prevts"));
+    bind(oldrun, QStringLiteral("oldrun"));
+    bind(classIndex, QStringLiteral("class"));
+    bind(tsratio, QStringLiteral("tsratio"));
+    bind(relalt, QStringLiteral("relalt"));
+    bind(hcf, QStringLiteral("hcf"));
+    bind(predet, QStringLiteral("predet"));
+    bind(predts, QStringLiteral("predts"));
+    bind(tsused, QStringLiteral("tsused"));
+    v->addStretch(1);
+    return col;
+}
+
+QWidget* RunSheet::buildRunColumn() {
+    auto* col = new QWidget;
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* runBox = box(QStringLiteral("Run"));
+    runBox->setObjectName(QStringLiteral("boxRun"));
+    auto* g = new QGridLayout(runBox);
+    auto* run = makeResultLabel(QStringLiteral("run"));
+    run->setProperty("runNumber", true);
+    g->addWidget(caption(QStringLiteral("Run #")), 0, 0);
+    addCovered(g, run, makeQueryBox(QStringLiteral("runquery"), QStringLiteral("run")), 0, 1);
+    queryCovered_.push_back(run);
+
+    datepick_ = new QDateEdit;
+    datepick_->setObjectName(QStringLiteral("datepick"));
+    datepick_->setCalendarPopup(true);
+    datepick_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The lowest date stands for "no date" and shows blank.
+    datepick_->setMinimumDate(QDate(1900, 1, 1));
+    datepick_->setSpecialValueText(QStringLiteral(" "));
+    controls_.insert(datepick_->objectName(), datepick_);
+    datepicktick_ = new QCheckBox;
+    datepicktick_->setObjectName(QStringLiteral("datepicktick"));
+    datepicktick_->setToolTip(QStringLiteral("Tick to search by date"));
+    datepicktick_->hide();
+    controls_.insert(datepicktick_->objectName(), datepicktick_);
+    auto* dateRow = new QWidget;
+    auto* dh = new QHBoxLayout(dateRow);
+    dh->setContentsMargins(0, 0, 0, 0);
+    dh->addWidget(datepicktick_);
+    dh->addWidget(datepick_, 1);
+    g->addWidget(caption(QStringLiteral("Date"), datepick_), 1, 0);
+    g->addWidget(dateRow, 1, 1);
+    connect(datepicktick_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            datepick_->setDate(datepick_->minimumDate());
+        else if (datepick_->date() == datepick_->minimumDate())
+            datepick_->setDate(today_.value_or(QDate::currentDate()));
+    });
+
+    combo1_ = new QComboBox;
+    combo1_->setObjectName(QStringLiteral("combo1"));
+    combo1_->setEditable(true);
+    combo1_->addItems({QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"),
+                       QStringLiteral("2")});
+    combo1_->setCurrentIndex(-1);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->installEventFilter(this);
+    combo1_->lineEdit()->installEventFilter(this);
+    controls_.insert(combo1_->objectName(), combo1_);
+    g->addWidget(caption(QStringLiteral("Lane"), combo1_), 2, 0);
+    g->addWidget(combo1_, 2, 1);
+    connect(combo1_, &QComboBox::activated, this, [this](int) { laneChosen(); });
+
+    const char* timing[][2] = {{"reaction", "Reaction"},   {"sixty", "60'"},
+                               {"threethirty", "330'"},    {"sixsixty", "660'"},
+                               {"sixsixtymph", "660' MPH"}, {"thousand", "1000'"}};
+    int row = 3;
+    for (auto& t : timing) {
+        auto* e = makeEdit(QString::fromLatin1(t[0]));
+        g->addWidget(caption(QString::fromLatin1(t[1]), e), row, 0);
+        g->addWidget(e, row, 1);
+        bind(e, QString::fromLatin1(t[0]));
+        ++row;
+    }
+    auto* inner = new QGroupBox;
+    inner->setObjectName(QStringLiteral("boxQuarter"));
+    auto* gi = new QGridLayout(inner);
+    auto* quarter = makeEdit(QStringLiteral("quarter"));
+    auto* quartermph = makeEdit(QStringLiteral("quartermph"));
+    gi->addWidget(caption(QStringLiteral("1/4 ET"), quarter), 0, 0);
+    gi->addWidget(quarter, 0, 1);
+    gi->addWidget(caption(QStringLiteral("1/4 MPH"), quartermph), 1, 0);
+    gi->addWidget(quartermph, 1, 1);
+    g->addWidget(inner, row, 0, 1, 2);
+    bind(quarter, QStringLiteral("quarter"));
+    bind(quartermph, QStringLiteral("quartermph"));
+    v->addWidget(runBox);
+
+    auto* com = box(QStringLiteral("Comments"));
+    com->setObjectName(QStringLiteral("boxComments"));
+    auto* gcom = new QVBoxLayout(com);
+    comments_ = new QPlainTextEdit;
+    comments_->setObjectName(QStringLiteral("comments"));
+    comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    comments_->setTabChangesFocus(true);
+    comments_->setMinimumHeight(60);
+    controls_.insert(comments_->objectName(), comments_);
+    gcom->addWidget(comments_);
+    auto* open = new QPushButton(QStringLiteral("Open"));
+    open->setObjectName(QStringLiteral("Command4"));
+    open->setAutoDefault(false);
+    controls_.insert(open->objectName(), open);
+    connect(open, &QPushButton::clicked, this, &RunSheet::openComments);
+    gcom->addWidget(open, 0, Qt::AlignRight);
+    v->addWidget(com, 1);
+
+    bind(run, QStringLiteral("run"));
+    bind(datepick_, QStringLiteral("racedate"));
+    bind(combo1_, QStringLiteral("lane"));
+    bind(comments_, QStringLiteral("comments"));
+    return col;
+}
+
+QWidget* RunSheet::buildSideColumn() {
+    auto* col = new QWidget;
+    col->setObjectName(QStringLiteral("sidePanel"));
+    auto* v = new QVBoxLayout(col);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setAlignment(Qt::AlignCenter);
+    status_->setFrameShape(QFrame::StyledPanel);
+    status_->setMinimumWidth(150);
+    controls_.insert(status_->objectName(), status_);
+    v->addWidget(status_);
+
+    querybutt_ = new QPushButton(QStringLiteral("Start Query"));
+    querybutt_->setObjectName(QStringLiteral("querybutt"));
+    retbutt_ = new QPushButton(QStringLiteral("Return to D/B"));
+    retbutt_->setObjectName(QStringLiteral("retbutt"));
+    for (auto* b : {querybutt_, retbutt_}) {
+        b->setAutoDefault(false);
+        b->hide();
+        controls_.insert(b->objectName(), b);
+        v->addWidget(b);
+    }
+    connect(retbutt_, &QPushButton::clicked, this, &RunSheet::returnToDatabase);
+    v->addStretch(1);
+
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(ui::logo(QSize(120, 120)));
+    icon->setAlignment(Qt::AlignCenter);
+    v->addWidget(icon);
+    for (const char* word : {"Brenholm", "Racing", "Ltd"}) {
+        auto* l = new QLabel(QString::fromLatin1(word));
+        l->setAlignment(Qt::AlignCenter);
+        l->setProperty("maker", true);
+        v->addWidget(l);
+    }
+    auto* support = new QLabel(QStringLiteral("Support: support@brenholm-racing.example"));
+    support->setObjectName(QStringLiteral("support"));
+    support->setAlignment(Qt::AlignCenter);
+    support->setWordWrap(true);
+    support->setProperty("small", true);
+    v->addWidget(support);
+    return col;
+}
+
+void RunSheet::buildUi() {
+    buildToolbar();
+    buildMenus();
+
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("sheet"));
+    auto* outer = new QVBoxLayout(central);
+
+    // Top strip: the run database's name, the navigator, the record counter.
+    auto* top = new QHBoxLayout;
+    dbname_ = new QLabel;
+    dbname_->setObjectName(QStringLiteral("dbname"));
+    controls_.insert(dbname_->objectName(), dbname_);
+    top->addWidget(dbname_, 1);
+
+    navigator_ = new QFrame;
+    navigator_->setObjectName(QStringLiteral("Data1"));
+    navigator_->setFrameShape(QFrame::StyledPanel);
+    auto* nav = new QHBoxLayout(navigator_);
+    nav->setContentsMargins(2, 2, 2, 2);
+    nav->setSpacing(2);
+    struct NavKey {
+        const char* name;
+        const char* text;
+        const char* tip;
+    };
+    const NavKey navKeys[] = {{"navfirst", "|\u25C0", "First run"},
+                              {"navprev", "\u25C0", "Previous run"},
+                              {"navnext", "\u25B6", "Next run"},
+                              {"navlast", "\u25B6|", "Last run"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(navKeys[i].name));
+        b->setText(QString::fromUtf8(navKeys[i].text));
+        b->setToolTip(QString::fromLatin1(navKeys[i].tip));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] { navigate(i); });
+        controls_.insert(b->objectName(), b);
+        if (i == 2) {
+            auto* cap = new QLabel(QStringLiteral("Dravlin Database"));
+            cap->setObjectName(QStringLiteral("Data1caption"));
+            cap->setAlignment(Qt::AlignCenter);
+            cap->setMinimumWidth(130);
+            nav->addWidget(cap);
+        }
+        nav->addWidget(b);
+    }
+    top->addWidget(navigator_);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("Records:")));
+    recordcounter_ = new QLabel;
+    recordcounter_->setObjectName(QStringLiteral("recordcounter"));
+    recordcounter_->setMinimumWidth(50);
+    controls_.insert(recordcounter_->objectName(), recordcounter_);
+    top->addWidget(recordcounter_);
+    outer->addLayout(top);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(buildWeatherColumn(), 0);
+    columns->addWidget(buildMiddleColumn(), 0);
+    columns->addWidget(buildRunColumn(), 1);
+    columns->addWidget(buildSideColumn(), 0);
+    outer->addLayout(columns, 1);
+
+    // Bottom row: finishing an edit or an add.
+    auto* bottom = new QHBoxLayout;
+    canceledits_ = new QPushButton(QStringLiteral("Cancel Edits"));
+    canceledits_->setObjectName(QStringLiteral("canceledits"));
+    deletebutt_ = new QPushButton(QStringLiteral("Delete Record"));
+    deletebutt_->setObjectName(QStringLiteral("deletebutt"));
+    updatebutt_ = new QPushButton(QStringLiteral("Save"));
+    updatebutt_->setObjectName(QStringLiteral("updatebutt"));
+    quitbutt_ = new QPushButton(QStringLiteral("Quit 'ADD'"));
+    quitbutt_->setObjectName(QStringLiteral("quitbutt"));
+    for (auto* b : {canceledits_, deletebutt_, updatebutt_, quitbutt_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(120);
+        controls_.insert(b->objectName(), b);
+        bottom->addWidget(b);
+    }
+    bottom->addStretch(1);
+    outer->addLayout(bottom);
+    connect(canceledits_, &QPushButton::clicked, this, &RunSheet::cancelEdits);
+    connect(deletebutt_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
+    connect(updatebutt_, &QPushButton::clicked, this, &RunSheet::saveClicked);
+    connect(quitbutt_, &QPushButton::clicked, this, &RunSheet::quitAdd);
+
+    // Hidden labels carrying fields that have no visible control of their own.
+    bind(makeHiddenLabel(QStringLiteral("lane")), QStringLiteral("lane"));
+    bind(makeHiddenLabel(QStringLiteral("opt1")), QStringLiteral("option1"));
+    bind(makeHiddenLabel(QStringLiteral("opt2")), QStringLiteral("option2"));
+    bind(makeHiddenLabel(QStringLiteral("opt3")), QStringLiteral("option3"));
+
+    setCentralWidget(central);
+    setTabOrderChain();
+
+    setStyleSheet(QStringLiteral(
+        "QLabel#dbname { font-size: 18pt; font-weight: bold; color: #12365c; }"
+        "QLabel#status { font-size: 26pt; font-weight: bold; color: #b3261e; padding: 6px; }"
+        "QLabel[result=\"true\"] { font-size: 11pt; font-weight: bold; background: #f4f7fb;"
+        " padding: 2px 6px; }"
+        "QLabel[runNumber=\"true\"] { font-size: 13pt; }"
+        "QLabel[maker=\"true\"] { font-size: 14pt; font-weight: bold; font-style: italic;"
+        " color: #12365c; }"
+        "QLabel[small=\"true\"] { font-size: 8pt; color: #555; }"
+        "QLabel#recordcounter { font-weight: bold; }"
+        "QGroupBox { font-weight: bold; border: 1px solid #9aa7b8; border-radius: 4px;"
+        " margin-top: 1.2em; padding-top: 4px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #12365c; }"
+        "QGroupBox QLabel, QGroupBox QRadioButton, QGroupBox QLineEdit, QGroupBox QComboBox,"
+        " QGroupBox QDateEdit, QGroupBox QPlainTextEdit, QGroupBox QPushButton,"
+        " QGroupBox QCheckBox { font-weight: normal; }"
+        "QGroupBox QLabel[result=\"true\"] { font-weight: bold; }"
+        "QPushButton#calc { font-weight: bold; padding: 4px; }"));
+}
+
+void RunSheet::buildToolbar() {
+    toolbar_ = new QToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->setIconSize(QSize(28, 28));
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+
+    auto key = [this](const QString& name, const QString& tip) {
+        auto* a = new QAction(ui::toolbarIcon(name), tip, this);
+        a->setObjectName(name);
+        a->setToolTip(tip);
+        keys_.insert(name, a);
+        return a;
+    };
+    auto menuKey = [this, &key](const QString& name, const QString& tip,
+                                std::initializer_list<std::pair<const char*, const char*>> items) {
+        QAction* face = key(name, tip);
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name + QStringLiteral("menu"));
+        for (auto& [text, entryKey] : items) {
+            auto* e = menu->addAction(QString::fromLatin1(text));
+            e->setObjectName(QString::fromLatin1(entryKey));
+            keys_.insert(e->objectName(), e);
+        }
+        auto* button = new QToolButton;
+        button->setObjectName(name + QStringLiteral("button"));
+        button->setDefaultAction(face);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        toolbar_->addWidget(button);
+    };
+
+    toolbar_->addAction(key(QStringLiteral("view"), QStringLiteral("View files")));
+    toolbar_->addAction(key(QStringLiteral("edit"), QStringLiteral("Edit files")));
+    toolbar_->addAction(key(QStringLiteral("add"), QStringLiteral("Add files")));
+    toolbar_->addSeparator();
+    toolbar_->addAction(key(QStringLiteral("query"), QStringLiteral("Query Database")));
+    menuKey(QStringLiteral("print"), QStringLiteral("Print"),
+            {{"Screen", "printscreen"}, {"Data", "printdata"}});
+    toolbar_->addAction(key(QStringLiteral("backup"), QStringLiteral("Back-up Data")));
+    toolbar_->addSeparator();
+    toolbar_->addAction(key(QStringLiteral("create"), QStringLiteral("Create new D/B")));
+    toolbar_->addAction(key(QStringLiteral("delete"), QStringLiteral("Delete a D/B")));
+    toolbar_->addSeparator();
+    menuKey(QStringLiteral("export"), QStringLiteral("Export Data"),
+            {{"All records in set", "all"},
+             {"All Prior to Date of Current Record", "prior"},
+             {"All Post Date of Current Record", "post"}});
+
+    connect(keys_[QStringLiteral("view")], &QAction::triggered, this, &RunSheet::viewKey);
+    connect(keys_[QStringLiteral("edit")], &QAction::triggered, this, &RunSheet::editKey);
+    connect(keys_[QStringLiteral("add")], &QAction::triggered, this, &RunSheet::addKey);
+    connect(keys_[QStringLiteral("query")], &QAction::triggered, this, &RunSheet::queryKey);
+}
+
+void RunSheet::buildMenus() {
+    auto* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnufile"));
+    tsTunerEntry_ = file->addAction(QStringLiteral("&Throttle Stop Tuner"));
+    tsTunerEntry_->setObjectName(QStringLiteral("mnutstuner"));
+    predTunerEntry_ = file->addAction(QStringLiteral("&Predictor Tuner"));
+    predTunerEntry_->setObjectName(QStringLiteral("mnupredtuner"));
+    file->addSeparator();
+    auto* exitEntry = file->addAction(QStringLiteral("E&xit"));
+    exitEntry->setObjectName(QStringLiteral("mnufileexit"));
+    connect(exitEntry, &QAction::triggered, this, &RunSheet::exitProgram);
+
+    dbMenu_ = menuBar()->addMenu(QStringLiteral("&Database"));
+    dbMenu_->setObjectName(QStringLiteral("mnudbase"));
+    dbMenuAction_ = dbMenu_->menuAction();
+    for (int i = 0; i < store::kMenuEntries; ++i) {
+        auto* e = dbMenu_->addAction(QString());
+        e->setObjectName(QStringLiteral("mnudb(%1)").arg(i));
+        e->setVisible(false);
+        connect(e, &QAction::triggered, this, [this, i] { databaseEntryChosen(i); });
+        dbEntries_.push_back(e);
+    }
+
+    auto* help = menuBar()->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuhelp"));
+    connect(help, &QAction::triggered, this, [this] { ui::sendHelpKey(this); });
+}
+
+void RunSheet::setTabOrderChain() {
+    const char* order[] = {"pressmb", "presshg", "tempc",   "tempf",       "humid",
+                           "wetbulb", "wetbulbf", "Option1", "Option2",     "oldrun",
+                           "Option3", "prevhcf",  "prevet",  "prevts",      "class",
+                           "tsratio", "tsused",   "calc",    "datepick",    "combo1",
+                           "reaction", "sixty",   "threethirty", "sixsixty", "sixsixtymph",
+                           "thousand", "quarter", "quartermph", "comments", "Command4"};
+    QWidget* prev = nullptr;
+    for (const char* name : order) {
+        QWidget* w = name == std::string_view("calc") ? calc_ : controls_.value(QString::fromLatin1(name));
+        if (!w)
+            continue;
+        if (prev)
+            setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+// --- Catalogue and the Database menu -------------------------------------------------
+
+void RunSheet::fillDatabaseMenu() {
+    const auto& names = catalogue_->names();
+    for (int i = 0; i < store::kMenuEntries; ++i) {
+        QAction* e = dbEntries_[static_cast<size_t>(i)];
+        if (i < static_cast<int>(names.size())) {
+            e->setText(QString::fromStdString(names[static_cast<size_t>(i)]));
+            e->setVisible(true);
+        } else {
+            e->setText(QString());
+            e->setVisible(false);
+        }
+    }
+}
+
+bool RunSheet::load() {
+    try {
+        catalogue_->load();
+    } catch (const store::Error& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return false;
+    }
+    fillDatabaseMenu();
+    if (catalogue_->names().empty()) {
+        ui::showMessage(this,
+                        QStringLiteral("The database file %1 holds no run database.")
+                            .arg(QString::fromStdString(db_.path().string())),
+                        ui::MessageIcon::Warning);
+        return false;
+    }
+    rs_->setReadOnly(true);
+    try {
+        bindRunDatabase(QString::fromStdString(catalogue_->names().front()));
+    } catch (const store::Error& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void RunSheet::bindRunDatabase(const QString& name) {
+    dbname_->setText(name);
+    const auto binding = store::Catalogue::bind(*rs_, name.toStdString());
+    tscalcd_ = binding.tscalcd;
+    predcalcd_ = binding.predcalcd;
+    showCurrent();
+    setCounter(binding.recordCount);
+}
+
+void RunSheet::databaseEntryChosen(int index) {
+    const QString name = dbEntries_[static_cast<size_t>(index)]->text();
+    guard([&] { bindRunDatabase(name); });
+}
+
+QString RunSheet::currentRunDatabase() const { return dbname_->text(); }
+
+void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
+    tscalcd_ = tscalcd;
+    predcalcd_ = predcalcd;
+}
+
+void RunSheet::setTodayForTesting(const QDate& date) { today_ = date; }
+
+void RunSheet::closeEvent(QCloseEvent* event) {
+    // The close box ends the program like Exit: nothing pending is stored and an
+    // open edit is not committed.
+    exitProgram();
+    event->accept();
+}
+
+} // namespace sheet

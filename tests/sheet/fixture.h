@@ -1,0 +1,82 @@
+// Shared fixture for run sheet tests: a temporary database file made with the store,
+// the real window opened offscreen, widgets found by objectName, and plain SQL to
+// check what the file holds.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sheet/runsheet.h"
+#include "store/database.h"
+
+namespace sheettest {
+
+using Run = std::map<std::string, std::string>; // field -> text
+
+struct RunDatabaseSpec {
+    std::string name;
+    std::vector<Run> runs; // the first run also takes the tuning constants
+    float tscalcd = 0.05f;
+    float predcalcd = 0.2f;
+};
+
+// A file with the tuner tables and the given run databases, in order.
+std::unique_ptr<store::Database> makeDatabase(const std::string& path,
+                                              const std::vector<RunDatabaseSpec>& dbs);
+
+// Runs 1..n with plausible weather and time slips; run i has quarter "10.5i" etc.
+std::vector<Run> sampleRuns(int n);
+
+// Plain SQL against the file through a connection of its own: each row's cells as
+// texts, Null as no value.
+using Row = std::vector<std::optional<std::string>>;
+std::vector<Row> query(const std::string& path, const std::string& sql);
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the run sheet on the file made by makeDatabase.
+    void open(const std::vector<RunDatabaseSpec>& dbs);
+    std::string dbPath() const { return path_; }
+
+    template <typename T = QWidget> T* w(const char* name) const {
+        auto* found = sheet_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no widget " << name;
+        return found;
+    }
+    QAction* action(const char* name) const;
+    QString text(const char* name) const; // text of a line edit, label, combo, ...
+    void type(const char* name, const QString& text); // replace the text as typed
+    void enter(const char* name);                     // Enter key in a field
+    void leave(const char* name);                     // focus moves on to another field
+    void click(const char* name);                     // a button
+    void trigger(const char* name);                   // a toolbar key or menu entry
+    void doubleClick(const char* name);               // an option button
+    // Runs `step` on the next modal window that opens (a dialog), then returns.
+    void onNextModal(std::function<void(QWidget*)> step);
+
+    std::vector<Row> sql(const std::string& s) const { return query(path_, s); }
+
+    QTemporaryDir dir_;
+    std::string path_;
+    std::unique_ptr<store::Database> db_;
+    std::unique_ptr<sheet::RunSheet> sheet_;
+};
+
+} // namespace sheettest

@@ -1,0 +1,2 @@
+// The run sheet's modes: control states, transitions, the view key, the counter.
+#include "fixture.h"
