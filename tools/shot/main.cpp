@@ -1,0 +1,71 @@
+// Renders the run sheet offscreen on a small made-up evening of runs and saves the
+// picture (for the README): dravlin-screenshot OUT.png
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "sheet/runsheet.h"
+#include "store/database.h"
+#include "store/recordset.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dravlin-screenshot OUT.png\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString();
+    auto db = store::Database::create(path, "Super Pro 2026");
+    db->createRunDatabase("Test and tune", 0.03f, 0.2f);
+    {
+        store::RecordSet rs(*db);
+        rs.setSource("Super Pro 2026");
+        rs.setReadOnly(false);
+        rs.reload();
+        rs.moveFirst();
+        rs.setValue("tscalcd", "0.03");
+        const char* quarter[] = {"10.512", "10.468", "10.431", "10.447"};
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                rs.addNew();
+            rs.setValue("run", std::to_string(i + 1));
+            rs.setValue("racedate", "2026-06-13");
+            rs.setValue("quarter", quarter[i]);
+            rs.setValue("hcf", "1.03");
+            rs.setValue("tsused", "1.1");
+            rs.update();
+        }
+    }
+    sheet::RunSheet sheet(*db);
+    sheet.setTodayForTesting(QDate(2026, 6, 13));
+    if (!sheet.load())
+        return 1;
+    sheet.resize(1180, 720);
+    sheet.show();
+    // An evening's run being entered: weather typed, baseline from the last run, calculated.
+    sheet.findChild<QAction*>(QStringLiteral("add"))->trigger();
+    auto set = [&](const char* name, const char* text) {
+        auto* e = sheet.findChild<QLineEdit*>(QString::fromLatin1(name));
+        e->setText(QString::fromLatin1(text));
+    };
+    set("pressmb", "1000");
+    set("presshg", "29.5297161362");
+    set("tempc", "20");
+    set("tempf", "68");
+    set("humid", "50");
+    set("prevhcf", "1.02");
+    set("prevet", "10.5");
+    set("prevts", "1.2");
+    set("class", "10.4");
+    sheet.findChild<QPushButton*>(QStringLiteral("calc"))->click();
+    set("reaction", "0.512");
+    set("sixty", "1.398");
+    const QPixmap shot = sheet.grab();
+    return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
