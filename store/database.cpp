@@ -1,1 +1,585 @@
-// (being written)
+#include "store/database.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include <sqlite3.h>
+
+#include "calc/numbers.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "store/statement.h"
+
+namespace store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// SQLite compares identifiers ignoring ASCII letter case only.
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+std::string inQuotes(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 2);
+    out += '\'';
+    out += name;
+    out += '\'';
+    return out;
+}
+
+std::string fileText(const fs::path& file) {
+    return "The database file " + inQuotes(file.string());
+}
+
+// An atomic step of our own: nested inside the racer's open transaction it becomes
+// part of it; on its own it is a transaction. Undone unless released.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db) : db_(db) { db_.exec("SAVEPOINT store_step"); }
+    ~Savepoint() {
+        if (!released_) {
+            // Undo the step; the handle must not be left inside it.
+            sqlite3_exec(db_.handle(), "ROLLBACK TO store_step; RELEASE store_step", nullptr,
+                         nullptr, nullptr);
+        }
+    }
+    void release() {
+        db_.exec("RELEASE store_step");
+        released_ = true;
+    }
+
+private:
+    Database& db_;
+    bool released_ = false;
+};
+
+bool tableExistsExact(sqlite3* db, std::string_view name) {
+    Statement st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                 "Could not list the tables");
+    st.bind(1, name);
+    // `=` on text uses BINARY collation here: an exact comparison.
+    return st.step();
+}
+
+std::vector<std::string> columnNames(sqlite3* db, std::string_view table) {
+    Statement st(db, "SELECT name FROM pragma_table_info(?1)", "Could not read a table's layout");
+    st.bind(1, table);
+    std::vector<std::string> names;
+    while (st.step())
+        names.push_back(st.text(0));
+    return names;
+}
+
+bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
+    return std::any_of(cols.begin(), cols.end(),
+                       [&](const std::string& c) { return equalsNoCase(c, name); });
+}
+
+// The checks of an existing file, before anything is written to it. Throws with the
+// file's path and what is wrong.
+void checkOurs(sqlite3* db, const fs::path& file) {
+    const std::string what = fileText(file);
+    {
+        Statement id(db, "PRAGMA application_id");
+        id.step();
+        const auto appId = id.int64(0);
+        if (appId != 0 && appId != kApplicationId)
+            throw Error(what + " belongs to another program (it is a SQLite database, but not "
+                               "a Dravlin database). It was left unchanged.");
+        if (appId == kApplicationId) {
+            Statement ver(db, "PRAGMA user_version");
+            ver.step();
+            if (ver.int64(0) > kSchemaVersion)
+                throw Error(what + " was written by a newer version of this program and "
+                                   "cannot be used. It was left unchanged.");
+        }
+        for (auto [table, fields] :
+             {std::pair{kTsTuner, &tsTunerFields()}, std::pair{kPredTuner, &predTunerFields()}}) {
+            if (!tableExistsExact(db, table))
+                throw Error(what + " is not a Dravlin database: it has no table " +
+                            inQuotes(table) + ". It was left unchanged.");
+            const auto cols = columnNames(db, table);
+            for (const auto& f : *fields) {
+                if (!hasColumn(cols, f.name))
+                    throw Error(what + " is not a Dravlin database: its table " + inQuotes(table) +
+                                " has no field " + inQuotes(f.name) + ". It was left unchanged.");
+            }
+        }
+        Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        bool anyRun = false;
+        while (!anyRun && list.step())
+            anyRun = isRunDatabase(list.text(0));
+        if (!anyRun)
+            throw Error(what + " holds no run database. It was left unchanged.");
+    }
+}
+
+sqlite3* openHandle(const fs::path& file, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = fileText(file) +
+                          " cannot be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
+                          ".";
+        sqlite3_close_v2(db);
+        throw Error(msg);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Refuse schema tricks a foreign file could carry (writable schema and the like).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return db;
+}
+
+std::string columnSql(const FieldDef& f) {
+    std::string col = quoteIdentifier(std::string(f.name)) + " " + std::string(sqlType(f.type));
+    const std::string q = quoteIdentifier(std::string(f.name));
+    if (f.name == "tsused")
+        col += " DEFAULT '0'";
+    if (f.name == "run")
+        col += " NOT NULL";
+    // The checks refuse what the record set refuses; they never change a stored value.
+    if (f.type == FieldType::Integer)
+        col += " CHECK (" + q + " BETWEEN -32768 AND 32767)";
+    if (f.type == FieldType::Date)
+        col += " CHECK (" + q + " IS date(" + q + ", '+0 days'))";
+    return col;
+}
+
+} // namespace
+
+std::string quoteIdentifier(const std::string& name) {
+    if (name.find('\0') != std::string::npos)
+        throw Error("A name must not contain a NUL character.");
+    std::string out;
+    out.reserve(name.size() + 2);
+    out += '"';
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    out += '"';
+    return out;
+}
+
+Database::Database(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() {
+    // An open transaction is not committed: closing rolls it back.
+    sqlite3_close_v2(db_);
+}
+
+sqlite3* Database::openChecked(const fs::path& file) {
+    const std::string what = fileText(file);
+    std::error_code ec;
+    const auto st = fs::status(file, ec);
+    if (!fs::exists(st))
+        throw Error(what + " does not exist.");
+    if (fs::is_directory(st))
+        throw Error(what + " is a folder, not a database file.");
+    if (!fs::is_regular_file(st))
+        throw Error(what + " is not a regular file.");
+
+    // Look at the header ourselves first: SQLite would take an empty file for an
+    // empty database, and a foreign file should be named as such.
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            throw Error(what + " cannot be opened: " + std::strerror(errno) + ".");
+        char header[16] = {};
+        in.read(header, sizeof header);
+        const auto got = in.gcount();
+        if (got == 0)
+            throw Error(what + " is empty: it is not a Dravlin database. It was left "
+                               "unchanged.");
+        if (got < static_cast<std::streamsize>(sizeof header) ||
+            std::memcmp(header, "SQLite format 3", sizeof header) != 0)
+            throw Error(what + " is not a SQLite database (it may be a file of another "
+                               "program or an older format). It was left unchanged.");
+    }
+
+    sqlite3* db = openHandle(file, SQLITE_OPEN_READWRITE);
+    try {
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw Error(what + " cannot be written (it is read-only). It was left "
+                               "unchanged.");
+        checkOurs(db, file);
+    } catch (const Error& e) {
+        sqlite3_close_v2(db);
+        const std::string msg = e.what();
+        // SQLite's own failures (a damaged file) get the file's name in front.
+        if (msg.rfind(what, 0) == 0)
+            throw;
+        throw Error(what + " cannot be read as a Dravlin database (" + msg +
+                    "). It was left unchanged.");
+    }
+    return db;
+}
+
+void Database::configure() {
+    // Rollback journal with full sync: a committed change survives a crash or power
+    // loss, and a change cut short is rolled back from the journal at the next open.
+    exec("PRAGMA journal_mode = DELETE");
+    exec("PRAGMA synchronous = FULL");
+    // Room for a whole run database of 32767 runs, so moving through it stays quick.
+    exec("PRAGMA cache_size = -32768");
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+std::unique_ptr<Database> Database::open(const fs::path& file) {
+    sqlite3* db = openChecked(file);
+    std::unique_ptr<Database> d(new Database(db, file));
+    d->configure();
+    return d;
+}
+
+std::unique_ptr<Database> Database::create(const fs::path& file,
+                                           const std::string& firstRunDatabase) {
+    const std::string what = fileText(file);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)))
+        throw Error(what + " already exists; a new one is never made over it.");
+    // Exclusive creation: if something appears at the path meanwhile, it is not ours.
+    std::FILE* f = std::fopen(file.string().c_str(), "wbx");
+    if (!f)
+        throw Error(what + " cannot be created: " + std::strerror(errno) + ".");
+    std::fclose(f);
+
+    std::unique_ptr<Database> d;
+    try {
+        d.reset(new Database(openHandle(file, SQLITE_OPEN_READWRITE), file));
+        d->configure();
+        Savepoint step(*d);
+        d->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+        d->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        d->createTunerTables();
+        d->createRunDatabase(firstRunDatabase, kDefaultSeedTsRatio, kDefaultSeedPredExponent);
+        step.release();
+    } catch (...) {
+        // The file is the one made just now: take it away rather than leave half a
+        // database for the next start to refuse.
+        d.reset();
+        fs::remove(file, ec);
+        fs::remove(fs::path(file.string() + "-journal"), ec);
+        throw;
+    }
+    return d;
+}
+
+std::unique_ptr<Database> Database::openOrCreate(const fs::path& file, bool& created) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        auto d = create(file);
+        created = true;
+        return d;
+    }
+    created = false;
+    return open(file);
+}
+
+std::vector<std::string> Database::listTables() const {
+    Statement st(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY rowid",
+                 "Could not list the tables");
+    std::vector<std::string> names;
+    while (st.step("Could not list the tables"))
+        names.push_back(st.text(0));
+    return names;
+}
+
+bool Database::hasTable(const std::string& name) const {
+    return tableExistsExact(db_, name);
+}
+
+std::optional<std::string> Database::storedTableName(const std::string& name) const {
+    for (auto& t : listTables()) {
+        if (equalsNoCase(t, name))
+            return t;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Database::runDatabases() const {
+    std::vector<std::string> names;
+    for (auto& t : listTables()) {
+        if (isRunDatabase(t))
+            names.push_back(std::move(t));
+    }
+    return names;
+}
+
+void Database::checkNewTableName(const std::string& name) const {
+    if (name.empty())
+        throw Error("A run database needs a name.");
+    if (name.find('\0') != std::string::npos)
+        throw Error("A run database's name must not contain a NUL character.");
+    if (!isRunDatabase(name))
+        throw Error("The name " + inQuotes(name) +
+                    " is reserved for the system and cannot name a run database.");
+    // Tables, indexes, views and triggers share one namespace that ignores letter case.
+    Statement st(db_,
+                 "SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
+                 "OR name = ?2 COLLATE NOCASE",
+                 "Could not list the tables");
+    st.bind(1, name);
+    st.bind(2, runIndexName(name));
+    while (st.step()) {
+        const std::string type = st.text(0);
+        const std::string existing = st.text(1);
+        if (type == "table" && existing == name)
+            throw Error("A table named " + inQuotes(name) + " already exists.");
+        if (type == "table" && equalsNoCase(existing, name))
+            throw Error("A table named " + inQuotes(existing) +
+                        " already exists, and table names ignore letter case, so " +
+                        inQuotes(name) + " cannot be used.");
+        throw Error("The name " + inQuotes(name) + " clashes with the " + type + " " +
+                    inQuotes(existing) + " of the file (names ignore letter case).");
+    }
+}
+
+void Database::createRunTable(const std::string& name) {
+    checkNewTableName(name);
+    std::string sql = "CREATE TABLE " + quoteIdentifier(name) + " (";
+    bool first = true;
+    for (const auto& f : runFields()) {
+        if (!first)
+            sql += ", ";
+        first = false;
+        sql += columnSql(f);
+    }
+    sql += ")";
+    const std::string index = "CREATE INDEX " + quoteIdentifier(runIndexName(name)) + " ON " +
+                              quoteIdentifier(name) + " (\"run\" ASC)";
+    const std::string what = "Could not create the run database " + inQuotes(name);
+    try {
+        Savepoint step(*this);
+        Statement(db_, sql, what).run(what);
+        Statement(db_, index, what).run(what);
+        step.release();
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
+void Database::addFirstRecord(const std::string& name, float tscalcd, float predcalcd) {
+    const std::string what = "Could not write the first record of " + inQuotes(name);
+    if (!hasTable(name))
+        throw Error(what + ": there is no such table.");
+    try {
+        Statement st(db_,
+                     "INSERT INTO " + quoteIdentifier(name) +
+                         " (\"run\", \"tscalcd\", \"tsratio\", \"predcalcd\") VALUES (1, ?1, "
+                         "?2, ?3)",
+                     what);
+        st.bind(1, static_cast<double>(tscalcd));
+        st.bind(2, calc::sevenDigitText(tscalcd));
+        st.bind(3, static_cast<double>(predcalcd));
+        st.run(what);
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
+void Database::createRunDatabase(const std::string& name, float tscalcd, float predcalcd) {
+    Savepoint step(*this);
+    createRunTable(name);
+    addFirstRecord(name, tscalcd, predcalcd);
+    step.release();
+}
+
+void Database::dropTable(const std::string& name) {
+    if (!hasTable(name)) {
+        const auto stored = storedTableName(name);
+        if (stored)
+            throw Error("There is no table named exactly " + inQuotes(name) + " (the file has " +
+                        inQuotes(*stored) + "; the letter case must match).");
+        throw Error("There is no table named " + inQuotes(name) + ".");
+    }
+    if (!isRunDatabase(name))
+        throw Error(inQuotes(name) + " is not a run database and cannot be deleted.");
+    if (std::any_of(openTables_.begin(), openTables_.end(),
+                    [&](const std::string& t) { return equalsNoCase(t, name); }))
+        throw Error("The run database " + inQuotes(name) + " is open and cannot be deleted.");
+    const std::string what = "Could not delete the run database " + inQuotes(name);
+    try {
+        Statement(db_, "DROP TABLE " + quoteIdentifier(name), what).run(what);
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
+void Database::createTunerTable(std::string_view name, const std::vector<FieldDef>& fields) {
+    const std::string table(name);
+    if (storedTableName(table))
+        throw Error("A table named " + inQuotes(name) + " already exists.");
+    std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
+    bool first = true;
+    for (const auto& f : fields) {
+        if (!first)
+            sql += ", ";
+        first = false;
+        sql += quoteIdentifier(std::string(f.name)) + " " + std::string(sqlType(f.type));
+    }
+    sql += ")";
+    const std::string what = "Could not create the tuner table " + inQuotes(name);
+    Statement(db_, sql, what).run(what);
+}
+
+void Database::createTunerTables() {
+    try {
+        Savepoint step(*this);
+        createTunerTable(kTsTuner, tsTunerFields());
+        createTunerTable(kPredTuner, predTunerFields());
+        step.release();
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
+Database::Constants Database::firstRecordConstants(const std::string& runDatabase) const {
+    if (!hasTable(runDatabase))
+        throw Error("There is no run database named " + inQuotes(runDatabase) + ".");
+    const auto cols = columnNames(db_, runDatabase);
+    const std::string what = "Could not read the first record of " + inQuotes(runDatabase);
+    auto column = [&](std::string_view field) {
+        return hasColumn(cols, field) ? quoteIdentifier(std::string(field)) : std::string("NULL");
+    };
+    Statement st(db_,
+                 "SELECT " + column("tscalcd") + ", " + column("predcalcd") + " FROM " +
+                     quoteIdentifier(runDatabase) + " ORDER BY rowid LIMIT 1",
+                 what);
+    Constants c;
+    if (!st.step(what))
+        return c;
+    auto single = [&](int col) -> float {
+        switch (sqlite3_column_type(st.get(), col)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return static_cast<float>(st.real(col));
+        case SQLITE_TEXT: {
+            const auto v = calc::readStrict(st.text(col));
+            return v ? static_cast<float>(*v) : 0.0f;
+        }
+        default:
+            return 0.0f;
+        }
+    };
+    c.tscalcd = single(0);
+    c.predcalcd = single(1);
+    return c;
+}
+
+void Database::begin() {
+    if (inTransaction())
+        throw Error("A transaction is open already.");
+    // IMMEDIATE: the write lock is taken now, so the transaction cannot fail later for
+    // want of it.
+    exec("BEGIN IMMEDIATE");
+    userTransaction_ = true;
+}
+
+void Database::commit() {
+    if (!inTransaction())
+        throw Error("There is no open transaction to save.");
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        userTransaction_ = false;
+        return;
+    }
+    const std::string msg = sqlite3_errmsg(db_);
+    // Never leave the transaction open behind a failed commit.
+    if (inTransaction())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    userTransaction_ = false;
+    notifyRollback();
+    throw Error("The changes could not be saved and were undone: " + msg + ".");
+}
+
+void Database::rollback() {
+    if (!inTransaction()) {
+        userTransaction_ = false;
+        return;
+    }
+    exec("ROLLBACK");
+    userTransaction_ = false;
+    notifyRollback();
+}
+
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+int Database::onRollback(std::function<void()> listener) {
+    const int id = nextListener_++;
+    rollbackListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Database::removeRollbackListener(int id) {
+    std::erase_if(rollbackListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Database::notifyRollback() {
+    // Copies: a listener may add or remove listeners, or close record sets.
+    const auto sets = recordSets_;
+    for (RecordSet* rs : sets) {
+        if (std::find(recordSets_.begin(), recordSets_.end(), rs) != recordSets_.end())
+            rs->afterRollback();
+    }
+    const auto listeners = rollbackListeners_;
+    for (const auto& l : listeners)
+        l.second();
+}
+
+bool Database::noteWriteFailure() {
+    if (userTransaction_ && !inTransaction()) {
+        // SQLite rolled the transaction back itself (disk full, I/O error).
+        userTransaction_ = false;
+        notifyRollback();
+        return true;
+    }
+    return false;
+}
+
+void Database::retainTable(const std::string& name) {
+    openTables_.push_back(name);
+}
+
+void Database::releaseTable(const std::string& name) {
+    auto it = std::find(openTables_.begin(), openTables_.end(), name);
+    if (it == openTables_.end())
+        it = std::find_if(openTables_.begin(), openTables_.end(),
+                          [&](const std::string& t) { return equalsNoCase(t, name); });
+    if (it != openTables_.end())
+        openTables_.erase(it);
+}
+
+void Database::exec(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        throw Error("The database file could not be changed: " + msg + ".");
+    }
+}
+
+} // namespace store

@@ -6,12 +6,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "store/runtable.h"
 
 struct sqlite3;
 
 namespace store {
+
+class RecordSet;
+
+// Marks a file as ours (PRAGMA application_id, "DRVL") and the layout's version
+// (PRAGMA user_version).
+inline constexpr int kApplicationId = 0x4452564C;
+inline constexpr int kSchemaVersion = 1;
 
 class Database {
 public:
@@ -31,8 +41,7 @@ public:
 
     // Opens the file, or creates it when it does not exist (a first start). `created`
     // tells which happened.
-    static std::unique_ptr<Database> openOrCreate(const std::filesystem::path& file,
-                                                  bool& created);
+    static std::unique_ptr<Database> openOrCreate(const std::filesystem::path& file, bool& created);
 
     const std::filesystem::path& path() const { return path_; }
     sqlite3* handle() const { return db_; }
@@ -40,17 +49,24 @@ public:
     // All tables of the file in creation order, system tables included.
     std::vector<std::string> listTables() const;
     bool hasTable(const std::string& name) const; // exact name
+    // The stored name of the table that `name` names in any letter case (SQLite's
+    // table names ignore ASCII case); none when no table matches.
+    std::optional<std::string> storedTableName(const std::string& name) const;
+    // The run databases (catalogue rule) in creation order.
+    std::vector<std::string> runDatabases() const;
 
     // A run table with the 38 fields in order, `tsused` defaulting to "0", and the
-    // index `runind` over `run`. Throws when the name exists or is not usable.
+    // index `runind` over `run`. Throws when the name exists (in any letter case), is
+    // empty, or is reserved (a system or tuner table name, SQLite's `sqlite_` prefix).
     void createRunTable(const std::string& name);
     // Adds the first record of a new run database: run 1 and the seed constants
     // (`tscalcd`, `tsratio` as its 7-digit text, `predcalcd`).
     void addFirstRecord(const std::string& name, float tscalcd, float predcalcd);
     // createRunTable and addFirstRecord as one atomic step.
     void createRunDatabase(const std::string& name, float tscalcd, float predcalcd);
-    // Drops a table; refused (throws) when no such table exists or a record set has
-    // it open.
+    // Drops a run database's table; refused (throws) when no table has exactly this
+    // name, when it is not a run database (system or tuner table), or when a record
+    // set has it open (compared in any letter case, as SQLite does).
     void dropTable(const std::string& name);
     // The two tuner tables.
     void createTunerTables();
@@ -62,7 +78,10 @@ public:
     };
     Constants firstRecordConstants(const std::string& runDatabase) const;
 
-    // Transactions on the shared connection.
+    // Transactions on the shared connection. begin() throws when one is open already;
+    // commit() throws when none is open, and a commit that fails rolls back, tells the
+    // rollback listeners and throws. rollback() without an open transaction does
+    // nothing.
     void begin();
     void commit();
     void rollback();
@@ -80,12 +99,25 @@ public:
     void exec(const std::string& sql);
 
 private:
+    friend class RecordSet;
     Database(sqlite3* db, std::filesystem::path path);
+    static sqlite3* openChecked(const std::filesystem::path& file);
+    void configure();
+    // Record sets re-read their record lists after a rollback, before the listeners.
+    void notifyRollback();
+    // After a failed write: when SQLite rolled the open transaction back by itself,
+    // tells everyone and returns true.
+    bool noteWriteFailure();
+    void createTunerTable(std::string_view name, const std::vector<FieldDef>& fields);
+    void checkNewTableName(const std::string& name) const;
+
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::vector<std::string> openTables_;
     std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;
     int nextListener_ = 1;
+    std::vector<RecordSet*> recordSets_;
+    bool userTransaction_ = false;
 };
 
 // A table or field name as a quoted SQL identifier ("a""b").

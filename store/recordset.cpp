@@ -1,1 +1,793 @@
-// (being written)
+#include "store/recordset.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <sqlite3.h>
+
+#include "calc/numbers.h"
+#include "store/error.h"
+#include "store/statement.h"
+
+namespace store {
+
+namespace {
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+std::string inQuotes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
+
+bool isBlankText(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+}
+
+bool isText(FieldType t) {
+    return t == FieldType::Text || t == FieldType::Memo;
+}
+
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// 'YYYY-MM-DD', a real calendar date, nothing else.
+bool isIsoDate(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
+        return false;
+    auto num = [&](std::size_t from, std::size_t len, int& out) {
+        out = 0;
+        for (std::size_t i = from; i < from + len; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return false;
+            out = out * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0;
+    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d))
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    return d <= kDays[m - 1] + ((m == 2 && isLeap(y)) ? 1 : 0);
+}
+
+// A column of a result row as the text the field shows; `number` keeps a stored
+// number exactly (a Single's 7-digit text alone would not give the float back).
+void decodeColumn(sqlite3_stmt* st, int col, FieldType type, std::optional<std::string>& text,
+                  std::optional<double>& number) {
+    number.reset();
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        text.reset();
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, col);
+        number = d;
+        std::optional<std::string> t;
+        if (type == FieldType::Single)
+            t = calc::sevenDigitText(d);
+        else if (type == FieldType::Double)
+            t = calc::fifteenDigitText(d);
+        if (t) {
+            text = std::move(t);
+            return;
+        }
+        break; // SQLite's own rendering below
+    }
+    default:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    text = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+}
+
+// A LIKE pattern matching texts that begin with `prefix` (\ escapes).
+std::string likePrefix(std::string_view prefix) {
+    std::string out;
+    for (char c : prefix) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '%';
+    return out;
+}
+
+// Binds a pending text (already checked by RecordSet::encode) as the field stores it.
+void bindValue(Statement& st, int param, FieldType type, const std::optional<std::string>& text) {
+    if (!text) {
+        st.bindNull(param);
+        return;
+    }
+    if (isText(type) || type == FieldType::Date) {
+        if (type == FieldType::Date && isBlankText(*text))
+            st.bindNull(param);
+        else
+            st.bind(param, std::string_view(*text));
+        return;
+    }
+    const auto v = calc::readStrict(*text);
+    if (!v) {
+        st.bindNull(param); // blank: Null
+        return;
+    }
+    switch (type) {
+    case FieldType::Integer:
+        st.bind(param, static_cast<std::int64_t>(*v));
+        break;
+    case FieldType::Single:
+        // The double of the float, so the stored value is the Single exactly.
+        st.bind(param, static_cast<double>(static_cast<float>(*v)));
+        break;
+    default:
+        st.bind(param, *v);
+        break;
+    }
+}
+
+// The place "after the last record" that an addNew() at the end keeps.
+constexpr int kEnd = std::numeric_limits<int>::max();
+
+} // namespace
+
+RecordSet::RecordSet(Database& db) : db_(db) {
+    db_.recordSets_.push_back(this);
+}
+
+RecordSet::~RecordSet() {
+    close();
+    std::erase(db_.recordSets_, this);
+}
+
+void RecordSet::setSource(const std::string& table) {
+    table_ = table;
+    conditions_.clear();
+    orderField_.clear();
+}
+
+void RecordSet::setSelection(const std::string& table, std::vector<PrefixCondition> conditions) {
+    table_ = table;
+    conditions_ = std::move(conditions);
+    orderField_.clear();
+}
+
+void RecordSet::setSortedSource(const std::string& table, const std::string& orderField) {
+    table_ = table;
+    conditions_.clear();
+    orderField_ = orderField;
+}
+
+int RecordSet::findField(std::string_view field) const {
+    for (std::size_t i = 0; i < fieldNames_.size(); ++i) {
+        if (fieldNames_[i] == field)
+            return static_cast<int>(i);
+    }
+    // SQLite's column names ignore ASCII letter case.
+    for (std::size_t i = 0; i < fieldNames_.size(); ++i) {
+        if (equalsNoCase(fieldNames_[i], field))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool RecordSet::hasField(std::string_view field) const {
+    return findField(field) >= 0;
+}
+
+std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
+    Statement st(db_.handle(), sql, "Could not read the records");
+    for (std::size_t i = 0; i < rowidParams_.size(); ++i)
+        st.bind(static_cast<int>(i) + 1, std::string_view(rowidParams_[i]));
+    std::vector<std::int64_t> ids;
+    ids.reserve(rowids_.size() + 16);
+    while (st.step("Could not read the records"))
+        ids.push_back(st.int64(0));
+    return ids;
+}
+
+void RecordSet::reload() {
+    if (bound_ && hasPending() && !readOnly_)
+        writePending();
+    if (table_.empty())
+        throw Error("No table has been chosen to open.");
+    sqlite3* h = db_.handle();
+    const auto stored = db_.storedTableName(table_);
+    if (!stored)
+        throw Error("There is no table named " + inQuotes(table_) + ".");
+    const std::string what = "Could not open " + inQuotes(*stored);
+
+    // Everything is built aside first: a failed reload leaves the set as it was.
+    std::vector<std::string> names;
+    std::vector<FieldType> types;
+    std::vector<std::string> defaultSql;
+    {
+        Statement info(h, "SELECT name, type, dflt_value FROM pragma_table_info(?1)", what);
+        info.bind(1, std::string_view(*stored));
+        while (info.step(what)) {
+            names.push_back(info.text(0));
+            types.push_back(fieldTypeOf(info.text(1)));
+            defaultSql.push_back(info.isNull(2) ? std::string() : info.text(2));
+        }
+    }
+    std::vector<std::optional<std::string>> defaults(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (defaultSql[i].empty())
+            continue;
+        // A column default is a constant expression of the table's own definition.
+        Statement d(h, "SELECT " + defaultSql[i], what);
+        if (d.step(what)) {
+            std::optional<double> unused;
+            decodeColumn(d.get(), 0, types[i], defaults[i], unused);
+        }
+    }
+    auto fieldOf = [&](const std::string& field) -> const std::string& {
+        for (const auto& n : names) {
+            if (n == field)
+                return n;
+        }
+        for (const auto& n : names) {
+            if (equalsNoCase(n, field))
+                return n;
+        }
+        throw Error("The table " + inQuotes(*stored) + " has no field " + inQuotes(field) + ".");
+    };
+
+    std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
+    std::vector<std::string> params;
+    for (std::size_t i = 0; i < conditions_.size(); ++i) {
+        const std::string col = quoteIdentifier(fieldOf(conditions_[i].field));
+        const std::string p = std::to_string(params.size() + 1);
+        const std::string q = std::to_string(params.size() + 2);
+        // LIKE narrows (ignoring case); the substr comparison makes the prefix exact.
+        sql += (i == 0 ? " WHERE " : " AND ");
+        sql += col + " LIKE ?" + p + " ESCAPE '\\' AND substr(" + col + ", 1, length(?" + q +
+               ")) = ?" + q;
+        params.push_back(likePrefix(conditions_[i].prefix));
+        params.push_back(conditions_[i].prefix);
+    }
+    if (!orderField_.empty())
+        sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";
+    else
+        sql += " ORDER BY rowid";
+
+    std::string cols;
+    for (const auto& n : names) {
+        if (!cols.empty())
+            cols += ", ";
+        cols += quoteIdentifier(n);
+    }
+    auto rowStmt = std::make_unique<Statement>(
+        h, "SELECT " + cols + " FROM " + quoteIdentifier(*stored) + " WHERE rowid = ?1", what);
+
+    std::swap(rowidParams_, params);
+    std::vector<std::int64_t> ids;
+    try {
+        ids = loadRowids(sql);
+    } catch (...) {
+        std::swap(rowidParams_, params);
+        throw;
+    }
+
+    // Take the new source.
+    db_.retainTable(*stored);
+    if (bound_)
+        db_.releaseTable(retained_);
+    retained_ = *stored;
+    rowidSql_ = std::move(sql);
+    fieldNames_ = std::move(names);
+    fieldTypes_ = std::move(types);
+    defaults_ = std::move(defaults);
+    rowStmt_ = std::move(rowStmt);
+    rowids_ = std::move(ids);
+    sortedByRowid_ = orderField_.empty();
+    readOnly_ = wantReadOnly_;
+    bound_ = true;
+    pos_ = rowids_.empty() ? -1 : 0;
+    deletedAt_ = -1;
+    newPending_ = false;
+    pending_.clear();
+    cacheValid_ = false;
+}
+
+void RecordSet::close() {
+    if (bound_)
+        db_.releaseTable(retained_);
+    bound_ = false;
+    retained_.clear();
+    rowStmt_.reset();
+    rowids_.clear();
+    fieldNames_.clear();
+    fieldTypes_.clear();
+    defaults_.clear();
+    cache_.clear();
+    cacheNumber_.clear();
+    cacheValid_ = false;
+    pending_.clear();
+    newPending_ = false;
+    pos_ = -1;
+    deletedAt_ = -1;
+}
+
+bool RecordSet::onStoredRecord() const {
+    return bound_ && !newPending_ && deletedAt_ < 0 && pos_ >= 0 &&
+           pos_ < static_cast<int>(rowids_.size());
+}
+
+void RecordSet::leaveRecord() {
+    if (bound_ && hasPending())
+        writePending();
+}
+
+void RecordSet::moveFirst() {
+    leaveRecord();
+    pos_ = rowids_.empty() ? -1 : 0;
+    deletedAt_ = -1;
+    cacheValid_ = false;
+}
+
+void RecordSet::moveLast() {
+    leaveRecord();
+    pos_ = static_cast<int>(rowids_.size()) - 1;
+    deletedAt_ = -1;
+    cacheValid_ = false;
+}
+
+void RecordSet::moveNext() {
+    leaveRecord();
+    const int size = static_cast<int>(rowids_.size());
+    if (deletedAt_ >= 0) {
+        pos_ = std::min(deletedAt_, size);
+        deletedAt_ = -1;
+    } else if (pos_ < size) {
+        ++pos_;
+    }
+    cacheValid_ = false;
+}
+
+void RecordSet::movePrevious() {
+    leaveRecord();
+    const int size = static_cast<int>(rowids_.size());
+    if (deletedAt_ >= 0) {
+        pos_ = std::min(deletedAt_, size) - 1;
+        deletedAt_ = -1;
+    } else if (pos_ >= 0) {
+        pos_ = std::min(pos_, size) - 1;
+    }
+    cacheValid_ = false;
+}
+
+bool RecordSet::bof() const {
+    if (!bound_ || rowids_.empty())
+        return true;
+    if (newPending_ || deletedAt_ >= 0)
+        return false;
+    return pos_ < 0;
+}
+
+bool RecordSet::eof() const {
+    if (!bound_ || rowids_.empty())
+        return true;
+    if (newPending_ || deletedAt_ >= 0)
+        return false;
+    return pos_ >= static_cast<int>(rowids_.size());
+}
+
+bool RecordSet::hasCurrent() const {
+    return bound_ && (newPending_ || onStoredRecord());
+}
+
+int RecordSet::position() const {
+    return onStoredRecord() ? pos_ : -1;
+}
+
+bool RecordSet::findFirstRun(int run) {
+    leaveRecord();
+    if (!bound_)
+        return false;
+    const int field = findField("run");
+    if (field < 0)
+        return false;
+    const std::string what = "Could not look up run " + std::to_string(run);
+    Statement st(db_.handle(),
+                 "SELECT rowid FROM " + quoteIdentifier(retained_) + " WHERE " +
+                     quoteIdentifier(fieldNames_[field]) + " = ?1 ORDER BY rowid",
+                 what);
+    st.bind(1, static_cast<std::int64_t>(run));
+    std::vector<std::int64_t> matches;
+    while (st.step(what))
+        matches.push_back(st.int64(0));
+    if (matches.empty())
+        return false;
+
+    int found = -1;
+    if (sortedByRowid_) {
+        // Both lists ascend: the first match that the set holds is the one.
+        for (auto id : matches) {
+            const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), id);
+            if (it != rowids_.end() && *it == id) {
+                found = static_cast<int>(it - rowids_.begin());
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < rowids_.size(); ++i) {
+            if (std::binary_search(matches.begin(), matches.end(), rowids_[i])) {
+                found = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (found < 0)
+        return false;
+    pos_ = found;
+    deletedAt_ = -1;
+    cacheValid_ = false;
+    return true;
+}
+
+void RecordSet::loadCurrent() const {
+    if (cacheValid_)
+        return;
+    cache_.assign(fieldNames_.size(), std::nullopt);
+    cacheNumber_.assign(fieldNames_.size(), std::nullopt);
+    if (onStoredRecord() && rowStmt_) {
+        Statement& st = *rowStmt_;
+        st.bind(1, rowids_[pos_]);
+        try {
+            if (st.step("Could not read the record")) {
+                for (std::size_t i = 0; i < fieldNames_.size(); ++i)
+                    decodeColumn(st.get(), static_cast<int>(i), fieldTypes_[i], cache_[i],
+                                 cacheNumber_[i]);
+            }
+        } catch (...) {
+            st.reset();
+            throw;
+        }
+        // Let go of the read at once, so no statement stays active across a commit.
+        st.reset();
+    }
+    cacheValid_ = true;
+}
+
+std::optional<std::string> RecordSet::value(std::string_view field) const {
+    const int i = findField(field);
+    if (i < 0 || !hasCurrent())
+        return std::nullopt;
+    for (const auto& [idx, text] : pending_) {
+        if (idx == i)
+            return canonical(i, text);
+    }
+    if (newPending_)
+        return defaults_[i];
+    loadCurrent();
+    return cache_[i];
+}
+
+std::optional<std::string> RecordSet::storedValue(std::string_view field) const {
+    const int i = findField(field);
+    if (i < 0 || !onStoredRecord())
+        return std::nullopt;
+    loadCurrent();
+    return cache_[i];
+}
+
+std::optional<float> RecordSet::singleValue(std::string_view field) const {
+    const int i = findField(field);
+    if (i < 0 || !hasCurrent())
+        return std::nullopt;
+    auto fromText = [](const std::optional<std::string>& t) -> std::optional<float> {
+        if (!t)
+            return std::nullopt;
+        const auto v = calc::readStrict(*t);
+        if (!v)
+            return std::nullopt;
+        return static_cast<float>(*v);
+    };
+    for (const auto& [idx, text] : pending_) {
+        if (idx == i)
+            return fromText(text);
+    }
+    if (newPending_)
+        return fromText(defaults_[i]);
+    loadCurrent();
+    if (cacheNumber_[i])
+        return static_cast<float>(*cacheNumber_[i]);
+    return fromText(cache_[i]);
+}
+
+std::optional<std::string> RecordSet::canonical(int fieldIndex,
+                                                const std::optional<std::string>& text) const {
+    if (!text)
+        return std::nullopt;
+    const FieldType type = fieldTypes_[fieldIndex];
+    if (isText(type))
+        return text;
+    if (isBlankText(*text))
+        return std::nullopt;
+    return encode(fieldIndex, text);
+}
+
+std::string RecordSet::encode(int fieldIndex, const std::optional<std::string>& text) const {
+    if (!text)
+        return {};
+    const std::string& name = fieldNames_[fieldIndex];
+    const std::string& t = *text;
+    switch (fieldTypes_[fieldIndex]) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return t;
+    case FieldType::Integer: {
+        const auto v = calc::readStrict(t);
+        if (!v || std::floor(*v) != *v)
+            throw Error("The field " + inQuotes(name) + " takes a whole number; " + inQuotes(t) +
+                        " is not one.");
+        if (*v < -32768.0 || *v > 32767.0)
+            throw Error("The field " + inQuotes(name) + " takes a whole number from -32768 to " +
+                        "32767; " + inQuotes(t) + " is outside.");
+        return std::to_string(static_cast<int>(*v));
+    }
+    case FieldType::Single: {
+        const auto v = calc::readStrict(t);
+        if (!v)
+            throw Error("The field " + inQuotes(name) + " takes a number; " + inQuotes(t) +
+                        " is not one.");
+        const auto s = calc::sevenDigitText(static_cast<float>(*v));
+        if (!std::isfinite(static_cast<float>(*v)) || !s)
+            throw Error("The number " + inQuotes(t) + " is too large for the field " +
+                        inQuotes(name) + ".");
+        return *s;
+    }
+    case FieldType::Double: {
+        const auto v = calc::readStrict(t);
+        if (!v)
+            throw Error("The field " + inQuotes(name) + " takes a number; " + inQuotes(t) +
+                        " is not one.");
+        const auto s = calc::fifteenDigitText(*v);
+        if (!s)
+            throw Error("The number " + inQuotes(t) + " is too large for the field " +
+                        inQuotes(name) + ".");
+        return *s;
+    }
+    case FieldType::Date:
+        if (!isIsoDate(t))
+            throw Error("The field " + inQuotes(name) + " takes a date written YYYY-MM-DD; " +
+                        inQuotes(t) + " is not one.");
+        return t;
+    }
+    return t;
+}
+
+void RecordSet::setValue(std::string_view field, std::optional<std::string> text) {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    if (readOnly_)
+        throw Error("The run database is open read-only: nothing can be changed.");
+    if (!hasCurrent())
+        throw Error("There is no current record to change.");
+    const int i = findField(field);
+    if (i < 0)
+        throw Error("The table " + inQuotes(retained_) + " has no field " + inQuotes(field) + ".");
+    canonical(i, text); // refuses what the field cannot hold
+    for (auto& p : pending_) {
+        if (p.first == i) {
+            p.second = std::move(text);
+            return;
+        }
+    }
+    pending_.emplace_back(i, std::move(text));
+}
+
+void RecordSet::setSingleValue(std::string_view field, std::optional<float> value) {
+    if (!value) {
+        setValue(field, std::nullopt);
+        return;
+    }
+    // The shortest text that reads back as exactly this float.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, *value);
+    setValue(field, std::string(buf, r.ptr));
+}
+
+void RecordSet::dropPending() {
+    pending_.clear();
+    if (newPending_) {
+        newPending_ = false;
+        restorePlace();
+    }
+    cacheValid_ = false;
+}
+
+void RecordSet::restorePlace() {
+    const int size = static_cast<int>(rowids_.size());
+    pos_ = std::min(savedPos_, size);
+    deletedAt_ = savedDeletedAt_ < 0 ? -1 : std::min(savedDeletedAt_, size);
+    cacheValid_ = false;
+}
+
+void RecordSet::addNew() {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    if (readOnly_)
+        throw Error("The run database is open read-only: no record can be added.");
+    leaveRecord();
+    savedPos_ = pos_;
+    savedDeletedAt_ = deletedAt_;
+    // The end of the set before the new record is added stays the end after it.
+    if (savedPos_ >= static_cast<int>(rowids_.size()))
+        savedPos_ = kEnd;
+    newPending_ = true;
+    pending_.clear();
+    cacheValid_ = false;
+}
+
+void RecordSet::update() {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    if (hasPending())
+        writePending();
+}
+
+void RecordSet::writePending() {
+    if (readOnly_)
+        throw Error("The run database is open read-only: nothing can be stored.");
+    const std::string what = "Could not store the record in " + inQuotes(retained_);
+    sqlite3* h = db_.handle();
+    try {
+        if (newPending_) {
+            std::string cols, marks;
+            for (std::size_t k = 0; k < pending_.size(); ++k) {
+                if (k) {
+                    cols += ", ";
+                    marks += ", ";
+                }
+                cols += quoteIdentifier(fieldNames_[pending_[k].first]);
+                marks += '?';
+                marks += std::to_string(k + 1);
+            }
+            const std::string sql =
+                pending_.empty() ? "INSERT INTO " + quoteIdentifier(retained_) + " DEFAULT VALUES"
+                                 : "INSERT INTO " + quoteIdentifier(retained_) + " (" + cols +
+                                       ") VALUES (" + marks + ")";
+            Statement st(h, sql, what);
+            for (std::size_t k = 0; k < pending_.size(); ++k)
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
+                          pending_[k].second);
+            st.run(what);
+            rowids_.push_back(sqlite3_last_insert_rowid(h));
+            newPending_ = false;
+            pending_.clear();
+            restorePlace();
+        } else if (!pending_.empty()) {
+            if (!onStoredRecord())
+                throw Error(what + ": there is no current record.");
+            std::string sets;
+            for (std::size_t k = 0; k < pending_.size(); ++k) {
+                if (k)
+                    sets += ", ";
+                sets += quoteIdentifier(fieldNames_[pending_[k].first]) + " = ?" +
+                        std::to_string(k + 1);
+            }
+            Statement st(h,
+                         "UPDATE " + quoteIdentifier(retained_) + " SET " + sets +
+                             " WHERE rowid = ?" + std::to_string(pending_.size() + 1),
+                         what);
+            for (std::size_t k = 0; k < pending_.size(); ++k)
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
+                          pending_[k].second);
+            st.bind(static_cast<int>(pending_.size()) + 1, rowids_[pos_]);
+            st.run(what);
+            pending_.clear();
+        }
+        cacheValid_ = false;
+    } catch (const Error& e) {
+        if (db_.noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
+void RecordSet::deleteCurrent() {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    if (readOnly_)
+        throw Error("The run database is open read-only: no record can be deleted.");
+    if (newPending_)
+        throw Error("A new record is being added: there is no stored record to delete.");
+    if (!onStoredRecord())
+        throw Error("There is no current record to delete.");
+    const std::string what = "Could not delete the record from " + inQuotes(retained_);
+    try {
+        Statement st(db_.handle(),
+                     "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
+        st.bind(1, rowids_[pos_]);
+        st.run(what);
+    } catch (const Error& e) {
+        if (db_.noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+    pending_.clear();
+    deletedRowid_ = rowids_[pos_];
+    rowids_.erase(rowids_.begin() + pos_);
+    deletedAt_ = pos_;
+    cacheValid_ = false;
+}
+
+void RecordSet::beginTransaction() {
+    db_.begin();
+}
+void RecordSet::commit() {
+    db_.commit();
+}
+void RecordSet::rollback() {
+    db_.rollback();
+}
+
+void RecordSet::afterRollback() {
+    if (!bound_)
+        return;
+    cacheValid_ = false;
+    std::vector<std::int64_t> fresh;
+    try {
+        fresh = loadRowids(rowidSql_);
+    } catch (const Error&) {
+        // The table itself was taken back (made inside the transaction).
+        close();
+        return;
+    }
+    const int oldSize = static_cast<int>(rowids_.size());
+    const int newSize = static_cast<int>(fresh.size());
+    auto indexOf = [&](std::int64_t id) -> int {
+        if (sortedByRowid_) {
+            const auto it = std::lower_bound(fresh.begin(), fresh.end(), id);
+            return (it != fresh.end() && *it == id) ? static_cast<int>(it - fresh.begin()) : -1;
+        }
+        const auto it = std::find(fresh.begin(), fresh.end(), id);
+        return it != fresh.end() ? static_cast<int>(it - fresh.begin()) : -1;
+    };
+    // A place (current index or deleted slot) in the old list, in the fresh one.
+    auto relocate = [&](int& pos, int& deletedAt) {
+        if (deletedAt >= 0) {
+            const int at = indexOf(deletedRowid_);
+            deletedAt = at >= 0 ? at : std::min(deletedAt, newSize);
+            pos = deletedAt;
+        } else if (pos >= 0 && pos < oldSize) {
+            const int at = indexOf(rowids_[pos]);
+            if (at >= 0) {
+                pos = at;
+            } else {
+                // Its record was taken back: no current record, as after a delete.
+                deletedAt = std::min(pos, newSize);
+                pos = deletedAt;
+            }
+        } else if (pos >= oldSize) {
+            pos = pos == kEnd ? pos : newSize;
+        }
+    };
+    if (newPending_)
+        relocate(savedPos_, savedDeletedAt_);
+    else
+        relocate(pos_, deletedAt_);
+    rowids_ = std::move(fresh);
+}
+
+} // namespace store

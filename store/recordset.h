@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 struct sqlite3_stmt;
 
 namespace store {
+
+class Statement;
 
 // A query-by-example condition: the field's text begins with `prefix`.
 struct PrefixCondition {
@@ -31,7 +34,12 @@ public:
 
     // Record source; takes effect at the next reload.
     void setSource(const std::string& table);
+    // A selection: the records whose field text begins with each condition's prefix
+    // (exact prefix, letter case included), in stored order.
     void setSelection(const std::string& table, std::vector<PrefixCondition> conditions);
+    // The whole table in ascending order of `orderField` (Nulls first, ties in stored
+    // order), as the tuners sort their records.
+    void setSortedSource(const std::string& table, const std::string& orderField);
     const std::string& table() const { return table_; }
     bool isSelection() const { return !conditions_.empty(); }
 
@@ -78,7 +86,11 @@ public:
     // current record, when the field does not exist, or when the text does not suit
     // the field (an Integer outside -32768..32767, a bad date, a non-number in a
     // Single): the value is refused, never wrapped.
+    // Text and Memo take the text verbatim; for the other types an empty (or blank) text
+    // means Null.
     void setValue(std::string_view field, std::optional<std::string> text);
+    // A Single (or Double) field set to exactly this float; std::nullopt writes Null.
+    void setSingleValue(std::string_view field, std::optional<float> value);
     bool hasPending() const { return !pending_.empty() || newPending_; }
     void dropPending(); // also drops a pending new record
 
@@ -93,7 +105,12 @@ public:
     // moveNext / movePrevious go to the records after / before it.
     void deleteCurrent();
 
-    // Transactions on the file (they cover every change made through it).
+    // Inserting, moving or reloading on a read-only set, or an update that fails, throws
+    // store::Error; the pending values then stay.
+
+    // Transactions on the file (they cover every change made through it). After a
+    // rollback every record set re-reads its list of records, keeping its current
+    // record where it still exists.
     void beginTransaction();
     void commit();
     void rollback();
@@ -101,6 +118,14 @@ public:
     Database& database() { return db_; }
 
 private:
+    friend class Database;
+    void afterRollback();
+    std::vector<std::int64_t> loadRowids(const std::string& table) const;
+    void leaveRecord();
+    bool onStoredRecord() const;
+    void restorePlace();
+    std::optional<std::string> canonical(int fieldIndex,
+                                         const std::optional<std::string>& text) const;
     void writePending();
     void loadCurrent() const;
     int findField(std::string_view field) const;
@@ -118,13 +143,23 @@ private:
     std::vector<FieldType> fieldTypes_;
     std::vector<std::optional<std::string>> defaults_;
     std::vector<std::int64_t> rowids_;
-    int pos_ = -1;              // -1 BOF, size() EOF
-    int deletedAt_ = -1;        // slot of a deleted current record, else -1
+    int pos_ = -1;       // -1 BOF, size() EOF
+    int deletedAt_ = -1; // slot of a deleted current record, else -1
     bool newPending_ = false;
 
     mutable bool cacheValid_ = false;
     mutable std::vector<std::optional<std::string>> cache_;
     std::vector<std::pair<int, std::optional<std::string>>> pending_;
+
+    std::string orderField_; // sorted source (setSortedSource), else empty
+    std::string rowidSql_;   // lists the open source's records
+    std::vector<std::string> rowidParams_;
+    bool sortedByRowid_ = true;          // rowids_ ascending (no sort field)
+    std::unique_ptr<Statement> rowStmt_; // reads the current record, kept while open
+    mutable std::vector<std::optional<double>> cacheNumber_; // stored numbers, exact
+    std::int64_t deletedRowid_ = 0;                          // the record deleteCurrent() took away
+    int savedPos_ = -1;                                      // the place addNew() left
+    int savedDeletedAt_ = -1;
 };
 
 } // namespace store

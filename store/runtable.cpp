@@ -1,1 +1,146 @@
-// (being written)
+#include "store/runtable.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace store {
+
+namespace {
+
+using FT = FieldType;
+
+constexpr std::array<FieldDef, 38> kRunFields = {{
+    {"pressuremb", FT::Text}, {"pressurehg", FT::Text},  {"tempc", FT::Text},
+    {"tempf", FT::Text},      {"humidity", FT::Text},    {"wetbulbc", FT::Text},
+    {"wetbulbf", FT::Text},   {"prevhcf", FT::Text},     {"prevet", FT::Text},
+    {"prevts", FT::Text},     {"oldrun", FT::Text},      {"class", FT::Text},
+    {"tsratio", FT::Text},    {"relalt", FT::Text},      {"hcf", FT::Text},
+    {"predet", FT::Text},     {"predts", FT::Text},      {"tsused", FT::Text},
+    {"run", FT::Integer},     {"racedate", FT::Date},    {"lane", FT::Text},
+    {"reaction", FT::Text},   {"sixty", FT::Text},       {"threethirty", FT::Text},
+    {"sixsixty", FT::Text},   {"sixsixtymph", FT::Text}, {"thousand", FT::Text},
+    {"quarter", FT::Text},    {"quartermph", FT::Text},  {"comments", FT::Memo},
+    {"opt1", FT::Integer},    {"opt2", FT::Integer},     {"opt3", FT::Integer},
+    {"option1", FT::Integer}, {"option2", FT::Integer},  {"option3", FT::Integer},
+    {"tscalcd", FT::Single},  {"predcalcd", FT::Single},
+}};
+
+constexpr std::array<std::string_view, 7> kSystemTables = {
+    "MSysACEs",    "MSysModules",       "MSysModules2",      "MSysObjects",
+    "MSysQueries", "MSysRelationships", "MSysAccessObjects",
+};
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+const std::array<FieldDef, 38>& runFields() {
+    return kRunFields;
+}
+
+bool runFieldType(std::string_view name, FieldType& type) {
+    for (const auto& f : kRunFields) {
+        if (f.name == name) {
+            type = f.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view sqlType(FieldType type) {
+    switch (type) {
+    case FT::Text:
+        return "TEXT";
+    case FT::Memo:
+        // Not "MEMO": that name has NUMERIC affinity and would turn "1.50" into 1.5.
+        return "LONGTEXT";
+    case FT::Integer:
+        return "SMALLINT";
+    case FT::Single:
+        return "FLOAT";
+    case FT::Date:
+        return "DATE";
+    case FT::Double:
+        return "DOUBLE";
+    }
+    return "TEXT";
+}
+
+FieldType fieldTypeOf(std::string_view declaredType) {
+    const std::string t = upper(declaredType);
+    if (t == "TEXT")
+        return FT::Text;
+    if (t == "LONGTEXT")
+        return FT::Memo;
+    if (t == "SMALLINT")
+        return FT::Integer;
+    if (t == "FLOAT")
+        return FT::Single;
+    if (t == "DATE")
+        return FT::Date;
+    if (t == "DOUBLE")
+        return FT::Double;
+    // SQLite's affinity rules, in its order.
+    if (t.find("INT") != std::string::npos)
+        return FT::Integer;
+    if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+        t.find("TEXT") != std::string::npos)
+        return FT::Text;
+    if (t.find("REAL") != std::string::npos || t.find("FLOA") != std::string::npos ||
+        t.find("DOUB") != std::string::npos)
+        return FT::Double;
+    return FT::Text;
+}
+
+std::string runIndexName(std::string_view table) {
+    std::string name(table);
+    name += '.';
+    name += kRunIndex;
+    return name;
+}
+
+const std::vector<FieldDef>& tsTunerFields() {
+    static const std::vector<FieldDef> fields = {
+        {"pressuremb", FT::Text}, {"pressurehg", FT::Text},   {"tempc", FT::Text},
+        {"tempf", FT::Text},      {"wetbulbc", FT::Text},     {"wetbulbf", FT::Text},
+        {"humidity", FT::Text},   {"run", FT::Text},          {"racedate", FT::Text},
+        {"hcf", FT::Text},        {"quarter", FT::Text},      {"tsused", FT::Text},
+        {"dbname", FT::Text},     {"standardet", FT::Double},
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& predTunerFields() {
+    static const std::vector<FieldDef> fields = {
+        {"pressuremb", FT::Text}, {"pressurehg", FT::Text},  {"tempc", FT::Text},
+        {"tempf", FT::Text},      {"wetbulbc", FT::Text},    {"wetbulbf", FT::Text},
+        {"humidity", FT::Text},   {"run", FT::Text},         {"racedate", FT::Text},
+        {"hcf", FT::Text},        {"quarter", FT::Text},     {"predet", FT::Text},
+        {"tsratio", FT::Text},    {"predts", FT::Text},      {"prevts", FT::Text},
+        {"prevet", FT::Text},     {"prevhcf", FT::Text},     {"class", FT::Text},
+        {"dbname", FT::Text},     {"nostopet", FT::Double},  {"quartlessindex", FT::Double},
+        {"gamma", FT::Double},    {"newpredet", FT::Double}, {"origlessrevised", FT::Double},
+    };
+    return fields;
+}
+
+const std::array<std::string_view, 7>& systemTableNames() {
+    return kSystemTables;
+}
+
+bool isRunDatabase(std::string_view tableName) {
+    if (std::find(kSystemTables.begin(), kSystemTables.end(), tableName) != kSystemTables.end())
+        return false;
+    // SQLite reserves the prefix for its own tables, in any letter case.
+    if (tableName.size() >= 7 && upper(tableName.substr(0, 7)) == "SQLITE_")
+        return false;
+    return tableName != kTsTuner && tableName != kPredTuner;
+}
+
+} // namespace store

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
-enum class FieldType { Text, Integer, Single, Date, Memo };
+// Double: a 64-bit number (the tuners' computed fields), declared "DOUBLE".
+enum class FieldType { Text, Integer, Single, Date, Memo, Double };
 
 struct FieldDef {
     std::string_view name;
@@ -19,12 +22,29 @@ const std::array<FieldDef, 38>& runFields();
 // Type of a run-table field; nullptr type lookups return false.
 bool runFieldType(std::string_view name, FieldType& type);
 
-// The declared SQL type a field type is stored under.
+// The declared SQL type a field type is stored under. Each keeps the SQLite affinity
+// that gives back what was written: TEXT and LONGTEXT (text), SMALLINT (integer),
+// FLOAT and DOUBLE (real), DATE (ISO text 'YYYY-MM-DD').
 std::string_view sqlType(FieldType type);
+// The field type behind a declared SQL type (the inverse of sqlType; a type made
+// elsewhere falls back by SQLite's affinity rules, unknown ones to Text).
+FieldType fieldTypeOf(std::string_view declaredType);
 
 inline constexpr std::string_view kRunIndex = "runind";
+// SQLite keeps every index name of a file in one namespace, so each run table's
+// `runind` is stored under its table's name: "<table>.runind".
+std::string runIndexName(std::string_view table);
 inline constexpr std::string_view kTsTuner = "tstuner";
 inline constexpr std::string_view kPredTuner = "predtuner";
+
+// The tuner tables' fields. Copied run fields are Text (they give back the text
+// written); `standardet`, `nostopet` and `gamma` are Double; `quartlessindex`,
+// `newpredet` and `origlessrevised` hold four-decimal fixed point, stored as Double.
+const std::vector<FieldDef>& tsTunerFields();
+const std::vector<FieldDef>& predTunerFields();
+
+// The seven legacy system table names (compared exactly).
+const std::array<std::string_view, 7>& systemTableNames();
 
 // Catalogue rule: a table is a run database unless its name is exactly one of the
 // system table names (the seven legacy ones, or SQLite's own `sqlite_` tables) or
