@@ -10,15 +10,15 @@ namespace calc {
 
 // The texts of the run sheet's fields that the calculation reads.
 struct CalcInputs {
-    std::string pressmb;  // P, mbar
-    std::string tempc;    // T, degrees C
-    std::string humid;    // RH, %
-    std::string prevhcf;  // baseline HCF
-    std::string prevet;   // baseline ET
-    std::string prevts;   // baseline TS setting
+    std::string pressmb;    // P, mbar
+    std::string tempc;      // T, degrees C
+    std::string humid;      // RH, %
+    std::string prevhcf;    // baseline HCF
+    std::string prevet;     // baseline ET
+    std::string prevts;     // baseline TS setting
     std::string classIndex; // class index (field `class`)
-    std::string tsratio;  // TS ratio
-    float k = 0.0f;       // ET-prediction exponent, single precision
+    std::string tsratio;    // TS ratio
+    float k = 0.0f;         // ET-prediction exponent, single precision
 };
 
 // One text to write into one field, in the order the run sheet writes them.
@@ -30,10 +30,11 @@ struct FieldWrite {
 enum class CalcError {
     None,
     // A step has no defined value (a zero or negative air density, a division by
-    // zero, a negative base under a fractional power, a non-finite value).
+    // zero, a negative base under a fractional power, a non-finite value), or an
+    // output other than the relative altitude lies outside its written form (an HCF
+    // past single precision, a predicted ET or TS setting past the 64-bit count).
     Undefined,
-    // The relative altitude lies outside -32768..32767, or another output lies
-    // outside the range of its written form.
+    // The relative altitude lies outside -32768..32767.
     OutOfRange,
 };
 
