@@ -1,0 +1,347 @@
+// dravlin-calc: the run sheet's Calculate from the command line, for one run given
+// as options or for every row of a CSV file.
+
+#include "calc/numbers.h"
+#include "calc/performance.h"
+#include "cli/csv.h"
+
+#include <array>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* program = "dravlin-calc";
+constexpr float defaultK = 0.2f;
+
+constexpr int exitOk = 0;
+constexpr int exitUndefined = 1;
+constexpr int exitUsage = 2;
+
+const char* const helpText =
+    R"(Usage: dravlin-calc [INPUT OPTIONS]
+       dravlin-calc --csv FILE [INPUT OPTIONS]
+
+Computes the relative altitude, the Horsepower Correction Factor (HCF), the
+predicted ET and the predicted throttle-stop (TS) setting from the weather and
+a baseline, exactly as the run sheet's Calculate button does.
+
+Input options (each takes one text, read as the run sheet reads a field: blanks
+are ignored, the leading number is taken, anything else reads as 0; a number
+text is never an error):
+  --pressmb TEXT   barometric pressure, mbar
+  --tempc TEXT     air temperature, degrees C
+  --humid TEXT     relative humidity, %
+  --prevhcf TEXT   baseline HCF (reads 0 or empty: taken as 1, and reported)
+  --prevet TEXT    baseline ET, s
+  --prevts TEXT    baseline TS setting, s
+  --class TEXT     class index, s
+  --tsratio TEXT   TS ratio, s per 0.01 s of ET (reads 0 or empty: no TS
+                   prediction)
+  --k TEXT         ET-prediction exponent, narrowed to single precision
+                   (default: 0.2)
+An input that is not given is an empty text. Options may also be written
+--name=TEXT; a text may begin with a minus sign (--tempc -5).
+
+Output, one name=text a line, in the order the run sheet writes the fields:
+  relalt    relative altitude, feet (integer)
+  hcf       HCF (7 significant digits)
+  prevhcf   "1", only when the baseline HCF was replaced
+  predet    predicted ET at the baseline TS setting (4 decimals)
+  predts    predicted TS setting (4 decimals), only when the TS ratio is not 0
+  tsused    the same text as predts
+
+  --csv FILE       Read runs from a CSV file instead (FILE "-" is standard
+                   input). The header line names the columns; the inputs are
+                   found among pressmb, tempc, humid, prevhcf, prevet, prevts,
+                   class, tsratio and k, in any order and any subset (names
+                   match without regard to case or surrounding blanks). Other
+                   columns are passed through unchanged. The rows are written
+                   to standard output with the columns relalt, hcf, predet,
+                   predts and tsused appended; a column of that name that the
+                   input already has is filled in place instead. prevhcf is
+                   updated only when the input has that column. A field the
+                   calculation does not write keeps its input text, or stays
+                   empty. An input the file has no column for takes the value
+                   of its option, else an empty text (k: 0.2); an empty k cell
+                   reads 0. Quoting follows RFC 4180 (fields in double quotes
+                   may hold commas, doubled quotes and line breaks; CRLF or LF
+                   line ends, kept in the output); fields are quoted on output
+                   only when needed. Empty lines are skipped.
+  -h, --help       Show this text.
+
+Number forms: outside the range the weather and timing fields reach, HCF texts
+use an exponent form such as 1.5E+07 or 2E-06.
+
+Exit status:
+  0  results written (in CSV mode also when some rows had no valid result:
+     each such row gets a warning on standard error naming its line, and its
+     output fields are left as they were)
+  1  single run only: the inputs give no valid result (message on standard
+     error, nothing on standard output)
+  2  bad usage: unknown option, option without a value, unreadable file, a
+     CSV row whose number of fields differs from the header, an unclosed quote
+)";
+
+// Input names, in the order of the CalcInputs fields below.
+constexpr std::array<std::string_view, 9> inputNames = {
+    "pressmb", "tempc", "humid", "prevhcf", "prevet", "prevts", "class", "tsratio", "k"};
+constexpr std::size_t kIndex = 8;
+
+constexpr std::array<std::string_view, 5> outputNames = {"relalt", "hcf", "predet", "predts",
+                                                         "tsused"};
+
+using InputTexts = std::array<std::optional<std::string>, inputNames.size()>;
+
+void printError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+}
+
+int usageError(const std::string& message) {
+    printError(message);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
+    return exitUsage;
+}
+
+void writeOut(const std::string& s) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+}
+
+// k is held in single precision; a value past single precision becomes an
+// infinity, which Calculate reports as no valid result.
+float narrowK(double v) {
+    if (std::isnan(v))
+        return std::nanf("");
+    const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (std::fabs(v) >= overflow)
+        return v < 0 ? -HUGE_VALF : HUGE_VALF;
+    return static_cast<float>(v);
+}
+
+calc::CalcInputs makeInputs(const std::array<std::string_view, inputNames.size()>& texts,
+                            bool haveK) {
+    calc::CalcInputs in;
+    in.pressmb = texts[0];
+    in.tempc = texts[1];
+    in.humid = texts[2];
+    in.prevhcf = texts[3];
+    in.prevet = texts[4];
+    in.prevts = texts[5];
+    in.classIndex = texts[6];
+    in.tsratio = texts[7];
+    in.k = haveK ? narrowK(calc::readLenient(texts[kIndex])) : defaultK;
+    return in;
+}
+
+std::optional<std::size_t> inputIndex(std::string_view name) {
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        if (inputNames[i] == name)
+            return i;
+    return std::nullopt;
+}
+
+// Column names compare without regard to case or surrounding blanks.
+bool sameName(std::string_view column, std::string_view name) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!column.empty() && blank(column.front()))
+        column.remove_prefix(1);
+    while (!column.empty() && blank(column.back()))
+        column.remove_suffix(1);
+    if (column.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = column[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> findColumn(const std::vector<std::string>& header,
+                                      std::string_view name) {
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (sameName(header[i], name))
+            return i;
+    return std::nullopt;
+}
+
+bool readAll(const std::string& path, std::string& data) {
+    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        printError("cannot open '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    char buf[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, got);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    if (f != stdin)
+        std::fclose(f);
+    if (failed) {
+        printError("cannot read '" + path + "': " + std::strerror(err));
+        return false;
+    }
+    return true;
+}
+
+int runSingle(const InputTexts& options) {
+    std::array<std::string_view, inputNames.size()> texts{};
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        if (options[i])
+            texts[i] = *options[i];
+    const calc::CalcResult result = calc::calculate(makeInputs(texts, options[kIndex].has_value()));
+    if (!result.ok()) {
+        printError(std::string(calc::calcErrorMessage(result.error)));
+        return exitUndefined;
+    }
+    std::string out;
+    for (const auto& w : result.writes) {
+        out += w.field;
+        out += '=';
+        out += w.text;
+        out += '\n';
+    }
+    writeOut(out);
+    return exitOk;
+}
+
+int runCsv(const std::string& path, const InputTexts& options) {
+    std::string data;
+    if (!readAll(path, data))
+        return exitUsage;
+    cli::CsvReader reader(data);
+    cli::CsvRecord header;
+    if (!reader.next(header)) {
+        printError(reader.error().empty() ? "'" + path + "' has no header line"
+                                          : "'" + path + "' " + reader.error());
+        return exitUsage;
+    }
+    const std::size_t inputColumns = header.cells.size();
+
+    std::array<std::optional<std::size_t>, inputNames.size()> inputColumn;
+    for (std::size_t i = 0; i < inputNames.size(); ++i)
+        inputColumn[i] = findColumn(header.cells, inputNames[i]);
+    const auto prevhcfColumn = inputColumn[3];
+
+    std::vector<std::string> columns = header.cells;
+    std::array<std::size_t, outputNames.size()> outputColumn{};
+    for (std::size_t i = 0; i < outputNames.size(); ++i) {
+        if (auto c = findColumn(header.cells, outputNames[i])) {
+            outputColumn[i] = *c;
+        } else {
+            outputColumn[i] = columns.size();
+            columns.emplace_back(outputNames[i]);
+        }
+    }
+    const bool haveK = inputColumn[kIndex] || options[kIndex];
+    const char* eol = reader.crlf() ? "\r\n" : "\n";
+
+    std::string out;
+    if (reader.hadByteOrderMark())
+        out += "\xEF\xBB\xBF";
+    auto appendRow = [&](const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                out += ',';
+            cli::appendCsvField(out, cells[i]);
+        }
+        out += eol;
+    };
+    appendRow(columns);
+
+    cli::CsvRecord row;
+    while (reader.next(row)) {
+        if (row.cells.size() != inputColumns) {
+            printError("'" + path + "' line " + std::to_string(row.line) + ": " +
+                       std::to_string(row.cells.size()) + " fields, but the header has " +
+                       std::to_string(inputColumns));
+            return exitUsage;
+        }
+        std::array<std::string_view, inputNames.size()> texts{};
+        for (std::size_t i = 0; i < inputNames.size(); ++i) {
+            if (inputColumn[i])
+                texts[i] = row.cells[*inputColumn[i]];
+            else if (options[i])
+                texts[i] = *options[i];
+        }
+        calc::CalcResult result = calc::calculate(makeInputs(texts, haveK));
+
+        std::vector<std::string>& cells = row.cells;
+        cells.resize(columns.size());
+        if (result.ok()) {
+            for (auto& w : result.writes) {
+                if (w.field == "prevhcf") {
+                    if (prevhcfColumn)
+                        cells[*prevhcfColumn] = std::move(w.text);
+                    continue;
+                }
+                for (std::size_t i = 0; i < outputNames.size(); ++i)
+                    if (w.field == outputNames[i])
+                        cells[outputColumn[i]] = std::move(w.text);
+            }
+        } else {
+            std::fprintf(stderr, "%s: warning: '%s' line %zu: %s\n", program, path.c_str(),
+                         row.line, std::string(calc::calcErrorMessage(result.error)).c_str());
+        }
+        appendRow(cells);
+    }
+    if (!reader.error().empty()) {
+        printError("'" + path + "' " + reader.error());
+        return exitUsage;
+    }
+    writeOut(out);
+    return exitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usageError("no inputs given");
+    InputTexts options;
+    std::optional<std::string> csvPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(helpText, stdout);
+            return exitOk;
+        }
+        if (arg.substr(0, 2) != "--" || arg.size() == 2)
+            return usageError("unexpected argument '" + std::string(arg) + "'");
+        std::string_view name = arg.substr(2);
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = std::string(name.substr(eq + 1));
+            name = name.substr(0, eq);
+        }
+        const auto index = inputIndex(name);
+        if (!index && name != "csv")
+            return usageError("unknown option '--" + std::string(name) + "'");
+        if (!value) {
+            if (i + 1 >= argc)
+                return usageError("option '--" + std::string(name) + "' needs a value");
+            value = argv[++i];
+        }
+        if (index)
+            options[*index] = std::move(value);
+        else
+            csvPath = std::move(value);
+    }
+    if (csvPath) {
+        if (csvPath->empty())
+            return usageError("option '--csv' needs a file name");
+        return runCsv(*csvPath, options);
+    }
+    return runSingle(options);
+}
