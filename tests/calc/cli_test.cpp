@@ -1,0 +1,197 @@
+// Runs the built dravlin-calc program on small inputs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q(1, '\'');
+    for (char c : arg) {
+        if (c == '\'')
+            q.append("'\\''");
+        else
+            q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class CalcCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("dravlin-calc-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file(const std::string& name, const std::string& content) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+
+    // Runs the program with `args`; standard input from `stdinFile` if given.
+    Outcome run(std::initializer_list<std::string> args, const fs::path& stdinFile = {}) {
+        std::string cmd = quoted(DRAVLIN_CALC_EXE);
+        auto add = [&cmd](const char* prefix, const std::string& arg) {
+            cmd.append(prefix);
+            cmd.append(quoted(arg));
+        };
+        for (const auto& a : args)
+            add(" ", a);
+        add(" <", stdinFile.empty() ? std::string("/dev/null") : stdinFile.string());
+        add(" >", (dir_ / "stdout").string());
+        add(" 2>", (dir_ / "stderr").string());
+        const int raw = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir_ / "stdout");
+        r.err = slurp(dir_ / "stderr");
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+const char* const exampleOutput = "relalt=1423\nhcf=1.040293\npredet=10.5415\n"
+                                  "predts=0.7755\ntsused=0.7755\n";
+
+TEST_F(CalcCli, ExampleRun) {
+    const Outcome r =
+        run({"--pressmb", "1000", "--tempc", "20", "--humid", "50", "--prevhcf", "1.02", "--prevet",
+             "10.5", "--class", "10.4", "--tsratio", "0.03", "--prevts", "1.2", "--k", "0.2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, exampleOutput);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CalcCli, DefaultKEqualsFormAndReplacedBaseline) {
+    // k defaults to 0.2; --name=TEXT works; option order does not matter.
+    Outcome r = run({"--prevts=1.2", "--tsratio", "0.03", "--class", "10.4", "--prevet", "10.5",
+                     "--prevhcf", "1.02", "--humid", "50", "--tempc=20", "--pressmb", "1000 mb"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, exampleOutput);
+
+    r = run({"--pressmb", "1000", "--tempc", "20", "--humid", "50", "--prevet", "10.5"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "relalt=1423\nhcf=1.040293\nprevhcf=1\npredet=10.5833\n");
+
+    r = run({"--pressmb", "1200", "--tempc", "-10", "--humid", "0", "--prevhcf", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "relalt=-9159\nhcf=0.7805405\npredet=0\n");
+}
+
+TEST_F(CalcCli, UndefinedRunFailsWithTheMessage) {
+    const Outcome r = run({"--tempc", "20", "--humid", "50"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("The weather readings give no valid result."), std::string::npos) << r.err;
+}
+
+TEST_F(CalcCli, BadUsageExitsWithTwo) {
+    const fs::path ragged = file("ragged.csv", "pressmb,tempc,humid\n1000,20,50\n1000,20\n");
+    const fs::path unclosed = file("unclosed.csv", "pressmb,comment\n1000,\"open\n");
+    const fs::path empty = file("empty.csv", "");
+    const std::initializer_list<std::string> bad[] = {
+        {},
+        {"--speed", "1"},
+        {"--tempc"},
+        {"--csv"},
+        {"1000"},
+        {"-p", "1000"},
+        {"--csv", (dir_ / "missing.csv").string()},
+        {"--csv", ragged.string()},
+        {"--csv", unclosed.string()},
+        {"--csv", empty.string()},
+    };
+    for (const auto& args : bad) {
+        const Outcome r = run(args);
+        std::string shown;
+        for (const auto& a : args)
+            shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err, "") << shown;
+    }
+    EXPECT_NE(run({"--csv", ragged.string()}).err.find("line 3"), std::string::npos);
+}
+
+TEST_F(CalcCli, Help) {
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* s : {"--pressmb", "--k", "default: 0.2", "--csv", "relalt", "tsused"})
+        EXPECT_NE(r.out.find(s), std::string::npos) << s;
+}
+
+TEST_F(CalcCli, CsvQuotingRoundTripAndColumnsInPlace) {
+    const fs::path in =
+        file("runs.csv", "run,comment,tempc,pressmb,humid,prevhcf,prevet,class,tsratio,prevts,hcf\n"
+                         "1,\"dry, sunny\",20,1000,50,1.02,10.5,10.4,0.03,1.2,old\n"
+                         "2,\"said \"\"fast\"\"\nsecond line\",20,1000,50,,10.5,10.4,0.03,1.2,\n"
+                         "3,no pressure,20,,50,1,10.5,10.4,0.03,1.2,keep\n");
+    const Outcome r = run({"--csv", in.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "run,comment,tempc,pressmb,humid,prevhcf,prevet,class,tsratio,prevts,hcf,relalt,"
+              "predet,predts,tsused\n"
+              "1,\"dry, sunny\",20,1000,50,1.02,10.5,10.4,0.03,1.2,1.040293,1423,10.5415,0.7755,"
+              "0.7755\n"
+              "2,\"said \"\"fast\"\"\nsecond line\",20,1000,50,1,10.5,10.4,0.03,1.2,1.040293,1423,"
+              "10.5833,0.6501,0.6501\n"
+              "3,no pressure,20,,50,1,10.5,10.4,0.03,1.2,keep,,,,\n");
+    // One warning, naming the line on which the failing row begins.
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+TEST_F(CalcCli, CsvSubsetInAnyOrderWithCrlfFromStandardInput) {
+    // tsratio missing: predts keeps its text, tsused stays empty; k 0 from its column.
+    const fs::path in = file("subset.csv", "K, Humid ,tempc,pressmb,predts\r\n"
+                                           "0,50,20,1000,keep me\r\n"
+                                           "\r\n"
+                                           "0.2,50,20,1000,\"a,b\"\r\n");
+    const Outcome r = run({"--csv", "-", "--prevet", "10.5", "--prevhcf", "1.02"}, in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "K, Humid ,tempc,pressmb,predts,relalt,hcf,predet,tsused\r\n"
+                     "0,50,20,1000,keep me,1423,1.040293,10.5,\r\n"
+                     "0.2,50,20,1000,\"a,b\",1423,1.040293,10.5415,\r\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CalcCli, CsvDefaultsFromOptions) {
+    // No k column and no --k: 0.2. Options fill inputs the file has no column for.
+    const fs::path in = file("weather.csv", "pressmb,tempc,humid\n1000,20,50");
+    const Outcome r = run({"--csv", in.string(), "--prevet", "10.5", "--prevhcf", "1.02",
+                           "--tsratio", "0.03", "--class", "10.4", "--prevts", "1.2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "pressmb,tempc,humid,relalt,hcf,predet,predts,tsused\n"
+                     "1000,20,50,1423,1.040293,10.5415,0.7755,0.7755\n");
+}
+
+} // namespace
