@@ -105,6 +105,14 @@ TEST(Calculate, WritesTheOutputsInOrder) {
           {"predet", "10.5415"},
           {"predts", "0.7755"},
           {"tsused", "0.7755"}}},
+        // The HCF as shown, to 7 digits, feeds the prediction: the unrounded HCF would
+        // give 10.7809 and 10.675.
+        {"prediction from the HCF as shown",
+         inputs("911.2", "20", "50", "1.02", "10.5"),
+         {{"relalt", "4573"}, {"hcf", "1.163908"}, {"predet", "10.7808"}}},
+        {"prediction from the HCF as shown, rounding down",
+         inputs("927.3", "10", "50", "1.02", "10.5"),
+         {{"relalt", "2629"}, {"hcf", "1.107907"}, {"predet", "10.6751"}}},
         // A negative baseline HCF with k = 0: q ^ 0 is 1, a defined step.
         {"negative baseline HCF, k = 0",
          inputs("1000", "20", "50", "-1", "10.5", "", "", "", 0.0f),
