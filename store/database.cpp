@@ -47,13 +47,17 @@ std::string fileText(const fs::path& file) {
 // part of it; on its own it is a transaction. Undone unless released.
 class Savepoint {
 public:
-    explicit Savepoint(Database& db) : db_(db) { db_.exec("SAVEPOINT store_step"); }
+    explicit Savepoint(Database& db) : db_(db), alone_(!db.inTransaction()) {
+        db_.exec("SAVEPOINT store_step");
+    }
     ~Savepoint() {
-        if (!released_) {
-            // Undo the step; the handle must not be left inside it.
-            sqlite3_exec(db_.handle(), "ROLLBACK TO store_step; RELEASE store_step", nullptr,
-                         nullptr, nullptr);
-        }
+        if (released_)
+            return;
+        // Undo the step. Standing alone it is rolled back whole, so the file is not
+        // touched at all; inside a transaction only the step goes.
+        sqlite3_exec(db_.handle(),
+                     alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step", nullptr,
+                     nullptr, nullptr);
     }
     void release() {
         db_.exec("RELEASE store_step");
@@ -62,6 +66,7 @@ public:
 
 private:
     Database& db_;
+    bool alone_;
     bool released_ = false;
 };
 
