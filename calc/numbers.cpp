@@ -218,7 +218,7 @@ std::string significantText(double v, int digits) {
 
 // Smallest magnitude that no longer rounds to a finite float (half an ulp above
 // FLT_MAX; the tie goes to infinity because FLT_MAX's last bit is odd).
-const double floatOverflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+constexpr double floatOverflow = static_cast<double>(FLT_MAX) + 0x1p103;
 
 } // namespace
 

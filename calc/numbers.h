@@ -11,11 +11,14 @@ namespace calc {
 
 // Lenient reading: blanks (space, tab, line feed) are removed wherever they stand,
 // then the longest leading number is taken (sign, digits with at most one point,
-// exponent with E or D). Text that does not begin with a number reads as 0.
+// exponent with E or D in either case). Text that does not begin with a number reads
+// as 0. A number past double precision ("1e999") reads as an infinity, one too small
+// for it as 0; every form below then gives no value, so no text ever shows "inf".
 double readLenient(std::string_view text);
 
 // Strict reading: the whole text must be one number (same syntax as above),
-// blanks allowed only at either end. Empty text or anything else: no value.
+// blanks allowed only at either end. Empty text, anything else, or a number past
+// double precision: no value.
 std::optional<double> readStrict(std::string_view text);
 
 // Nearest integer, a tie going to the even one; no value when the result lies
@@ -27,7 +30,9 @@ std::optional<std::string> integerText(double value);
 
 // 7-digit text: rounded to single precision, at most 7 significant digits,
 // trailing zeros and point dropped. No value for a non-finite input or one that
-// overflows single precision.
+// overflows single precision. Plain decimals for 1e-5 <= |v| < 1e7; outside that
+// (beyond anything the weather and timing fields reach) an exponent form such as
+// 1.234568E+08 or 2.5E-07, which lenient reading reads back.
 std::optional<std::string> sevenDigitText(double value);
 
 // 4-decimal text: the nearest ten-thousandth of the exact binary value, a tie
@@ -36,7 +41,8 @@ std::optional<std::string> sevenDigitText(double value);
 std::optional<std::string> fourDecimalText(double value);
 
 // 15-digit text: at most 15 significant digits, trailing zeros and point dropped.
-// No value for a non-finite input.
+// No value for a non-finite input. Plain decimals for 1e-5 <= |v| < 1e15, otherwise
+// the exponent form (1.23456789012346E+15, 1E-300). Zero, also negative zero, is "0".
 std::optional<std::string> fifteenDigitText(double value);
 
 // The value as its 15-digit text reads back (the rounding the calculation applies
