@@ -445,8 +445,12 @@ bool RecordSet::findFirstRun(int run) {
 }
 
 void RecordSet::loadCurrent() const {
-    if (cacheValid_)
+    // A write through any record set of the file (or the file's own operations) makes
+    // the cached record stale.
+    const auto changes = sqlite3_total_changes64(db_.handle());
+    if (cacheValid_ && cacheChanges_ == changes)
         return;
+    cacheChanges_ = changes;
     cache_.assign(fieldNames_.size(), std::nullopt);
     cacheNumber_.assign(fieldNames_.size(), std::nullopt);
     if (onStoredRecord() && rowStmt_) {

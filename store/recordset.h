@@ -157,8 +157,9 @@ private:
     bool sortedByRowid_ = true;          // rowids_ ascending (no sort field)
     std::unique_ptr<Statement> rowStmt_; // reads the current record, kept while open
     mutable std::vector<std::optional<double>> cacheNumber_; // stored numbers, exact
-    std::int64_t deletedRowid_ = 0;                          // the record deleteCurrent() took away
-    int savedPos_ = -1;                                      // the place addNew() left
+    mutable std::int64_t cacheChanges_ = -1; // the connection's change count at the read
+    std::int64_t deletedRowid_ = 0;          // the record deleteCurrent() took away
+    int savedPos_ = -1;                      // the place addNew() left
     int savedDeletedAt_ = -1;
 };
 

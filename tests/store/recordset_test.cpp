@@ -478,6 +478,18 @@ TEST_F(RecordSetTest, SortedSourceOrdersNumbersWithNullsFirst) {
     EXPECT_EQ(rs->value("standardet"), "1.12345678901235");
 }
 
+TEST_F(RecordSetTest, ARecordWrittenThroughAnotherSetReadsFresh) {
+    auto shown = openSet("Runs", true);
+    shown->findFirstRun(2);
+    EXPECT_EQ(shown->value("quarter"), "10.2");
+    auto writer = openSet("Runs");
+    writer->findFirstRun(2);
+    writer->setValue("quarter", "9.87");
+    writer->update();
+    EXPECT_EQ(shown->value("quarter"), "9.87");
+    EXPECT_EQ(shown->storedValue("quarter"), "9.87");
+}
+
 TEST_F(RecordSetTest, ReloadOnAMissingTableKeepsTheOldSource) {
     auto rs = openSet("Runs", true);
     rs->moveLast();
