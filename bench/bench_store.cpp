@@ -123,6 +123,26 @@ void BM_MoveThroughAll(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveThroughAll)->Unit(benchmark::kMillisecond);
 
+// The same inside a transaction (as an import would run): the file is locked once,
+// not once per record read.
+void BM_MoveThroughAllInTransaction(benchmark::State& state) {
+    auto& db = Fixture::get().db();
+    store::RecordSet rs(db);
+    rs.setSource("Runs");
+    rs.reload();
+    db.begin();
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            benchmark::DoNotOptimize(rs.value("quarter"));
+            ++records;
+        }
+    }
+    db.rollback();
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(BM_MoveThroughAllInTransaction)->Unit(benchmark::kMillisecond);
+
 void BM_FindFirstRunNearEnd(benchmark::State& state) {
     auto& db = Fixture::get().db();
     store::RecordSet rs(db);
