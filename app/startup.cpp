@@ -1,0 +1,105 @@
+#include "app/startup.h"
+
+#include "app/splash.h"
+#include "sheet/runsheet.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <exception>
+#include <filesystem>
+
+namespace app {
+
+Startup::Startup(std::function<QString()> databaseFile, int splashDurationMs, QObject* parent)
+    : QObject(parent), databaseFile_(std::move(databaseFile)), splashMs_(splashDurationMs) {}
+
+Startup::~Startup() {
+    // The sheet holds record sets on the database: it goes first.
+    delete sheet_.data();
+    db_.reset();
+    delete splash_.data();
+}
+
+Splash* Startup::splash() const {
+    return splash_.data();
+}
+sheet::RunSheet* Startup::runSheet() const {
+    return sheet_.data();
+}
+
+void Startup::start() {
+    // Until the run sheet is up, the only windows are passing ones (the splash, a
+    // message); closing them must not end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    splash_ = new Splash;
+    splash_->timer()->setInterval(splashMs_);
+    // Queued: the splash is deleted in handOver, which must not happen inside its
+    // own timer's signal.
+    connect(splash_, &Splash::timeUp, this, &Startup::handOver, Qt::QueuedConnection);
+    splash_->show();
+}
+
+void Startup::handOver() {
+    if (handedOver_)
+        return;
+    handedOver_ = true;
+
+    // The splash goes first: it and the run sheet are never on screen together.
+    if (splash_) {
+        splash_->close();
+        delete splash_.data();
+    }
+
+    const QString path = databaseFile_();
+    bool created = false;
+    try {
+        db_ = store::Database::openOrCreate(
+            std::filesystem::path(QFile::encodeName(path).toStdString()), created);
+    } catch (const std::exception& e) {
+        fail(path, QString::fromUtf8(e.what()));
+        return;
+    }
+
+    if (created)
+        ui::showMessage(nullptr, QStringLiteral("A new database file was created at %1. It holds "
+                                                "one run database, \"Runs\".")
+                                     .arg(QDir::toNativeSeparators(path)));
+
+    try {
+        sheet_ = new sheet::RunSheet(*db_);
+        connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
+        if (!sheet_->load()) {
+            delete sheet_.data();
+            emit finished(1);
+            return;
+        }
+    } catch (const std::exception& e) {
+        delete sheet_.data();
+        fail(path, QString::fromUtf8(e.what()));
+        return;
+    }
+    sheet_->show();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    emit sheetShown();
+}
+
+void Startup::fail(const QString& path, const QString& what) {
+    // The store's messages name the file; should one not, the racer still learns
+    // which file it is.
+    QString text = what;
+    if (!text.contains(QFileInfo(path).fileName()))
+        text = QStringLiteral("The database file %1 cannot be used.\n\n%2")
+                   .arg(QDir::toNativeSeparators(path), what);
+    db_.reset();
+    ui::showMessage(nullptr, text, ui::MessageIcon::Warning);
+    emit finished(1);
+}
+
+} // namespace app

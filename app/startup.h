@@ -1,0 +1,58 @@
+// How the program comes up: the splash stands alone for its time, goes, and only
+// then is the database file opened and the run sheet made, loaded and shown.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace store {
+class Database;
+}
+namespace sheet {
+class RunSheet;
+}
+
+namespace app {
+
+class Splash;
+
+class Startup : public QObject {
+    Q_OBJECT
+public:
+    // `databaseFile` gives the database file's path when it is needed (after the
+    // splash), so that nothing is done before the splash shows.
+    explicit Startup(std::function<QString()> databaseFile, int splashDurationMs = 3000,
+                     QObject* parent = nullptr);
+    ~Startup() override;
+
+    // Shows the splash; its timer hands over to the run sheet.
+    void start();
+
+    Splash* splash() const;
+    sheet::RunSheet* runSheet() const;
+    store::Database* database() const { return db_.get(); }
+
+signals:
+    // The run sheet is loaded and on screen.
+    void sheetShown();
+    // The program is to end with `exitCode` (Exit, the sheet closed, or a start-up
+    // that could not go on: non-zero).
+    void finished(int exitCode);
+
+private:
+    void handOver();
+    void fail(const QString& path, const QString& what);
+
+    std::function<QString()> databaseFile_;
+    int splashMs_;
+    QPointer<Splash> splash_;
+    std::unique_ptr<store::Database> db_;
+    QPointer<sheet::RunSheet> sheet_;
+    bool handedOver_ = false;
+};
+
+} // namespace app

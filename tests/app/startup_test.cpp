@@ -1,0 +1,213 @@
+// Start-up: the splash alone, then (and only then) the database file and the run
+// sheet; a file that cannot be used ends the program with its message and is left
+// as it was; Exit and the close box end the program.
+#include "app/splash.h"
+#include "app/startup.h"
+#include "sheet/runsheet.h"
+#include "store/database.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kShortSplashMs = 40;
+
+// Watches every window that shows, noting the order and whether the splash and the
+// run sheet were ever on screen together.
+class WindowWatch : public QObject {
+public:
+    WindowWatch() { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+    bool together = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow()) {
+            shown << o->objectName();
+            bool splash = false, sheet = false;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                splash |= w->objectName() == QStringLiteral("frmSplash");
+                sheet |= w->objectName() == QStringLiteral("Form1");
+            }
+            together |= splash && sheet;
+        }
+        return false;
+    }
+};
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("drvldbse.mdb"));
+        ui::captureMessages(true);
+    }
+    void TearDown() override { ui::captureMessages(false); }
+
+    // Starts the program on the test's file and waits until it settles: the sheet
+    // shown or the program told to end.
+    void run() {
+        startup_ = std::make_unique<app::Startup>([this] { return path_; }, kShortSplashMs);
+        finished_ = std::make_unique<QSignalSpy>(startup_.get(), &app::Startup::finished);
+        shownSpy_ = std::make_unique<QSignalSpy>(startup_.get(), &app::Startup::sheetShown);
+        startup_->start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shownSpy_->count() > 0 || finished_->count() > 0; }, 5000));
+    }
+
+    void makeGoodFile() { store::Database::create(path_.toStdString()); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<app::Startup> startup_;
+    std::unique_ptr<QSignalSpy> finished_;
+    std::unique_ptr<QSignalSpy> shownSpy_;
+};
+
+TEST_F(StartupTest, SplashStandsAloneThenGivesWayToTheSheet) {
+    makeGoodFile();
+    WindowWatch watch;
+    startup_ = std::make_unique<app::Startup>([this] { return path_; }, kShortSplashMs);
+    QSignalSpy shown(startup_.get(), &app::Startup::sheetShown);
+    startup_->start();
+
+    ASSERT_NE(startup_->splash(), nullptr);
+    EXPECT_TRUE(startup_->splash()->isVisible());
+    EXPECT_EQ(startup_->runSheet(), nullptr);
+    EXPECT_EQ(startup_->database(), nullptr) << "nothing is done before the splash has stood";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 5000));
+    EXPECT_EQ(startup_->splash(), nullptr) << "the splash is deleted, not just hidden";
+    ASSERT_NE(startup_->runSheet(), nullptr);
+    EXPECT_TRUE(startup_->runSheet()->isVisible());
+    EXPECT_EQ(startup_->runSheet()->findChild<QLabel*>(QStringLiteral("status"))->text(),
+              QStringLiteral("VIEW"));
+    EXPECT_EQ(watch.shown, (QStringList{QStringLiteral("frmSplash"), QStringLiteral("Form1")}));
+    EXPECT_FALSE(watch.together);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty()) << "an existing file is opened silently";
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    EXPECT_TRUE(QFile::exists(path_));
+    const auto messages = ui::takeCapturedMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, ui::MessageIcon::Plain);
+    EXPECT_TRUE(messages[0].text.contains(path_)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\"Runs\"")));
+    EXPECT_EQ(startup_->runSheet()->currentRunDatabase(), QStringLiteral("Runs"));
+
+    // The next start finds the file: no message.
+    startup_.reset();
+    run();
+    EXPECT_EQ(shownSpy_->count(), 1);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+struct BadFile {
+    const char* what;
+    std::function<void(const QString&)> make;
+};
+
+void PrintTo(const BadFile& f, std::ostream* os) {
+    *os << f.what;
+}
+
+class StartupBadFile : public StartupTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(StartupBadFile, EndsWithAWarningNamingTheFileAndLeavesItAlone) {
+    GetParam().make(path_);
+    const QByteArray before = fileHash(path_);
+    WindowWatch watch;
+    run();
+
+    ASSERT_EQ(finished_->count(), 1);
+    EXPECT_NE(finished_->at(0).at(0).toInt(), 0);
+    EXPECT_EQ(shownSpy_->count(), 0);
+    EXPECT_EQ(startup_->runSheet(), nullptr);
+    EXPECT_FALSE(watch.shown.contains(QStringLiteral("Form1")));
+    const auto messages = ui::takeCapturedMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, ui::MessageIcon::Warning);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("drvldbse.mdb")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(fileHash(path_), before) << "the file must be left as it was";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("drvldbse.mdb")})
+        << "no journal or other file left beside it";
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void sqliteFile(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupBadFile,
+    ::testing::Values(
+        BadFile{"text", [](const QString& p) { writeBytes(p, "Run 1: 10.52 @ 128 mph\n"); }},
+        BadFile{"empty", [](const QString& p) { writeBytes(p, QByteArray()); }},
+        BadFile{"other_sqlite",
+                [](const QString& p) { sqliteFile(p, "CREATE TABLE notes(t TEXT);"); }},
+        BadFile{"no_run_database",
+                [](const QString& p) {
+                    store::Database::create(p.toStdString());
+                    sqliteFile(p, "DROP TABLE Runs;");
+                }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(StartupTest, ExitEndsTheProgramAtOnce) {
+    makeGoodFile();
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    auto* exit = startup_->runSheet()->findChild<QAction*>(QStringLiteral("mnufileexit"));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    ASSERT_EQ(finished_->count(), 1);
+    EXPECT_EQ(finished_->at(0).at(0).toInt(), 0);
+}
+
+TEST_F(StartupTest, ClosingTheSheetEndsTheProgramWithoutAQuestion) {
+    makeGoodFile();
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    EXPECT_TRUE(startup_->runSheet()->close());
+    EXPECT_EQ(finished_->count(), 1);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+} // namespace
