@@ -1,6 +1,8 @@
 // Start-up: the splash alone, then (and only then) the database file and the run
 // sheet; a file that cannot be used ends the program with its message and is left
 // as it was; Exit and the close box end the program.
+#include "app/helpfilter.h"
+#include "app/helpwindow.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "sheet/runsheet.h"
@@ -208,6 +210,28 @@ TEST_F(StartupTest, ClosingTheSheetEndsTheProgramWithoutAQuestion) {
     EXPECT_TRUE(startup_->runSheet()->close());
     EXPECT_EQ(finished_->count(), 1);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+TEST_F(StartupTest, HelpMenuOfTheSheetOpensTheManualAtTheRunSheet) {
+    makeGoodFile();
+    QTemporaryDir manual;
+    for (const char* topic : {"index", "run-sheet"}) {
+        QFile f(QDir(manual.path()).filePath(QString::fromLatin1(topic) + QStringLiteral(".html")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>page</body></html>");
+    }
+    app::HelpFilter help(manual.path());
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    auto* menu = startup_->runSheet()->findChild<QAction*>(QStringLiteral("mnuhelp"));
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return help.helpWindow() && help.helpWindow()->isVisible() &&
+                   help.helpWindow()->currentTopic() == QStringLiteral("run-sheet");
+        },
+        2000));
 }
 
 } // namespace
