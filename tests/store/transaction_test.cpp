@@ -1,5 +1,10 @@
 // The edit transaction: commit keeps, rollback undoes updates, inserts and deletes
 // (as the file shows them through a connection of its own), listeners hear of it.
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "fixture.h"
 #include "store/error.h"
 
@@ -145,6 +150,47 @@ TEST_F(TransactionTest, TableMadeAndDroppedInsideARollbackAreUndone) {
         EXPECT_FALSE(rs->isBound()); // its table is gone
     }
     EXPECT_EQ(db_->runDatabases(), (std::vector<std::string>{"Runs", "Club"}));
+}
+
+// A program killed in the middle of a transaction that has already written into the
+// file: the next open takes the half-done change back; what was committed stays.
+TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
+    TempDir dir;
+    const auto file = dir.path() / "drvldbse.mdb";
+    store::Database::create(file).reset();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto db = store::Database::open(file);
+        db->exec("PRAGMA cache_size = 10"); // make the open transaction spill into the file
+        store::RecordSet rs(*db);
+        rs.setReadOnly(false);
+        rs.setSource("Runs");
+        rs.reload();
+        rs.addNew();
+        rs.setValue("run", "2");
+        rs.update(); // committed on its own
+        db->begin();
+        for (int run = 3; run < 3000; ++run) {
+            rs.addNew();
+            rs.setValue("run", std::to_string(run));
+            rs.setValue("comments", std::string(200, 'x'));
+            rs.update();
+        }
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(fs::exists(dir.path() / "drvldbse.mdb-journal")) << "no transaction was cut off";
+
+    auto db = store::Database::open(file);
+    db.reset();
+    EXPECT_FALSE(fs::exists(dir.path() / "drvldbse.mdb-journal"));
+    EXPECT_EQ(query(file, "SELECT run FROM Runs ORDER BY rowid"), (std::vector<Row>{{"1"}, {"2"}}));
+    EXPECT_EQ(query(file, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
 }
 
 } // namespace
