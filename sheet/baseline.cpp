@@ -146,4 +146,3 @@ void RunSheet::runNumberLookup(bool fromEnter) {
 }
 
 } // namespace sheet
-

@@ -41,7 +41,9 @@ CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(p
     box_->setFocus();
 }
 
-QString CommentsDialog::text() const { return box_->toPlainText(); }
+QString CommentsDialog::text() const {
+    return box_->toPlainText();
+}
 
 DeleteRecordDialog::DeleteRecordDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));

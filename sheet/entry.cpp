@@ -14,9 +14,9 @@
 namespace sheet {
 
 namespace {
-const char* const kWeatherFields[] = {"pressmb", "presshg", "tempc",   "tempf",
+const char* const kWeatherFields[] = {"pressmb", "presshg",  "tempc",  "tempf",
                                       "wetbulb", "wetbulbf", "humid",  "class",
-                                      "prevhcf", "prevet",  "prevts",  "tsratio"};
+                                      "prevhcf", "prevet",   "prevts", "tsratio"};
 
 bool isEnterKey(const QEvent* e) {
     if (e->type() != QEvent::KeyPress)
@@ -39,6 +39,10 @@ void RunSheet::installEntryRules() {
     for (const char* name : kWeatherFields)
         controls_.value(QString::fromLatin1(name))->installEventFilter(this);
     controls_.value(QStringLiteral("oldrun"))->installEventFilter(this);
+    combo1_->installEventFilter(this);
+    combo1_->lineEdit()->installEventFilter(this);
+    for (auto* option : options_)
+        option->installEventFilter(this);
 }
 
 bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -110,10 +114,11 @@ void RunSheet::calculate() {
     const auto result = calc::calculate(in);
     if (!result.ok()) {
         // The fields keep their texts; the racer learns why nothing changed.
-        ui::showMessage(this, QString::fromUtf8(calc::calcErrorMessage(result.error).data(),
-                                                static_cast<int>(
-                                                    calc::calcErrorMessage(result.error).size())),
-                        ui::MessageIcon::Warning);
+        ui::showMessage(
+            this,
+            QString::fromUtf8(calc::calcErrorMessage(result.error).data(),
+                              static_cast<int>(calc::calcErrorMessage(result.error).size())),
+            ui::MessageIcon::Warning);
         return;
     }
     for (const auto& w : result.writes)

@@ -69,9 +69,13 @@ void RunSheet::setTunerMenusEnabled(bool on) {
     predTunerEntry_->setEnabled(on);
 }
 
-void RunSheet::setCounter(int count) { recordcounter_->setText(QString::number(count)); }
+void RunSheet::setCounter(int count) {
+    recordcounter_->setText(QString::number(count));
+}
 
-void RunSheet::updateCounterFromSet() { setCounter(rs_->recordCount()); }
+void RunSheet::updateCounterFromSet() {
+    setCounter(rs_->recordCount());
+}
 
 std::optional<int> RunSheet::storedRunNumber() const {
     if (!rs_->hasCurrent() || rs_->isNewPending())

@@ -16,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
+#include <QStackedLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,11 +104,17 @@ QLineEdit* RunSheet::makeQueryBox(const QString& name, const QString& field) {
     return q;
 }
 
-// A control and the query box that lies over it share one grid cell, so that the
+// A control and the query box that lies over it share one stacked cell, so that the
 // box takes exactly the control's place when QUERY swaps them.
 static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row, int col) {
-    g->addWidget(control, row, col);
-    g->addWidget(query, row, col);
+    auto* cell = new QWidget;
+    auto* stack = new QStackedLayout(cell);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(control);
+    stack->addWidget(query);
+    query->hide();
+    g->addWidget(cell, row, col);
 }
 
 QWidget* RunSheet::buildWeatherColumn() {
@@ -121,11 +127,11 @@ QWidget* RunSheet::buildWeatherColumn() {
     auto* gp = new QGridLayout(press);
     auto* pressmb = makeEdit(QStringLiteral("pressmb"));
     auto* presshg = makeEdit(QStringLiteral("presshg"));
-    addCovered(gp, pressmb, makeQueryBox(QStringLiteral("pressmbquery"), QStringLiteral("pressuremb")),
-               0, 0);
+    addCovered(gp, pressmb,
+               makeQueryBox(QStringLiteral("pressmbquery"), QStringLiteral("pressuremb")), 0, 0);
     gp->addWidget(caption(QStringLiteral("mbar"), pressmb), 0, 1);
-    addCovered(gp, presshg, makeQueryBox(QStringLiteral("presshgquery"), QStringLiteral("pressurehg")),
-               1, 0);
+    addCovered(gp, presshg,
+               makeQueryBox(QStringLiteral("presshgquery"), QStringLiteral("pressurehg")), 1, 0);
     gp->addWidget(caption(QStringLiteral("\" Hg"), presshg), 1, 1);
     queryCovered_.insert(queryCovered_.end(), {pressmb, presshg});
     v->addWidget(press);
@@ -135,9 +141,11 @@ QWidget* RunSheet::buildWeatherColumn() {
     auto* gt = new QGridLayout(temp);
     auto* tempc = makeEdit(QStringLiteral("tempc"));
     auto* tempf = makeEdit(QStringLiteral("tempf"));
-    addCovered(gt, tempc, makeQueryBox(QStringLiteral("tempcquery"), QStringLiteral("tempc")), 0, 0);
+    addCovered(gt, tempc, makeQueryBox(QStringLiteral("tempcquery"), QStringLiteral("tempc")), 0,
+               0);
     gt->addWidget(caption(QStringLiteral("Deg C"), tempc), 0, 1);
-    addCovered(gt, tempf, makeQueryBox(QStringLiteral("tempfquery"), QStringLiteral("tempf")), 1, 0);
+    addCovered(gt, tempf, makeQueryBox(QStringLiteral("tempfquery"), QStringLiteral("tempf")), 1,
+               0);
     gt->addWidget(caption(QStringLiteral("Deg F"), tempf), 1, 1);
     queryCovered_.insert(queryCovered_.end(), {tempc, tempf});
     v->addWidget(temp);
@@ -180,7 +188,6 @@ QWidget* RunSheet::buildMiddleColumn() {
     for (int i = 0; i < 3; ++i) {
         options_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
         options_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
-        options_[i]->installEventFilter(this);
         controls_.insert(options_[i]->objectName(), options_[i]);
     }
     auto* oldrun = makeEdit(QStringLiteral("oldrun"), 60);
@@ -290,6 +297,10 @@ QWidget* RunSheet::buildRunColumn() {
     datepicktick_ = new QCheckBox;
     datepicktick_->setObjectName(QStringLiteral("datepicktick"));
     datepicktick_->setToolTip(QStringLiteral("Tick to search by date"));
+    // Its place is kept while hidden, so the sheet does not shift when QUERY shows it.
+    QSizePolicy keep = datepicktick_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    datepicktick_->setSizePolicy(keep);
     datepicktick_->hide();
     controls_.insert(datepicktick_->objectName(), datepicktick_);
     auto* dateRow = new QWidget;
@@ -309,19 +320,17 @@ QWidget* RunSheet::buildRunColumn() {
     combo1_ = new QComboBox;
     combo1_->setObjectName(QStringLiteral("combo1"));
     combo1_->setEditable(true);
-    combo1_->addItems({QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"),
-                       QStringLiteral("2")});
+    combo1_->addItems(
+        {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("2")});
     combo1_->setCurrentIndex(-1);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->installEventFilter(this);
-    combo1_->lineEdit()->installEventFilter(this);
     controls_.insert(combo1_->objectName(), combo1_);
     g->addWidget(caption(QStringLiteral("Lane"), combo1_), 2, 0);
     g->addWidget(combo1_, 2, 1);
     connect(combo1_, &QComboBox::activated, this, [this](int) { laneChosen(); });
 
-    const char* timing[][2] = {{"reaction", "Reaction"},   {"sixty", "60'"},
-                               {"threethirty", "330'"},    {"sixsixty", "660'"},
+    const char* timing[][2] = {{"reaction", "Reaction"},    {"sixty", "60'"},
+                               {"threethirty", "330'"},     {"sixsixty", "660'"},
                                {"sixsixtymph", "660' MPH"}, {"thousand", "1000'"}};
     int row = 3;
     for (auto& t : timing) {
@@ -617,15 +626,16 @@ void RunSheet::buildMenus() {
 }
 
 void RunSheet::setTabOrderChain() {
-    const char* order[] = {"pressmb", "presshg", "tempc",   "tempf",       "humid",
-                           "wetbulb", "wetbulbf", "Option1", "Option2",     "oldrun",
-                           "Option3", "prevhcf",  "prevet",  "prevts",      "class",
-                           "tsratio", "tsused",   "calc",    "datepick",    "combo1",
-                           "reaction", "sixty",   "threethirty", "sixsixty", "sixsixtymph",
-                           "thousand", "quarter", "quartermph", "comments", "Command4"};
+    const char* order[] = {"pressmb",  "presshg",  "tempc",       "tempf",    "humid",
+                           "wetbulb",  "wetbulbf", "Option1",     "Option2",  "oldrun",
+                           "Option3",  "prevhcf",  "prevet",      "prevts",   "class",
+                           "tsratio",  "tsused",   "calc",        "datepick", "combo1",
+                           "reaction", "sixty",    "threethirty", "sixsixty", "sixsixtymph",
+                           "thousand", "quarter",  "quartermph",  "comments", "Command4"};
     QWidget* prev = nullptr;
     for (const char* name : order) {
-        QWidget* w = name == std::string_view("calc") ? calc_ : controls_.value(QString::fromLatin1(name));
+        QWidget* w =
+            name == std::string_view("calc") ? calc_ : controls_.value(QString::fromLatin1(name));
         if (!w)
             continue;
         if (prev)
@@ -689,14 +699,18 @@ void RunSheet::databaseEntryChosen(int index) {
     guard([&] { bindRunDatabase(name); });
 }
 
-QString RunSheet::currentRunDatabase() const { return dbname_->text(); }
+QString RunSheet::currentRunDatabase() const {
+    return dbname_->text();
+}
 
 void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
     tscalcd_ = tscalcd;
     predcalcd_ = predcalcd;
 }
 
-void RunSheet::setTodayForTesting(const QDate& date) { today_ = date; }
+void RunSheet::setTodayForTesting(const QDate& date) {
+    today_ = date;
+}
 
 void RunSheet::closeEvent(QCloseEvent* event) {
     // The close box ends the program like Exit: nothing pending is stored and an

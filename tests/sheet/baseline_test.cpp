@@ -1,1 +1,187 @@
+// Baseline selection through the real window: the option buttons, the previous-run
+// copy and the run-number lookup, with the file checked by plain SQL.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
 #include "fixture.h"
+#include "ui/messages.h"
+
+using namespace sheettest;
+
+namespace {
+
+class BaselineTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        auto runs = sampleRuns(5);
+        runs[1]["quarter"] = "10.120"; // run 2: normalised by the copy
+        runs[2].erase("quarter");      // run 3: no quarter-mile ET
+        open({{"Runs", runs}});
+    }
+    Row baselineOf(int run) {
+        auto rows = sql("SELECT prevhcf, prevet, prevts, option1, option2, option3 FROM Runs "
+                        "WHERE run=" +
+                        std::to_string(run));
+        return rows.empty() ? Row{} : rows[0];
+    }
+    QStringList shownBaseline() { return {text("prevhcf"), text("prevet"), text("prevts")}; }
+    QStringList flags() { return {text("opt1"), text("opt2"), text("opt3")}; }
+    bool checked(const char* option) { return w<QRadioButton>(option)->isChecked(); }
+};
+
+TEST_F(BaselineTest, PreviousRunWhileAddingStoresTheNewRunAtOnce) {
+    trigger("add");
+    type("quarter", "10.61");
+    doubleClick("Option1");
+    EXPECT_EQ(text("run"), "6") << "the new run stays current";
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.05", "10.55", "1.5"}));
+    EXPECT_EQ(flags(), (QStringList{"1", "0", "0"}));
+    EXPECT_TRUE(checked("Option1"));
+    // Stored at once, with what was typed and its flags.
+    EXPECT_EQ(sql("SELECT quarter, option1, option2, option3 FROM Runs WHERE run=6"),
+              (std::vector<Row>{{"10.61", "1", "0", "0"}}));
+
+    doubleClick("Option1"); // the same source again
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.05", "10.55", "1.5"}));
+    click("updatebutt");
+    EXPECT_EQ(baselineOf(6), (Row{"1.05", "10.55", "1.5", "1", "0", "0"}));
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs WHERE run=6")[0][0], "1");
+    EXPECT_EQ(text("run"), "7");
+}
+
+TEST_F(BaselineTest, QuitAddDropsARunTheCopyStored) {
+    trigger("add");
+    doubleClick("Option1");
+    ASSERT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
+    click("quitbutt");
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "5");
+    EXPECT_EQ(text("run"), "5");
+    EXPECT_EQ(text("recordcounter"), "5");
+}
+
+TEST_F(BaselineTest, PreviousRunWhileEditing) {
+    struct Case {
+        int run; // run edited
+        QStringList baseline;
+    } cases[] = {
+        {1, {"1", "0", "0"}},          // the first run has none before it
+        {3, {"1.02", "10.12", "1.2"}}, // copy rule normalises 10.120
+        {4, {"1.03", "0", "1.3"}},     // an empty quarter-mile ET copies as 0
+    };
+    for (const auto& c : cases) {
+        trigger("edit");
+        click("navfirst");
+        for (int i = 1; i < c.run; ++i)
+            click("navnext");
+        ASSERT_EQ(text("run"), QString::number(c.run));
+        doubleClick("Option1");
+        EXPECT_EQ(text("run"), QString::number(c.run));
+        EXPECT_EQ(shownBaseline(), c.baseline) << "run " << c.run;
+        EXPECT_EQ(text("oldrun"), "");
+        click("updatebutt");
+        EXPECT_EQ(baselineOf(c.run), (Row{c.baseline[0].toStdString(), c.baseline[1].toStdString(),
+                                          c.baseline[2].toStdString(), "1", "0", "0"}))
+            << "run " << c.run;
+    }
+}
+
+TEST_F(BaselineTest, LookupByRunNumber) {
+    trigger("edit");
+    doubleClick("Option2");
+    EXPECT_EQ(QApplication::focusWidget(), w("oldrun"));
+    type("oldrun", "2");
+    enter("oldrun");
+    EXPECT_EQ(text("run"), "5");
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.02", "10.12", "1.2"}));
+    EXPECT_TRUE(checked("Option2"));
+    EXPECT_EQ(flags(), (QStringList{"0", "1", "0"}));
+    EXPECT_EQ(text("oldrun"), "2");
+    // Leaving the box repeats the same lookup with the same result.
+    leave("oldrun");
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.02", "10.12", "1.2"}));
+    EXPECT_EQ(text("oldrun"), "2");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    click("updatebutt");
+    EXPECT_EQ(baselineOf(5), (Row{"1.02", "10.12", "1.2", "0", "1", "0"}));
+    EXPECT_EQ(sql("SELECT oldrun FROM Runs WHERE run=5")[0][0], "2");
+}
+
+TEST_F(BaselineTest, LookupRefusesWhatIsNoRunNumber) {
+    for (const char* typed : {"999", "5x", "", " 2.5 "}) {
+        trigger("edit");
+        click("navlast");
+        click("navprev");
+        w<QRadioButton>("Option2")->setChecked(true);
+        type("oldrun", QString::fromLatin1(typed));
+        if (*typed)
+            enter("oldrun");
+        else
+            leave("oldrun");
+        const auto shown = ui::takeCapturedMessages();
+        ASSERT_GE(shown.size(), 1) << "'" << typed << "'";
+        EXPECT_EQ(shown[0].text, "You must enter a valid run number.");
+        EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+        EXPECT_EQ(text("run"), "4") << "the current run stays current";
+        EXPECT_EQ(text("oldrun"), "");
+        EXPECT_EQ(QApplication::focusWidget(), w("oldrun"));
+        w<QRadioButton>("Option3")->setChecked(true); // let the focus go
+        click("canceledits");
+        ui::takeCapturedMessages();
+    }
+    EXPECT_EQ(baselineOf(4), (Row{std::nullopt, std::nullopt, std::nullopt, "0", "0", "1"}));
+}
+
+TEST_F(BaselineTest, LookupWhileAddingStoresTheNewRunAndKeepsIt) {
+    trigger("add");
+    type("oldrun", "1");
+    enter("oldrun");
+    EXPECT_EQ(text("run"), "6");
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.01", "10.51", "1.1"}));
+    click("updatebutt");
+    EXPECT_EQ(baselineOf(6), (Row{"1.01", "10.51", "1.1", "0", "1", "0"}));
+    EXPECT_EQ(text("run"), "7");
+    click("quitbutt");
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
+}
+
+TEST_F(BaselineTest, UserDefinedMovesFocusAndChangesNothing) {
+    trigger("edit");
+    type("prevhcf", "1.1");
+    doubleClick("Option3");
+    EXPECT_EQ(QApplication::focusWidget(), w("prevhcf"));
+    EXPECT_EQ(text("prevhcf"), "1.1");
+    EXPECT_EQ(flags(), (QStringList{"0", "0", "1"}));
+}
+
+TEST_F(BaselineTest, NoRunChangesInView) {
+    const auto before = sql("SELECT * FROM Runs ORDER BY rowid");
+    doubleClick("Option1");
+    w<QRadioButton>("Option2")->setChecked(true);
+    type("oldrun", "2");
+    enter("oldrun");
+    leave("oldrun");
+    EXPECT_EQ(sql("SELECT * FROM Runs ORDER BY rowid"), before);
+    EXPECT_EQ(text("run"), "5");
+}
+
+class DuplicateRunTest : public SheetTest {};
+
+TEST_F(DuplicateRunTest, LookupReturnsToTheFirstOfTwoRunsSharingANumber) {
+    std::vector<RunFields> runs = {{{"run", "1"}, {"quarter", "10.1"}, {"hcf", "1.01"}},
+                                   {{"run", "2"}, {"quarter", "10.2"}},
+                                   {{"run", "2"}, {"quarter", "10.3"}}};
+    open({{"Runs", runs}});
+    trigger("edit"); // entering EDIT itself finds the first run numbered 2
+    ASSERT_EQ(text("quarter"), "10.2");
+    click("navnext");
+    ASSERT_EQ(text("quarter"), "10.3");
+    type("oldrun", "1");
+    enter("oldrun");
+    EXPECT_EQ(text("run"), "2");
+    EXPECT_EQ(text("quarter"), "10.2") << "the first of the two runs numbered 2";
+    EXPECT_EQ(text("prevet"), "10.1");
+}
+
+} // namespace

@@ -19,8 +19,8 @@ namespace sheettest {
 namespace {
 std::string exact(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
-                           std::chars_format::general, 9);
+    auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 9);
     return std::string(buf, r.ptr);
 }
 } // namespace
@@ -52,10 +52,10 @@ std::unique_ptr<store::Database> makeDatabase(const std::string& path,
     return db;
 }
 
-std::vector<Run> sampleRuns(int n) {
-    std::vector<Run> runs;
+std::vector<RunFields> sampleRuns(int n) {
+    std::vector<RunFields> runs;
     for (int i = 1; i <= n; ++i) {
-        Run r;
+        RunFields r;
         r["run"] = std::to_string(i);
         r["pressuremb"] = std::to_string(1000 + i);
         r["tempc"] = std::to_string(15 + i);

@@ -25,11 +25,13 @@
 
 namespace sheettest {
 
-using Run = std::map<std::string, std::string>; // field -> text
+using RunFields = std::map<std::string, std::string>; // field -> text
+// Inside a test body `Run` names the test's own member: use RunFields there.
+using Run = RunFields;
 
 struct RunDatabaseSpec {
     std::string name;
-    std::vector<Run> runs; // the first run also takes the tuning constants
+    std::vector<RunFields> runs; // the first run also takes the tuning constants
     float tscalcd = 0.05f;
     float predcalcd = 0.2f;
 };
@@ -39,7 +41,7 @@ std::unique_ptr<store::Database> makeDatabase(const std::string& path,
                                               const std::vector<RunDatabaseSpec>& dbs);
 
 // Runs 1..n with plausible weather and time slips; run i has quarter "10.5i" etc.
-std::vector<Run> sampleRuns(int n);
+std::vector<RunFields> sampleRuns(int n);
 
 // Plain SQL against the file through a connection of its own: each row's cells as
 // texts, Null as no value.
@@ -61,7 +63,7 @@ protected:
         return found;
     }
     QAction* action(const char* name) const;
-    QString text(const char* name) const; // text of a line edit, label, combo, ...
+    QString text(const char* name) const;             // text of a line edit, label, combo, ...
     void type(const char* name, const QString& text); // replace the text as typed
     void enter(const char* name);                     // Enter key in a field
     void leave(const char* name);                     // focus moves on to another field

@@ -215,9 +215,9 @@ TEST_F(ModeTest, CounterRules) {
 TEST_F(ModeTest, ToolbarKeysInOrderWithTooltips) {
     auto* bar = w("Toolbar1");
     ASSERT_NE(bar, nullptr);
-    const char* keys[] = {"view", "edit", "add", "query", "print", "backup", "create", "delete",
-                          "export"};
-    const char* tips[] = {"View files",   "Edit files",     "Add files",
+    const char* keys[] = {"view",   "edit",   "add",    "query", "print",
+                          "backup", "create", "delete", "export"};
+    const char* tips[] = {"View files",     "Edit files",   "Add files",
                           "Query Database", "Print",        "Back-up Data",
                           "Create new D/B", "Delete a D/B", "Export Data"};
     for (int i = 0; i < 9; ++i) {
@@ -239,3 +239,5 @@ TEST_F(ModeTest, ToolbarKeysInOrderWithTooltips) {
     EXPECT_EQ(order.join(','),
               "view,edit,add,|,query,printbutton,backup,|,create,delete,|,exportbutton");
 }
+
+} // namespace

@@ -1,1 +1,278 @@
+// Adding, editing and deleting runs through the real window; the file is checked with
+// plain SQL after each scenario.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTest>
+
 #include "fixture.h"
+#include "ui/messages.h"
+
+using namespace sheettest;
+
+namespace {
+
+void pressOk(QWidget* m) {
+    m->findChild<QAbstractButton*>("Command1")->click();
+}
+void pressCancel(QWidget* m) {
+    m->findChild<QAbstractButton*>("Command2")->click();
+}
+
+class RecordsTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        open({{"Runs", sampleRuns(5), 0.05f, 0.25f}});
+    }
+    std::optional<std::string> field(int run, const std::string& f) {
+        auto rows = sql("SELECT \"" + f + "\" FROM Runs WHERE run=" + std::to_string(run));
+        return rows.empty() ? std::nullopt : rows[0][0];
+    }
+    int count() { return std::stoi(*sql("SELECT count(*) FROM Runs")[0][0]); }
+    void deleteShown(bool confirm = true) {
+        onNextModal(confirm ? pressOk : pressCancel);
+        click("deletebutt");
+    }
+};
+
+TEST_F(RecordsTest, AddThreeRunsThenQuit) {
+    trigger("add");
+    EXPECT_EQ(text("run"), "6");
+    EXPECT_EQ(text("tsratio"), "0.05");
+    EXPECT_EQ(text("datepick"), "2026-12-15");
+    EXPECT_EQ(text("tsused"), "0");
+    for (const char* empty : {"pressmb", "quarter", "hcf", "prevhcf", "combo1", "comments"})
+        EXPECT_EQ(text(empty), "") << empty;
+    EXPECT_EQ(text("recordcounter"), "5") << "entering ADD leaves the counter";
+
+    for (int i = 0; i < 3; ++i)
+        click("updatebutt");
+    EXPECT_EQ(text("run"), "9");
+    EXPECT_EQ(text("recordcounter"), "8");
+    click("quitbutt");
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "8");
+    EXPECT_EQ(text("recordcounter"), "8");
+
+    EXPECT_EQ(count(), 8);
+    EXPECT_TRUE(sql("SELECT 1 FROM Runs WHERE run=9").empty());
+    // A run saved without typing holds its number, TS ratio, date and tsused only.
+    const auto rows = sql("SELECT run, tsratio, racedate, tsused, pressuremb, quarter, hcf, "
+                          "option1, tscalcd, predcalcd FROM Runs WHERE run>=6 ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[i],
+                  (Row{std::to_string(6 + i), "0.05", "2026-12-15", "0", std::nullopt, std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+}
+
+TEST_F(RecordsTest, AddedRunKeepsWhatWasTyped) {
+    trigger("add");
+    type("quarter", "10.401");
+    type("reaction", "0.501");
+    type("comments", "Good launch");
+    click("updatebutt");
+    click("quitbutt");
+    EXPECT_EQ(sql("SELECT quarter, reaction, comments FROM Runs WHERE run=6")[0],
+              (Row{"10.401", "0.501", "Good launch"}));
+}
+
+TEST_F(RecordsTest, EditSaveKeepsAndCancelUndoes) {
+    struct Case {
+        const char* finish;
+        const char* quarter5;
+        const char* quarter4;
+    } cases[] = {{"updatebutt", "9.95", "9.94"}, {"canceledits", "10.55", "10.54"}};
+    for (const auto& c : cases) {
+        trigger("edit");
+        type("quarter", "9.95");
+        click("navprev"); // the change of run 5 is stored inside the transaction
+        ASSERT_EQ(text("run"), "4");
+        type("quarter", "9.94");
+        click(c.finish);
+        EXPECT_EQ(text("status"), "VIEW") << c.finish;
+        EXPECT_EQ(text("run"), "4") << c.finish << ": back to VIEW on the same run";
+        EXPECT_EQ(text("quarter"), QString::fromLatin1(c.quarter4)) << c.finish;
+        EXPECT_EQ(field(5, "quarter"), c.quarter5) << c.finish;
+        EXPECT_EQ(field(4, "quarter"), c.quarter4) << c.finish;
+        // Back to the stored values for the next case.
+        if (std::string_view(c.finish) == "updatebutt") {
+            trigger("edit");
+            type("quarter", "10.54");
+            click("navnext");
+            type("quarter", "10.55");
+            click("updatebutt");
+        }
+    }
+}
+
+TEST_F(RecordsTest, SecondEditKeyOpensNoSecondTransaction) {
+    trigger("edit");
+    type("quarter", "9.99");
+    trigger("edit");
+    EXPECT_EQ(text("status"), "EDIT");
+    click("canceledits");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(field(5, "quarter"), "10.55");
+    trigger("edit");
+    type("quarter", "9.98");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "quarter"), "9.98");
+}
+
+TEST_F(RecordsTest, DeleteMiddleRunShowsTheOneBefore) {
+    trigger("edit");
+    click("navprev");
+    click("navprev");
+    ASSERT_EQ(text("run"), "3");
+    deleteShown();
+    EXPECT_EQ(text("run"), "2");
+    EXPECT_EQ(text("status"), "EDIT");
+    click("updatebutt");
+    EXPECT_EQ(count(), 4);
+    EXPECT_TRUE(sql("SELECT 1 FROM Runs WHERE run=3").empty());
+}
+
+TEST_F(RecordsTest, DeleteAskedAndCancelledChangesNothing) {
+    trigger("edit");
+    deleteShown(false);
+    EXPECT_EQ(text("run"), "5");
+    click("updatebutt");
+    EXPECT_EQ(count(), 5);
+}
+
+TEST_F(RecordsTest, DeletingFirstRecordMovesTheConstants) {
+    // Cancel brings the run back with its constants; Save makes the move final.
+    trigger("edit");
+    click("navfirst");
+    deleteShown();
+    EXPECT_EQ(text("run"), "2") << "the new first record is shown";
+    click("canceledits");
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(
+        sql("SELECT run, tscalcd, predcalcd FROM Runs ORDER BY rowid LIMIT 2"),
+        (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}, {"2", std::nullopt, std::nullopt}}));
+
+    trigger("edit");
+    click("navfirst");
+    deleteShown();
+    click("updatebutt");
+    EXPECT_EQ(text("recordcounter"), "4");
+    EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs ORDER BY rowid LIMIT 1"),
+              (std::vector<Row>{{"2", "0.0500000007450581", "0.25"}}));
+}
+
+TEST_F(RecordsTest, LastRunDeletedIsNumberedAgain) {
+    trigger("edit");
+    deleteShown();
+    click("updatebutt");
+    trigger("add");
+    EXPECT_EQ(text("run"), "5");
+}
+
+TEST_F(RecordsTest, CommentsWindowByMode) {
+    // VIEW: the text typed in the window is dropped.
+    onNextModal([](QWidget* m) {
+        auto* box = m->findChild<QPlainTextEdit*>("comments");
+        box->setPlainText("view text");
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    EXPECT_EQ(field(5, "comments"), std::nullopt);
+
+    // EDIT: written at once, undone by Cancel Edits.
+    trigger("edit");
+    onNextModal([](QWidget* m) {
+        EXPECT_EQ(m->objectName(), "Form2");
+        EXPECT_EQ(m->windowTitle(), "Comments");
+        m->findChild<QPlainTextEdit*>("comments")->setPlainText("Spun at the hit");
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    EXPECT_EQ(text("comments"), "Spun at the hit");
+    click("canceledits");
+    EXPECT_EQ(text("comments"), "");
+    EXPECT_EQ(field(5, "comments"), std::nullopt);
+
+    // The close box stores nothing.
+    trigger("edit");
+    onNextModal([](QWidget* m) {
+        m->findChild<QPlainTextEdit*>("comments")->setPlainText("not kept");
+        static_cast<QDialog*>(m)->reject();
+    });
+    click("Command4");
+    EXPECT_EQ(text("comments"), "");
+    onNextModal([](QWidget* m) {
+        auto* box = m->findChild<QPlainTextEdit*>("comments");
+        EXPECT_EQ(box->toPlainText(), "");
+        box->setPlainText("Kept");
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "comments"), "Kept");
+}
+
+TEST_F(RecordsTest, LaneByListAndByTyping) {
+    trigger("edit");
+    auto* combo = w<QComboBox>("combo1");
+    combo->setFocus();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1); // a choice in the list
+    EXPECT_EQ(text("lane"), "R");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "lane"), "R");
+
+    trigger("edit");
+    type("combo1", "3");
+    leave("combo1");
+    EXPECT_EQ(text("lane"), "3");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "lane"), "3");
+    // Showing another run sets the list's text from the stored lane.
+    click("navprev");
+    EXPECT_EQ(text("combo1"), "R");
+}
+
+TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
+    trigger("edit");
+    for (int i = 0; i < 4; ++i) {
+        deleteShown();
+    }
+    click("updatebutt");
+    ASSERT_EQ(count(), 1);
+    trigger("edit");
+    ui::takeCapturedMessages();
+    click("deletebutt"); // no question: refused at once
+    const auto shown = ui::takeCapturedMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    click("updatebutt");
+    EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs"),
+              (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}}));
+}
+
+class HighestRunTest : public SheetTest {};
+
+TEST_F(HighestRunTest, RunNumbersStopAt32767) {
+    std::vector<RunFields> runs = {{{"run", "1"}}, {{"run", "32766"}}};
+    open({{"Runs", runs}});
+    trigger("add");
+    EXPECT_EQ(text("run"), "32767");
+    click("updatebutt");
+    const auto shown = ui::takeCapturedMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "32767");
+    EXPECT_EQ(sql("SELECT run FROM Runs ORDER BY rowid"),
+              (std::vector<Row>{{"1"}, {"32766"}, {"32767"}}));
+    trigger("add");
+    EXPECT_EQ(ui::takeCapturedMessages().size(), 1);
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "3");
+}
+
+} // namespace
