@@ -25,6 +25,8 @@ struct PrefixCondition {
     std::string prefix;
 };
 
+// A record set must not outlive its Database. Records added through it go to the end
+// of the set (also in a selection or a sorted set) until the next reload.
 class RecordSet {
 public:
     explicit RecordSet(Database& db);
@@ -35,7 +37,8 @@ public:
     // Record source; takes effect at the next reload.
     void setSource(const std::string& table);
     // A selection: the records whose field text begins with each condition's prefix
-    // (exact prefix, letter case included), in stored order.
+    // (exact prefix, letter case included; a Null field never matches; a number field
+    // matches by SQLite's text of it), in stored order.
     void setSelection(const std::string& table, std::vector<PrefixCondition> conditions);
     // The whole table in ascending order of `orderField` (Nulls first, ties in stored
     // order), as the tuners sort their records.
@@ -49,7 +52,8 @@ public:
     bool isBound() const { return bound_; }
 
     // Writes pending values (when writable), then opens the source afresh: the first
-    // record is current (BOF and EOF both when empty).
+    // record is current (BOF and EOF both when empty). A source that cannot be opened
+    // throws and leaves the set on what it had open.
     void reload();
     // Lets the table go (dropTable may then drop it); pending values are dropped.
     void close();
