@@ -8,8 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <charconv>
-
 #include "calc/numbers.h"
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
@@ -21,16 +19,6 @@ namespace sheet {
 
 namespace {
 constexpr int kHighestRun = 32767;
-
-// Nine significant digits give a single-precision value back exactly.
-std::optional<std::string> exactSingle(std::optional<float> v) {
-    if (!v)
-        return std::nullopt;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(*v),
-                                 std::chars_format::general, 9);
-    return std::string(buf, r.ptr);
-}
 
 QString sevenDigit(float v) {
     const auto t = calc::sevenDigitText(v);
@@ -174,8 +162,8 @@ void RunSheet::deleteRecord() {
             // The first record went: the record now first takes over the constants.
             rs_->moveNext();
             if (rs_->hasCurrent()) {
-                rs_->setValue("tscalcd", exactSingle(ts));
-                rs_->setValue("predcalcd", exactSingle(pred));
+                rs_->setSingleValue("tscalcd", ts);
+                rs_->setSingleValue("predcalcd", pred);
                 rs_->update();
             }
         }

@@ -106,15 +106,17 @@ QLineEdit* RunSheet::makeQueryBox(const QString& name, const QString& field) {
 
 // A control and the query box that lies over it share one stacked cell, so that the
 // box takes exactly the control's place when QUERY swaps them.
-static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row, int col) {
+static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row, int col,
+                       Qt::Alignment align = {}) {
     auto* cell = new QWidget;
+    cell->setMaximumWidth(control->maximumWidth());
     auto* stack = new QStackedLayout(cell);
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(control);
     stack->addWidget(query);
     query->hide();
-    g->addWidget(cell, row, col);
+    g->addWidget(cell, row, col, align);
 }
 
 QWidget* RunSheet::buildWeatherColumn() {
@@ -282,8 +284,10 @@ QWidget* RunSheet::buildRunColumn() {
     auto* g = new QGridLayout(runBox);
     auto* run = makeResultLabel(QStringLiteral("run"));
     run->setProperty("runNumber", true);
+    run->setFixedWidth(150);
     g->addWidget(caption(QStringLiteral("Run #")), 0, 0);
-    addCovered(g, run, makeQueryBox(QStringLiteral("runquery"), QStringLiteral("run")), 0, 1);
+    addCovered(g, run, makeQueryBox(QStringLiteral("runquery"), QStringLiteral("run")), 0, 1,
+               Qt::AlignLeft);
     queryCovered_.push_back(run);
 
     datepick_ = new QDateEdit;
@@ -309,7 +313,8 @@ QWidget* RunSheet::buildRunColumn() {
     dh->addWidget(datepicktick_);
     dh->addWidget(datepick_, 1);
     g->addWidget(caption(QStringLiteral("Date"), datepick_), 1, 0);
-    g->addWidget(dateRow, 1, 1);
+    dateRow->setFixedWidth(172);
+    g->addWidget(dateRow, 1, 1, Qt::AlignLeft);
     connect(datepicktick_, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
             datepick_->setDate(datepick_->minimumDate());
@@ -326,7 +331,8 @@ QWidget* RunSheet::buildRunColumn() {
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     controls_.insert(combo1_->objectName(), combo1_);
     g->addWidget(caption(QStringLiteral("Lane"), combo1_), 2, 0);
-    g->addWidget(combo1_, 2, 1);
+    combo1_->setFixedWidth(150);
+    g->addWidget(combo1_, 2, 1, Qt::AlignLeft);
     connect(combo1_, &QComboBox::activated, this, [this](int) { laneChosen(); });
 
     const char* timing[][2] = {{"reaction", "Reaction"},    {"sixty", "60'"},
@@ -335,21 +341,28 @@ QWidget* RunSheet::buildRunColumn() {
     int row = 3;
     for (auto& t : timing) {
         auto* e = makeEdit(QString::fromLatin1(t[0]));
+        e->setFixedWidth(150);
         g->addWidget(caption(QString::fromLatin1(t[1]), e), row, 0);
-        g->addWidget(e, row, 1);
+        g->addWidget(e, row, 1, Qt::AlignLeft);
         bind(e, QString::fromLatin1(t[0]));
         ++row;
     }
     auto* inner = new QGroupBox;
+    inner->setMaximumWidth(300);
     inner->setObjectName(QStringLiteral("boxQuarter"));
     auto* gi = new QGridLayout(inner);
     auto* quarter = makeEdit(QStringLiteral("quarter"));
     auto* quartermph = makeEdit(QStringLiteral("quartermph"));
+    for (auto* e : {quarter, quartermph}) {
+        e->setMaximumWidth(150);
+        e->setProperty("slip", true); // the numbers that count on the time slip
+    }
     gi->addWidget(caption(QStringLiteral("1/4 ET"), quarter), 0, 0);
-    gi->addWidget(quarter, 0, 1);
+    gi->addWidget(quarter, 0, 1, Qt::AlignLeft);
     gi->addWidget(caption(QStringLiteral("1/4 MPH"), quartermph), 1, 0);
-    gi->addWidget(quartermph, 1, 1);
-    g->addWidget(inner, row, 0, 1, 2);
+    gi->addWidget(quartermph, 1, 1, Qt::AlignLeft);
+    g->addWidget(inner, row, 0, 1, 3);
+    g->setColumnStretch(2, 1); // the fields stay beside their captions
     bind(quarter, QStringLiteral("quarter"));
     bind(quartermph, QStringLiteral("quartermph"));
     v->addWidget(runBox);
@@ -537,7 +550,8 @@ void RunSheet::buildUi() {
         " QGroupBox QDateEdit, QGroupBox QPlainTextEdit, QGroupBox QPushButton,"
         " QGroupBox QCheckBox { font-weight: normal; }"
         "QGroupBox QLabel[result=\"true\"] { font-weight: bold; }"
-        "QPushButton#calc { font-weight: bold; padding: 4px; }"));
+        "QPushButton#calc { font-weight: bold; padding: 4px; }"
+        "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"));
 }
 
 void RunSheet::buildToolbar() {
