@@ -1,1 +1,322 @@
+// The weather and baseline fields through the real window: Enter and focus leaving a
+// field run the entry rules, and "Calculate" writes its results into the sheet.
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "fixture.h"
+#include "ui/messages.h"
+
+using namespace sheettest;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>; // field -> text
+
+const char* const kEntryFields[] = {"pressmb", "presshg",  "tempc",  "tempf",
+                                    "wetbulb", "wetbulbf", "humid",  "class",
+                                    "prevhcf", "prevet",   "prevts", "tsratio"};
+const char* const kResultFields[] = {"relalt", "hcf", "predet", "predts", "tsused"};
+
+using Texts = std::vector<std::pair<const char*, const char*>>;
+
+// A shown run with a value in every field, so that "nothing else changes" means
+// something.
+Fields filledRun(int n) {
+    Fields r;
+    r["run"] = std::to_string(n);
+    r["pressuremb"] = "1005";
+    r["pressurehg"] = "29.68";
+    r["tempc"] = "18";
+    r["tempf"] = "64.4";
+    r["humidity"] = "40";
+    r["wetbulbc"] = "12";
+    r["wetbulbf"] = "53.6";
+    r["prevhcf"] = "1.05";
+    r["prevet"] = "10.6";
+    r["prevts"] = "1.1";
+    r["class"] = "10.4";
+    r["tsratio"] = "0.04";
+    r["relalt"] = "111";
+    r["hcf"] = "1.111";
+    r["predet"] = "11.1111";
+    r["predts"] = "0.5555";
+    r["tsused"] = "0.4444";
+    r["quarter"] = "10.7";
+    return r;
+}
+
+std::vector<Fields> twoRuns() {
+    auto runs = sampleRuns(1);
+    runs.push_back(filledRun(2));
+    return runs;
+}
+
+class EntrySheet : public SheetTest {
+protected:
+    QLineEdit* edit(const char* name) const { return w<QLineEdit>(name); }
+
+    // Texts put in place as a shown record would put them: no key, no focus event.
+    void preset(const Texts& texts) {
+        for (const auto& [name, t] : texts)
+            edit(name)->setText(QString::fromLatin1(t));
+    }
+
+    // Focus parked on a plain field, so no entry rule runs by accident.
+    void park() {
+        w("reaction")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    std::map<std::string, QString> snapshot() const {
+        std::map<std::string, QString> s;
+        for (const char* n : kEntryFields)
+            s[n] = text(n);
+        for (const char* n : kResultFields)
+            s[n] = text(n);
+        return s;
+    }
+};
+
+// --- Enter and focus leaving -----------------------------------------------------------
+
+enum class Act { Enter, KeypadEnter, Leave, PassThrough };
+
+struct EntryCase {
+    const char* name;
+    Texts preset;
+    const char* field;
+    const char* typed; // ignored for PassThrough: focus enters and leaves, nothing typed
+    Act act;
+    Texts expect; // every field that ends different from before the key / move
+};
+
+// clang-format off
+const EntryCase kEntryCases[] = {
+    {"PresshgEnterConverts", {}, "presshg", "30", Act::Enter,
+     {{"presshg", "30"}, {"pressmb", "1015.95922459893"}}},
+    {"TempfEnterConverts", {}, "tempf", "75", Act::Enter,
+     {{"tempf", "75"}, {"tempc", "23.8889"}}},
+    {"TempcKeypadEnterConverts", {}, "tempc", "23.5", Act::KeypadEnter,
+     {{"tempc", "23.5"}, {"tempf", "74.3"}}},
+    {"TempfLeaveKeepsRange", {}, "tempf", "200", Act::Leave,
+     {{"tempf", "140"}, {"tempc", "60"}}},
+    {"PressmbEmptyLeaveBecomesLowest", {}, "pressmb", "", Act::Leave,
+     {{"pressmb", "800"}, {"presshg", "23.6229953121145"}}},
+    // The twin's own range waits until focus leaves the twin.
+    {"PresshgLowLeaveTwinBelowItsRange", {}, "presshg", "20", Act::Leave,
+     {{"presshg", "23.62"}, {"pressmb", "799.898562834225"}}},
+    {"WetbulbfEnterGivesHumidity", {{"tempc", "20"}, {"pressmb", "1013.25"}},
+     "wetbulbf", "60", Act::Enter,
+     {{"wetbulbf", "60"}, {"wetbulb", "15.5555555555556"}, {"humid", "63"}}},
+    {"WetbulbAboveDryBulbLeaveTakesDryBulb", {{"tempc", "20"}, {"pressmb", "1013.25"}},
+     "wetbulb", "25", Act::Leave,
+     {{"wetbulb", "20"}, {"wetbulbf", "68"}, {"humid", "100"}}},
+    // Enter converts without the dry-bulb test and without a humidity range.
+    {"WetbulbAboveDryBulbEnterTestsNothing", {{"tempc", "20"}, {"pressmb", "1013.25"}},
+     "wetbulb", "25", Act::Enter,
+     {{"wetbulb", "25"}, {"wetbulbf", "77"}, {"humid", "150"}}},
+    {"WetbulbZeroLeaveIsNoReading", {{"tempc", "20"}}, "wetbulb", "0", Act::Leave,
+     {{"wetbulb", "0"}}},
+    {"PrevhcfAboveTwoBecomesOne", {}, "prevhcf", "2.5", Act::Leave, {{"prevhcf", "1"}}},
+    {"PrevhcfTwoStays", {}, "prevhcf", "2", Act::Leave, {{"prevhcf", "2"}}},
+    {"ClassAboveHundred", {}, "class", "120", Act::Leave, {{"class", "100"}}},
+    {"HumidBelowZero", {}, "humid", "-5", Act::Leave, {{"humid", "0"}}},
+    {"PrevetEnterDoesNothing", {}, "prevet", "10.75", Act::Enter, {{"prevet", "10.75"}}},
+    {"HumidEnterAppliesNoRange", {}, "humid", "140", Act::Enter, {{"humid", "140"}}},
+    // A value shown from the record, not typed: leaving the field still applies the
+    // rule (one hooked on "text edited" would miss it).
+    {"UntypedValueStillKeptInRange", {{"class", "120"}}, "class", nullptr, Act::PassThrough,
+     {{"class", "100"}}},
+    {"UntypedTempcStillConverts", {{"tempc", "25"}}, "tempc", nullptr, Act::PassThrough,
+     {{"tempf", "77"}}},
+};
+// clang-format on
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EntryRuleTest : public EntrySheet, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryRuleTest, ChangesExactlyTheExpectedFields) {
+    const EntryCase& c = GetParam();
+    open({{"Runs", twoRuns()}});
+    ASSERT_EQ(text("run"), "2");
+    park();
+    preset(c.preset);
+    auto want = snapshot();
+
+    QSignalSpy returned(edit(c.field), &QLineEdit::returnPressed);
+    switch (c.act) {
+    case Act::Enter:
+        type(c.field, QString::fromLatin1(c.typed));
+        enter(c.field);
+        break;
+    case Act::KeypadEnter:
+        type(c.field, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit(c.field), Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Act::Leave:
+        type(c.field, QString::fromLatin1(c.typed));
+        leave(c.field);
+        break;
+    case Act::PassThrough:
+        leave(c.field);
+        break;
+    }
+    if (c.act == Act::Enter || c.act == Act::KeypadEnter) {
+        EXPECT_EQ(returned.count(), 0) << "Enter reached the text box";
+    }
+
+    for (const auto& [name, t] : c.expect)
+        want[name] = QString::fromLatin1(t);
+    EXPECT_EQ(snapshot(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryRuleTest, ::testing::ValuesIn(kEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message box or another window taking the focus is not the racer leaving the
+// field: the rule must not run (it would run again under its own box).
+class FocusReasonTest : public EntrySheet, public ::testing::WithParamInterface<Qt::FocusReason> {};
+
+TEST_P(FocusReasonTest, FocusTakenByAnotherWindowRunsNoRule) {
+    open({{"Runs", twoRuns()}});
+    park();
+    type("pressmb", "500");
+    const auto before = snapshot();
+    QFocusEvent out(QEvent::FocusOut, GetParam());
+    QApplication::sendEvent(edit("pressmb"), &out);
+    QApplication::processEvents();
+    EXPECT_EQ(snapshot(), before);
+
+    // The racer then moves on: now the rule runs.
+    leave("pressmb");
+    EXPECT_EQ(text("pressmb"), "800");
+    EXPECT_EQ(text("presshg"), "23.6229953121145");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, FocusReasonTest,
+                         ::testing::Values(Qt::ActiveWindowFocusReason, Qt::PopupFocusReason),
+                         [](const auto& info) {
+                             return std::string(info.param == Qt::ActiveWindowFocusReason
+                                                    ? "ActiveWindow"
+                                                    : "Popup");
+                         });
+
+// --- Calculate --------------------------------------------------------------------------
+
+struct CalcCase {
+    const char* name;
+    float k; // the first record's predcalcd
+    // pressmb, tempc, humid, prevhcf, prevet, prevts, class, tsratio
+    const char* in[8];
+    // relalt, hcf, prevhcf, predet, predts, tsused
+    const char* out[6];
+};
+
+const char* const kCalcInputs[] = {"pressmb", "tempc",  "humid", "prevhcf",
+                                   "prevet",  "prevts", "class", "tsratio"};
+const char* const kCalcOutputs[] = {"relalt", "hcf", "prevhcf", "predet", "predts", "tsused"};
+
+// The shown run holds predts 0.5555 and tsused 0.4444 before Calculate.
+const CalcCase kCalcCases[] = {
+    {"IsaSeaLevel",
+     0.2f,
+     {"1013.25", "15", "0", "1", "10.5", "", "", ""},
+     {"0", "1", "1", "10.5", "0.5555", "0.4444"}},
+    {"TypicalEvening",
+     0.2f,
+     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
+     {"1423", "1.040293", "1.02", "10.5415", "0.7755", "0.7755"}},
+    {"EmptyBaselineHcfBecomesOne",
+     0.2f,
+     {"1000", "20", "50", "", "10.5", "1.2", "10.4", "0.03"},
+     {"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}},
+    {"EmptyTsRatioKeepsTsFields",
+     0.2f,
+     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", ""},
+     {"1423", "1.040293", "1.02", "10.5415", "0.5555", "0.4444"}},
+    {"ZeroTsRatioKeepsTsFields",
+     0.2f,
+     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0"},
+     {"1423", "1.040293", "1.02", "10.5415", "0.5555", "0.4444"}},
+    {"ZeroExponentPredictsBaselineEt",
+     0.0f,
+     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
+     {"1423", "1.040293", "1.02", "10.5", "0.9", "0.9"}},
+    {"EmptyBaselineEt",
+     0.2f,
+     {"1000", "20", "50", "1.02", "", "1.2", "10.4", "0.03"},
+     {"1423", "1.040293", "1.02", "0", "32.4", "32.4"}},
+    {"PoorestAirSlowerThanClassLowersTs",
+     0.2f,
+     {"800", "60", "100", "1", "10", "0", "10", "0.03"},
+     {"20905", "2.11449", "1", "11.6156", "-4.8468", "-4.8468"}},
+    {"RichestAir",
+     0.2f,
+     {"1200", "-10", "0", "1", "", "", "", ""},
+     {"-9159", "0.7805405", "1", "0", "0.5555", "0.4444"}},
+};
+
+void PrintTo(const CalcCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CalculateTest : public EntrySheet, public ::testing::WithParamInterface<CalcCase> {};
+
+TEST_P(CalculateTest, WritesResultsIntoTheSheet) {
+    const CalcCase& c = GetParam();
+    RunDatabaseSpec runDb{"Runs", twoRuns()};
+    runDb.predcalcd = c.k;
+    open({runDb});
+    trigger("edit");
+    ASSERT_EQ(text("run"), "2");
+    ASSERT_TRUE(w("calc")->isEnabled());
+    park();
+    for (int i = 0; i < 8; ++i)
+        edit(kCalcInputs[i])->setText(QString::fromLatin1(c.in[i]));
+    click("calc");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(text(kCalcOutputs[i]), QString::fromLatin1(c.out[i])) << kCalcOutputs[i];
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalculateTest, ::testing::ValuesIn(kCalcCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntrySheet, CalculateWithoutPressureWarnsAndWritesNothing) {
+    open({{"Runs", twoRuns()}});
+    trigger("edit");
+    park();
+    const char* in[] = {"", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
+    for (int i = 0; i < 8; ++i)
+        edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
+    ui::takeCapturedMessages();
+    const auto before = snapshot();
+    click("calc");
+    const auto shown = ui::takeCapturedMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_FALSE(shown[0].text.isEmpty());
+    EXPECT_EQ(snapshot(), before) << "an undefined calculation changes no field";
+}
+
+// The results live in bound fields: a run added after "Calculate" stores them.
+TEST_F(EntrySheet, CalculatedTextsAreStoredWithTheNewRun) {
+    open({{"Runs", twoRuns()}});
+    trigger("add");
+    ASSERT_EQ(text("run"), "3");
+    park();
+    const char* in[] = {"1000", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
+    for (int i = 0; i < 8; ++i)
+        edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
+    click("calc");
+    click("updatebutt");
+    EXPECT_EQ(sql("SELECT relalt, hcf, prevhcf, predet, predts, tsused FROM Runs WHERE run=3"),
+              (std::vector<Row>{{"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}}));
+}
+
+} // namespace
