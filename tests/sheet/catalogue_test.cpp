@@ -1,1 +1,164 @@
+// The Database menu: the run databases of the file in creation order, and switching
+// the sheet between them (last run shown, name, count and tuning constants follow).
+#include <QTest>
+
 #include "fixture.h"
+#include "ui/messages.h"
+
+using namespace sheettest;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>; // field -> text
+
+// Quotes and a semicolon: a name that would break any SQL built from text.
+const char* const kOddName = "Dave's \"Quick\"; Runs";
+
+std::vector<Fields> runsWithQuarters(int n, const std::string& prefix) {
+    auto runs = sampleRuns(n);
+    for (int i = 0; i < n; ++i)
+        runs[static_cast<size_t>(i)]["quarter"] = prefix + std::to_string(i + 1);
+    return runs;
+}
+
+// Three run databases; creation order differs from alphabetical order.
+std::vector<RunDatabaseSpec> threeRunDatabases() {
+    return {{"Zulu", runsWithQuarters(5, "10.5"), 0.05f, 0.2f},
+            {"Mike", runsWithQuarters(3, "9.9"), 0.037f, 0.31f},
+            {kOddName, runsWithQuarters(2, "8.8"), 0.0123456789f, 0.5f}};
+}
+
+class CatalogueTest : public SheetTest {
+protected:
+    QString entry(int i) const {
+        QAction* a = action(("mnudb(" + std::to_string(i) + ")").c_str());
+        return a ? a->text() : QString();
+    }
+    bool entryVisible(int i) const {
+        QAction* a = action(("mnudb(" + std::to_string(i) + ")").c_str());
+        return a && a->isVisible();
+    }
+    void choose(int i) { trigger(("mnudb(" + std::to_string(i) + ")").c_str()); }
+
+    void expectBound(const QString& name, const char* count, const char* run, const char* quarter,
+                     float ts, float pred) {
+        EXPECT_EQ(text("dbname"), name);
+        EXPECT_EQ(sheet_->currentRunDatabase(), name);
+        EXPECT_EQ(text("recordcounter"), count);
+        EXPECT_EQ(text("run"), run);
+        EXPECT_EQ(text("quarter"), quarter);
+        EXPECT_EQ(sheet_->tsRatioConstant(), ts);
+        EXPECT_EQ(sheet_->predExponentConstant(), pred);
+        EXPECT_EQ(sheet_->mode(), sheet::Mode::View);
+    }
+
+    // As SheetTest::open, with `change` run on the file before the sheet is made.
+    void openChanged(const std::vector<RunDatabaseSpec>& dbs,
+                     const std::function<void(store::Database&)>& change) {
+        db_ = makeDatabase(path_, dbs);
+        change(*db_);
+        sheet_ = std::make_unique<sheet::RunSheet>(*db_);
+        sheet_->setTodayForTesting(QDate(2026, 12, 15));
+        ASSERT_TRUE(sheet_->load());
+        sheet_->show();
+        QApplication::setActiveWindow(sheet_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet_.get()));
+    }
+};
+
+TEST_F(CatalogueTest, MenuListsTheRunDatabasesInCreationOrder) {
+    open(threeRunDatabases());
+    const QString names[] = {"Zulu", "Mike", QString::fromUtf8(kOddName)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(entryVisible(i)) << i;
+        EXPECT_EQ(entry(i), names[i]) << i;
+    }
+    for (int i = 3; i < 9; ++i)
+        EXPECT_FALSE(entryVisible(i)) << i;
+    // The first run database in the file's order is bound at start.
+    expectBound("Zulu", "5", "5", "10.55", 0.05f, 0.2f);
+}
+
+TEST_F(CatalogueTest, SwitchShowsTheLastRunAndConstantsOfTheChosenOne) {
+    open(threeRunDatabases());
+    choose(1);
+    expectBound("Mike", "3", "3", "9.93", 0.037f, 0.31f);
+    // The data control itself is on the chosen table, not just the labels.
+    click("navfirst");
+    EXPECT_EQ(text("run"), "1");
+    EXPECT_EQ(text("quarter"), "9.91");
+
+    choose(0);
+    expectBound("Zulu", "5", "5", "10.55", 0.05f, 0.2f);
+    EXPECT_EQ(entry(1), "Mike") << "switching leaves the menu as it was";
+    EXPECT_FALSE(entryVisible(3));
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+TEST_F(CatalogueTest, ChoosingTheCurrentOneBindsItAgain) {
+    open(threeRunDatabases());
+    choose(1);
+    click("navfirst");
+    ASSERT_EQ(text("run"), "1");
+    sheet_->setTuningConstants(9.0f, 9.0f);
+    choose(1);
+    expectBound("Mike", "3", "3", "9.93", 0.037f, 0.31f);
+}
+
+TEST_F(CatalogueTest, OddNameShowsAndBindsExactly) {
+    open(threeRunDatabases());
+    const QString odd = QString::fromUtf8(kOddName);
+    EXPECT_EQ(entry(2), odd);
+    choose(2);
+    expectBound(odd, "2", "2", "8.82", 0.0123456789f, 0.5f);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(sql("SELECT count(*) FROM sqlite_schema WHERE type='table'")[0][0], "5")
+        << "no table lost or made by the name";
+}
+
+// The in-memory TS ratio of the chosen run database pre-fills a new run, as 7-digit
+// text, and the run is stored in that run database.
+TEST_F(CatalogueTest, NewRunAfterSwitchTakesItsTsRatio) {
+    open(threeRunDatabases());
+    choose(2);
+    trigger("add");
+    EXPECT_EQ(text("run"), "3");
+    EXPECT_EQ(text("tsratio"), "0.01234568");
+    click("updatebutt");
+    click("quitbutt");
+    EXPECT_EQ(sql("SELECT run, tsratio FROM \"Dave's \"\"Quick\"\"; Runs\" ORDER BY rowid").back(),
+              (Row{"3", "0.01234568"}));
+    EXPECT_EQ(sql("SELECT count(*) FROM Zulu")[0][0], "5");
+}
+
+// Neither an empty run database nor a first record without constants stops a bind.
+// Missing constants read as 0.
+TEST_F(CatalogueTest, EmptyRunDatabaseAndMissingConstantsBind) {
+    open(threeRunDatabases());
+    db_->exec("DELETE FROM \"Mike\"");
+    db_->exec("UPDATE \"Dave's \"\"Quick\"\"; Runs\" SET tscalcd = NULL, predcalcd = NULL "
+              "WHERE rowid = (SELECT min(rowid) FROM \"Dave's \"\"Quick\"\"; Runs\")");
+    ui::takeCapturedMessages();
+
+    choose(1);
+    expectBound("Mike", "0", "", "", 0.0f, 0.0f);
+
+    sheet_->setTuningConstants(9.0f, 9.0f);
+    choose(2);
+    expectBound(QString::fromUtf8(kOddName), "2", "2", "8.82", 0.0f, 0.0f);
+
+    choose(0);
+    expectBound("Zulu", "5", "5", "10.55", 0.05f, 0.2f);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+TEST_F(CatalogueTest, EmptyFirstRunDatabaseLoads) {
+    openChanged(threeRunDatabases(), [](store::Database& db) { db.exec("DELETE FROM Zulu"); });
+    expectBound("Zulu", "0", "", "", 0.0f, 0.0f);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(entry(2), QString::fromUtf8(kOddName));
+    choose(1);
+    expectBound("Mike", "3", "3", "9.93", 0.037f, 0.31f);
+}
+
+} // namespace
