@@ -58,9 +58,20 @@ RunSheet::RunSheet(store::Database& db, QWidget* parent)
     buildUi();
     installEntryRules();
     applyMode(Mode::View);
+    // A rollback of the edit transaction also takes back what other windows did through
+    // the file meanwhile (a run database made or dropped): the menu follows the file.
+    rollbackListener_ = db_.onRollback([this] {
+        try {
+            catalogue_->load();
+            fillDatabaseMenu();
+        } catch (const store::Error&) {
+        }
+    });
 }
 
-RunSheet::~RunSheet() = default;
+RunSheet::~RunSheet() {
+    db_.removeRollbackListener(rollbackListener_);
+}
 
 QLineEdit* RunSheet::makeEdit(const QString& name, int width) {
     auto* e = new QLineEdit;
@@ -74,6 +85,7 @@ QLineEdit* RunSheet::makeEdit(const QString& name, int width) {
 QLabel* RunSheet::makeResultLabel(const QString& name) {
     auto* l = new QLabel;
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // stored texts are shown as typed, never as markup
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -87,6 +99,7 @@ QLabel* RunSheet::makeResultLabel(const QString& name) {
 QLabel* RunSheet::makeHiddenLabel(const QString& name) {
     auto* l = new QLabel(this);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
     l->hide();
     controls_.insert(name, l);
     return l;
@@ -449,6 +462,7 @@ void RunSheet::buildUi() {
     auto* top = new QHBoxLayout;
     dbname_ = new QLabel;
     dbname_->setObjectName(QStringLiteral("dbname"));
+    dbname_->setTextFormat(Qt::PlainText);
     controls_.insert(dbname_->objectName(), dbname_);
     top->addWidget(dbname_, 1);
 
@@ -665,10 +679,14 @@ void RunSheet::fillDatabaseMenu() {
     for (int i = 0; i < store::kMenuEntries; ++i) {
         QAction* e = dbEntries_[static_cast<size_t>(i)];
         if (i < static_cast<int>(names.size())) {
-            e->setText(QString::fromStdString(names[static_cast<size_t>(i)]));
+            const QString name = QString::fromStdString(names[static_cast<size_t>(i)]);
+            // An '&' in a name is shown as typed, not taken as a shortcut mark.
+            e->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+            e->setData(name);
             e->setVisible(true);
         } else {
             e->setText(QString());
+            e->setData(QString());
             e->setVisible(false);
         }
     }
@@ -708,8 +726,13 @@ void RunSheet::bindRunDatabase(const QString& name) {
     setCounter(binding.recordCount);
 }
 
+void RunSheet::addRunDatabaseEntry(const QString& name) {
+    catalogue_->addEntry(name.toStdString());
+    fillDatabaseMenu();
+}
+
 void RunSheet::databaseEntryChosen(int index) {
-    const QString name = dbEntries_[static_cast<size_t>(index)]->text();
+    const QString name = dbEntries_[static_cast<size_t>(index)]->data().toString();
     guard([&] { bindRunDatabase(name); });
 }
 

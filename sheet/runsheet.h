@@ -62,6 +62,9 @@ public:
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 
+    // A run database just made goes last in the Database menu (until the next start).
+    void addRunDatabaseEntry(const QString& name);
+
     // Today's date for new runs; tests pin it.
     void setTodayForTesting(const QDate& date);
 

@@ -14,6 +14,15 @@
 namespace store {
 
 namespace {
+// A stored number as a Single; no value when it lies beyond single precision.
+std::optional<float> toSingle(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+} // namespace
+
+namespace {
 
 char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -504,7 +513,7 @@ std::optional<float> RecordSet::singleValue(std::string_view field) const {
         const auto v = calc::readStrict(*t);
         if (!v)
             return std::nullopt;
-        return static_cast<float>(*v);
+        return toSingle(*v);
     };
     for (const auto& [idx, text] : pending_) {
         if (idx == i)
@@ -514,7 +523,7 @@ std::optional<float> RecordSet::singleValue(std::string_view field) const {
         return fromText(defaults_[i]);
     loadCurrent();
     if (cacheNumber_[i])
-        return static_cast<float>(*cacheNumber_[i]);
+        return toSingle(*cacheNumber_[i]);
     return fromText(cache_[i]);
 }
 
@@ -554,8 +563,10 @@ std::string RecordSet::encode(int fieldIndex, const std::optional<std::string>& 
         if (!v)
             throw Error("The field " + inQuotes(name) + " takes a number; " + inQuotes(t) +
                         " is not one.");
-        const auto s = calc::sevenDigitText(static_cast<float>(*v));
-        if (!std::isfinite(static_cast<float>(*v)) || !s)
+        // sevenDigitText rounds to single precision itself and refuses what overflows it
+        // (a plain cast of such a double to float would be undefined).
+        const auto s = calc::sevenDigitText(*v);
+        if (!s)
             throw Error("The number " + inQuotes(t) + " is too large for the field " +
                         inQuotes(name) + ".");
         return *s;

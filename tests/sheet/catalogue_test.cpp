@@ -11,8 +11,9 @@ namespace {
 
 using Fields = std::map<std::string, std::string>; // field -> text
 
-// Quotes and a semicolon: a name that would break any SQL built from text.
-const char* const kOddName = "Dave's \"Quick\"; Runs";
+// Quotes and a semicolon: a name that would break any SQL built from text; markup and
+// an '&' that a label or menu would otherwise take as formatting or a shortcut mark.
+const char* const kOddName = "Dave's \"Quick\"; <b>R&D</b> Runs";
 
 std::vector<Fields> runsWithQuarters(int n, const std::string& prefix) {
     auto runs = sampleRuns(n);
@@ -32,7 +33,9 @@ class CatalogueTest : public SheetTest {
 protected:
     QString entry(int i) const {
         QAction* a = action(("mnudb(" + std::to_string(i) + ")").c_str());
-        return a ? a->text() : QString();
+        // As the menu shows it: "&&" stands for one '&'.
+        return a ? QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&"))
+                 : QString();
     }
     bool entryVisible(int i) const {
         QAction* a = action(("mnudb(" + std::to_string(i) + ")").c_str());
@@ -126,8 +129,10 @@ TEST_F(CatalogueTest, NewRunAfterSwitchTakesItsTsRatio) {
     EXPECT_EQ(text("tsratio"), "0.01234568");
     click("updatebutt");
     click("quitbutt");
-    EXPECT_EQ(sql("SELECT run, tsratio FROM \"Dave's \"\"Quick\"\"; Runs\" ORDER BY rowid").back(),
-              (Row{"3", "0.01234568"}));
+    EXPECT_EQ(
+        sql("SELECT run, tsratio FROM " + store::quoteIdentifier(kOddName) + " ORDER BY rowid")
+            .back(),
+        (Row{"3", "0.01234568"}));
     EXPECT_EQ(sql("SELECT count(*) FROM Zulu")[0][0], "5");
 }
 
@@ -136,8 +141,9 @@ TEST_F(CatalogueTest, NewRunAfterSwitchTakesItsTsRatio) {
 TEST_F(CatalogueTest, EmptyRunDatabaseAndMissingConstantsBind) {
     open(threeRunDatabases());
     db_->exec("DELETE FROM \"Mike\"");
-    db_->exec("UPDATE \"Dave's \"\"Quick\"\"; Runs\" SET tscalcd = NULL, predcalcd = NULL "
-              "WHERE rowid = (SELECT min(rowid) FROM \"Dave's \"\"Quick\"\"; Runs\")");
+    const std::string odd = store::quoteIdentifier(kOddName);
+    db_->exec("UPDATE " + odd + " SET tscalcd = NULL, predcalcd = NULL WHERE rowid = " +
+              "(SELECT min(rowid) FROM " + odd + ")");
     ui::takeCapturedMessages();
 
     choose(1);

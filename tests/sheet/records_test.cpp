@@ -254,6 +254,26 @@ TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
               (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}}));
 }
 
+// What other windows do through the file while EDIT is open belongs to the edit
+// transaction: Cancel Edits takes it back, and the Database menu follows the file.
+TEST_F(RecordsTest, CancelEditsAlsoTakesBackRunDatabasesMadeMeanwhile) {
+    for (const char* finish : {"canceledits", "updatebutt"}) {
+        trigger("edit");
+        db_->createRunDatabase("Extra", 0.0f, 0.2f);
+        sheet_->addRunDatabaseEntry("Extra");
+        ASSERT_TRUE(action("mnudb(1)")->isVisible());
+        click(finish);
+        const bool kept = std::string_view(finish) == "updatebutt";
+        EXPECT_EQ(sql("SELECT count(*) FROM sqlite_schema WHERE name='Extra'")[0][0],
+                  kept ? "1" : "0")
+            << finish;
+        EXPECT_EQ(action("mnudb(1)")->isVisible(), kept) << finish;
+        if (kept) {
+            EXPECT_EQ(action("mnudb(1)")->text(), "Extra");
+        }
+    }
+}
+
 class HighestRunTest : public SheetTest {};
 
 TEST_F(HighestRunTest, RunNumbersStopAt32767) {
