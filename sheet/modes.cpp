@@ -88,13 +88,6 @@ std::optional<int> RunSheet::storedRunNumber() const {
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-// Reloads the set with the given read-only flag and makes run `run` current again.
-void RunSheet::reloadAndFind(bool readOnly, int run) {
-    rs_->setReadOnly(readOnly);
-    rs_->reload();
-    rs_->findFirstRun(run);
-}
-
 void RunSheet::viewKey() {
     if (mode_ != Mode::View)
         return;

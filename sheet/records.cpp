@@ -39,6 +39,19 @@ bool RunSheet::guard(const std::function<void()>& step) {
     }
 }
 
+// Back in VIEW: the set read-only and reloaded on the whole run database, its last run
+// shown and counted.
+void RunSheet::showLastRunReadOnly() {
+    guard([&] {
+        rs_->dropPending();
+        rs_->setReadOnly(true);
+        rs_->reload();
+        rs_->moveLast();
+        showCurrent();
+        updateCounterFromSet();
+    });
+}
+
 // --- EDIT ------------------------------------------------------------------------
 
 void RunSheet::enterEdit() {
@@ -54,12 +67,7 @@ void RunSheet::enterEdit() {
     if (!ok) {
         // Could not open the run database for editing: stay in VIEW, nothing open.
         applyMode(Mode::View);
-        guard([&] {
-            rs_->setReadOnly(true);
-            rs_->reload();
-            rs_->moveLast();
-            showCurrent();
-        });
+        showLastRunReadOnly();
     }
 }
 
@@ -73,13 +81,7 @@ void RunSheet::endEditTransaction() {
     } catch (const store::Error&) {
     }
     applyMode(Mode::View);
-    guard([&] {
-        rs_->setReadOnly(true);
-        rs_->reload();
-        rs_->moveLast();
-        showCurrent();
-        updateCounterFromSet();
-    });
+    showLastRunReadOnly();
 }
 
 void RunSheet::saveClicked() {
@@ -184,13 +186,7 @@ void RunSheet::enterAdd() {
     });
     if (!ok || mode_ != Mode::Add) {
         applyMode(Mode::View);
-        guard([&] {
-            rs_->dropPending();
-            rs_->setReadOnly(true);
-            rs_->reload();
-            rs_->moveLast();
-            showCurrent();
-        });
+        showLastRunReadOnly();
     }
 }
 
@@ -242,13 +238,7 @@ void RunSheet::quitAdd() {
             newRunStored_ = false;
         }
     });
-    guard([&] {
-        rs_->setReadOnly(true);
-        rs_->reload();
-        rs_->moveLast();
-        showCurrent();
-        updateCounterFromSet();
-    });
+    showLastRunReadOnly();
 }
 
 // --- Comments and lane -------------------------------------------------------------

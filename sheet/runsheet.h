@@ -136,7 +136,7 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     std::optional<int> storedRunNumber() const;
-    void reloadAndFind(bool readOnly, int run);
+    void showLastRunReadOnly();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();

@@ -18,27 +18,6 @@ namespace store {
 namespace fs = std::filesystem;
 
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// SQLite compares identifiers ignoring ASCII letter case only.
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
-std::string inQuotes(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 2);
-    out += '\'';
-    out += name;
-    out += '\'';
-    return out;
-}
-
 std::string fileText(const fs::path& file) {
     return "The database file " + inQuotes(file.string());
 }

@@ -12,6 +12,11 @@
 
 namespace store {
 
+// SQLite compares identifiers ignoring ASCII letter case only.
+bool equalsNoCase(std::string_view a, std::string_view b);
+// A name or text in single quotes, for messages.
+std::string inQuotes(std::string_view text);
+
 class Statement {
 public:
     Statement() = default;

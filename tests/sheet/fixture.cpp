@@ -31,21 +31,21 @@ std::unique_ptr<store::Database> makeDatabase(const std::string& path,
     for (size_t i = 1; i < dbs.size(); ++i)
         db->createRunDatabase(dbs[i].name, dbs[i].tscalcd, dbs[i].predcalcd);
     store::RecordSet rs(*db);
-    for (const auto& spec : dbs) {
-        rs.setSource(spec.name);
+    for (const auto& want : dbs) {
+        rs.setSource(want.name);
         rs.setReadOnly(false);
         rs.reload();
         rs.moveFirst();
-        rs.setValue("tscalcd", exact(spec.tscalcd));
-        rs.setValue("predcalcd", exact(spec.predcalcd));
-        for (size_t r = 0; r < spec.runs.size(); ++r) {
+        rs.setValue("tscalcd", exact(want.tscalcd));
+        rs.setValue("predcalcd", exact(want.predcalcd));
+        for (size_t r = 0; r < want.runs.size(); ++r) {
             if (r > 0)
                 rs.addNew();
-            for (const auto& [field, text] : spec.runs[r])
+            for (const auto& [field, text] : want.runs[r])
                 rs.setValue(field, text);
             rs.update();
         }
-        if (spec.runs.empty())
+        if (want.runs.empty())
             rs.update();
     }
     rs.close();
