@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include "fixture.h"
 #include "ui/messages.h"
 
@@ -272,6 +274,38 @@ TEST_F(RecordsTest, CancelEditsAlsoTakesBackRunDatabasesMadeMeanwhile) {
             EXPECT_EQ(action("mnudb(1)")->text(), "Extra");
         }
     }
+}
+
+// A save that the file refuses (another program holds it open for reading) ends the
+// edit: the racer is told, nothing stays open, and the file is as it was.
+TEST_F(RecordsTest, FailedSaveEndsTheEditAndTellsTheRacer) {
+    trigger("edit");
+    type("quarter", "9.95");
+    click("navprev");
+    type("quarter", "9.94");
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Runs;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ui::takeCapturedMessages();
+    click("updatebutt");
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    const auto shown = ui::takeCapturedMessages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_FALSE(db_->inTransaction());
+    EXPECT_EQ(field(5, "quarter"), "10.55");
+    EXPECT_EQ(field(4, "quarter"), "10.54");
+    EXPECT_EQ(text("quarter"), "10.55") << "the sheet shows what the file holds";
+    // The sheet goes on working.
+    trigger("edit");
+    type("quarter", "9.93");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "quarter"), "9.93");
 }
 
 class HighestRunTest : public SheetTest {};
