@@ -28,7 +28,9 @@ void captureMessages(bool on) {
     captured().clear();
 }
 
-bool capturingMessages() { return capturing; }
+bool capturingMessages() {
+    return capturing;
+}
 
 QList<ShownMessage> takeCapturedMessages() {
     QList<ShownMessage> out;
