@@ -14,8 +14,6 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -36,23 +34,16 @@ public:
         return f;
     }
     const fs::path& file() const { return file_; }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
 private:
-    Fixture() {
-        dir_ = fs::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        file_ = dir_ / "drvldbse.mdb";
+    Fixture() : folder_("bench-startup"), file_(folder_.file("drvldbse.mdb")) {
         auto db = store::Database::create(file_);
         db->createRunDatabase("Bracket", 0.05f, 0.2f);
         bench::fillRuns(*db, "Runs", 0.0);
         bench::fillRuns(*db, "Bracket", 0.5);
     }
 
-    fs::path dir_;
+    bench::TempFolder folder_;
     fs::path file_;
 };
 

@@ -2,11 +2,8 @@
 // evening leaves in them. The file is made once, in one transaction, before timing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -15,8 +12,6 @@
 #include "fullrundb.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using bench::kRuns;
 
@@ -27,21 +22,14 @@ public:
         return f;
     }
     store::Database& db() { return *db_; }
-    ~Fixture() {
-        db_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
 private:
-    Fixture() {
-        dir_ = fs::temp_directory_path() / ("bench-store-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        db_ = store::Database::create(dir_ / "drvldbse.mdb");
+    Fixture() : folder_("bench-store") {
+        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
         bench::fillRuns(*db_, "Runs");
     }
 
-    fs::path dir_;
+    bench::TempFolder folder_; // outlives the database closed before it
     std::unique_ptr<store::Database> db_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "store/database.h"
 #include "store/recordset.h"
 
@@ -60,6 +62,16 @@ void fillRuns(store::Database& db, const std::string& table, double shift) {
         rs.update();
     }
     db.commit();
+}
+
+TempFolder::TempFolder(const std::string& name)
+    : dir_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
 }
 
 } // namespace bench
