@@ -56,8 +56,6 @@ public:
     float predExponentConstant() const { return predcalcd_; }
     void setTuningConstants(float tscalcd, float predcalcd);
 
-    store::RecordSet& recordSet() { return *rs_; }
-    store::Database& database() { return db_; }
 
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
