@@ -56,7 +56,6 @@ public:
     float predExponentConstant() const { return predcalcd_; }
     void setTuningConstants(float tscalcd, float predcalcd);
 
-
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 
