@@ -8,15 +8,13 @@
 
 #include "calc/performance.h"
 #include "calc/weather.h"
+#include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "ui/messages.h"
 
 namespace sheet {
 
 namespace {
-const char* const kWeatherFields[] = {"pressmb", "presshg",  "tempc",  "tempf",
-                                      "wetbulb", "wetbulbf", "humid",  "class",
-                                      "prevhcf", "prevet",   "prevts", "tsratio"};
 
 bool isEnterKey(const QEvent* e) {
     if (e->type() != QEvent::KeyPress)
@@ -36,8 +34,10 @@ bool racerLeft(const QEvent* e) {
 } // namespace
 
 void RunSheet::installEntryRules() {
-    for (const char* name : kWeatherFields)
-        controls_.value(QString::fromLatin1(name))->installEventFilter(this);
+    for (const auto& c : kSheetControls)
+        if (c.entryRule)
+            controls_.value(QString::fromLatin1(c.control.data(), qsizetype(c.control.size())))
+                ->installEventFilter(this);
     controls_.value(QStringLiteral("oldrun"))->installEventFilter(this);
     combo1_->installEventFilter(this);
     combo1_->lineEdit()->installEventFilter(this);
@@ -81,8 +81,11 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
 namespace {
 calc::WeatherTexts readWeather(const std::function<QString(const QString&)>& text) {
     calc::WeatherTexts t;
-    for (const char* name : kWeatherFields)
-        *t.field(name) = text(QString::fromLatin1(name)).toStdString();
+    for (const auto& c : kSheetControls)
+        if (c.entryRule)
+            *t.field(c.control) =
+                text(QString::fromLatin1(c.control.data(), qsizetype(c.control.size())))
+                    .toStdString();
     return t;
 }
 } // namespace

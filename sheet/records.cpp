@@ -207,7 +207,7 @@ void RunSheet::beginNewRun(int lastRun) {
     showCurrent();
     setControlText(QStringLiteral("run"), QString::number(lastRun + 1));
     setControlText(QStringLiteral("tsratio"), sevenDigit(tscalcd_));
-    datepick_->setDate(today_.value_or(QDate::currentDate()));
+    datepick_->setDate(clock_.today());
 }
 
 void RunSheet::saveAdd() {

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "sheet/fields.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -48,9 +49,9 @@ QGroupBox* box(const QString& title) {
 
 } // namespace
 
-RunSheet::RunSheet(store::Database& db, QWidget* parent)
+RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     : QMainWindow(parent), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
-      catalogue_(std::make_unique<store::Catalogue>(db)) {
+      catalogue_(std::make_unique<store::Catalogue>(db)), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenholm Racing Ltd - Dravlin Database"));
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
@@ -179,13 +180,6 @@ QWidget* RunSheet::buildWeatherColumn() {
     gh->addWidget(caption(QStringLiteral("Wet Bulb (F)"), wetbulbf), 2, 1);
     v->addWidget(hum);
 
-    bind(pressmb, QStringLiteral("pressuremb"));
-    bind(presshg, QStringLiteral("pressurehg"));
-    bind(tempc, QStringLiteral("tempc"));
-    bind(tempf, QStringLiteral("tempf"));
-    bind(humid, QStringLiteral("humidity"));
-    bind(wetbulb, QStringLiteral("wetbulbc"));
-    bind(wetbulbf, QStringLiteral("wetbulbf"));
     v->addStretch(1);
     return col;
 }
@@ -272,17 +266,6 @@ QWidget* RunSheet::buildMiddleColumn() {
     queryCovered_.insert(queryCovered_.end(), {relalt, hcf, predet, predts});
     v->addWidget(res);
 
-    bind(prevhcf, QStringLiteral("prevhcf"));
-    bind(prevet, QStringLiteral("prevet"));
-    bind(prevts, QStringLiteral("prevts"));
-    bind(oldrun, QStringLiteral("oldrun"));
-    bind(classIndex, QStringLiteral("class"));
-    bind(tsratio, QStringLiteral("tsratio"));
-    bind(relalt, QStringLiteral("relalt"));
-    bind(hcf, QStringLiteral("hcf"));
-    bind(predet, QStringLiteral("predet"));
-    bind(predts, QStringLiteral("predts"));
-    bind(tsused, QStringLiteral("tsused"));
     v->addStretch(1);
     return col;
 }
@@ -332,7 +315,7 @@ QWidget* RunSheet::buildRunColumn() {
         if (!on)
             datepick_->setDate(datepick_->minimumDate());
         else if (datepick_->date() == datepick_->minimumDate())
-            datepick_->setDate(today_.value_or(QDate::currentDate()));
+            datepick_->setDate(clock_.today());
     });
 
     combo1_ = new QComboBox;
@@ -357,7 +340,6 @@ QWidget* RunSheet::buildRunColumn() {
         e->setFixedWidth(150);
         g->addWidget(caption(QString::fromLatin1(t[1]), e), row, 0);
         g->addWidget(e, row, 1, Qt::AlignLeft);
-        bind(e, QString::fromLatin1(t[0]));
         ++row;
     }
     auto* inner = new QGroupBox;
@@ -376,8 +358,6 @@ QWidget* RunSheet::buildRunColumn() {
     gi->addWidget(quartermph, 1, 1, Qt::AlignLeft);
     g->addWidget(inner, row, 0, 1, 3);
     g->setColumnStretch(2, 1); // the fields stay beside their captions
-    bind(quarter, QStringLiteral("quarter"));
-    bind(quartermph, QStringLiteral("quartermph"));
     v->addWidget(runBox);
 
     auto* com = box(QStringLiteral("Comments"));
@@ -398,10 +378,6 @@ QWidget* RunSheet::buildRunColumn() {
     gcom->addWidget(open, 0, Qt::AlignRight);
     v->addWidget(com, 1);
 
-    bind(run, QStringLiteral("run"));
-    bind(datepick_, QStringLiteral("racedate"));
-    bind(combo1_, QStringLiteral("lane"));
-    bind(comments_, QStringLiteral("comments"));
     return col;
 }
 
@@ -538,11 +514,15 @@ void RunSheet::buildUi() {
     connect(updatebutt_, &QPushButton::clicked, this, &RunSheet::saveClicked);
     connect(quitbutt_, &QPushButton::clicked, this, &RunSheet::quitAdd);
 
-    // Hidden labels carrying fields that have no visible control of their own.
-    bind(makeHiddenLabel(QStringLiteral("lane")), QStringLiteral("lane"));
-    bind(makeHiddenLabel(QStringLiteral("opt1")), QStringLiteral("option1"));
-    bind(makeHiddenLabel(QStringLiteral("opt2")), QStringLiteral("option2"));
-    bind(makeHiddenLabel(QStringLiteral("opt3")), QStringLiteral("option3"));
+    // Every control of the table shows its field; the hidden labels carry fields that
+    // have no visible control of their own.
+    for (const auto& c : kSheetControls) {
+        const QString name = QString::fromLatin1(c.control.data(), qsizetype(c.control.size()));
+        QWidget* w =
+            c.kind == ControlKind::HiddenLabel ? makeHiddenLabel(name) : controls_.value(name);
+        Q_ASSERT(w);
+        bind(w, QString::fromLatin1(c.field.data(), qsizetype(c.field.size())));
+    }
 
     setCentralWidget(central);
     setTabOrderChain();
@@ -743,10 +723,6 @@ QString RunSheet::currentRunDatabase() const {
 void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
     tscalcd_ = tscalcd;
     predcalcd_ = predcalcd;
-}
-
-void RunSheet::setTodayForTesting(const QDate& date) {
-    today_ = date;
 }
 
 void RunSheet::closeEvent(QCloseEvent* event) {

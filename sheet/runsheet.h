@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/clock.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -41,7 +43,8 @@ enum class Mode { View, Edit, Add, Query };
 class RunSheet : public QMainWindow {
     Q_OBJECT
 public:
-    explicit RunSheet(store::Database& db, QWidget* parent = nullptr);
+    // `clock` gives the date of new runs (and of anything printed).
+    explicit RunSheet(store::Database& db, ui::Clock clock = {}, QWidget* parent = nullptr);
     ~RunSheet() override;
 
     // Builds the catalogue and binds the first run database (last run shown, VIEW).
@@ -61,9 +64,6 @@ public:
 
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
-
-    // Today's date for new runs; tests pin it.
-    void setTodayForTesting(const QDate& date);
 
 signals:
     // E&xit was chosen (or the window closed): the program ends at once, nothing
@@ -159,7 +159,7 @@ private:
     Mode mode_ = Mode::View;
     float tscalcd_ = 0.0f;
     float predcalcd_ = 0.0f;
-    std::optional<QDate> today_;
+    ui::Clock clock_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     bool exiting_ = false;

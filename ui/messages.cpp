@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include <QList>
+#include <QPushButton>
 
 namespace ui {
 
@@ -10,6 +11,22 @@ QList<ShownMessage>& captured() {
     static QList<ShownMessage> list;
     return list;
 }
+QList<Answer>& nextAnswers() {
+    static QList<Answer> list;
+    return list;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
 } // namespace
 
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
@@ -17,15 +34,39 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
         captured().append({text, icon});
         return;
     }
-    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    kMessageTitle, text, QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon(icon), kMessageTitle, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
+}
+
+Answer askQuestion(QWidget* parent, const QString& text, Choices choices, MessageIcon icon) {
+    const Answer closed = choices == Choices::YesNoCancel ? Answer::Cancel : Answer::No;
+    if (capturing) {
+        captured().append({text, icon});
+        return nextAnswers().isEmpty() ? closed : nextAnswers().takeFirst();
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (choices == Choices::YesNoCancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox box(boxIcon(icon), kMessageTitle, text, buttons, parent);
+    box.setObjectName(QStringLiteral("questionBox"));
+    // No is the default: Enter pressed by habit must not say yes.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(choices == Choices::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return closed;
+    }
 }
 
 void captureMessages(bool on) {
     capturing = on;
     captured().clear();
+    nextAnswers().clear();
 }
 
 bool capturingMessages() {
@@ -36,6 +77,10 @@ QList<ShownMessage> takeCapturedMessages() {
     QList<ShownMessage> out;
     out.swap(captured());
     return out;
+}
+
+void setNextAnswer(Answer answer) {
+    nextAnswers().append(answer);
 }
 
 } // namespace ui

@@ -60,8 +60,7 @@ protected:
                      const std::function<void(store::Database&)>& change) {
         db_ = makeDatabase(path_, dbs);
         change(*db_);
-        sheet_ = std::make_unique<sheet::RunSheet>(*db_);
-        sheet_->setTodayForTesting(QDate(2026, 12, 15));
+        sheet_ = std::make_unique<sheet::RunSheet>(*db_, ui::Clock::fixedDay(kToday));
         ASSERT_TRUE(sheet_->load());
         sheet_->show();
         QApplication::setActiveWindow(sheet_.get());

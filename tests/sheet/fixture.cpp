@@ -118,8 +118,7 @@ void SheetTest::TearDown() {
 
 void SheetTest::open(const std::vector<RunDatabaseSpec>& dbs) {
     db_ = makeDatabase(path_, dbs);
-    sheet_ = std::make_unique<sheet::RunSheet>(*db_);
-    sheet_->setTodayForTesting(QDate(2026, 12, 15));
+    sheet_ = std::make_unique<sheet::RunSheet>(*db_, ui::Clock::fixedDay(kToday));
     ASSERT_TRUE(sheet_->load());
     sheet_->show();
     sheet_->activateWindow();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -24,6 +25,9 @@
 #include "store/database.h"
 
 namespace sheettest {
+
+// The day the sheet's clock reads in every test.
+inline const QDate kToday(2026, 12, 15);
 
 using RunFields = std::map<std::string, std::string>; // field -> text
 // Inside a test body `Run` names the test's own member: use RunFields there.

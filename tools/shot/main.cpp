@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
             rs.update();
         }
     }
-    sheet::RunSheet sheet(*db);
-    sheet.setTodayForTesting(QDate(2026, 6, 13));
+    sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 13)));
     if (!sheet.load())
         return 1;
     sheet.resize(1180, 720);
