@@ -71,6 +71,7 @@ void RunSheet::setTunerMenusEnabled(bool on) {
 
 void RunSheet::setCounter(int count) {
     recordcounter_->setText(QString::number(count));
+    emit recordSetChanged();
 }
 
 void RunSheet::updateCounterFromSet() {

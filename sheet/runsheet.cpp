@@ -608,11 +608,12 @@ void RunSheet::buildToolbar() {
 void RunSheet::buildMenus() {
     auto* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnufile"));
+    fileMenu_ = file;
     tsTunerEntry_ = file->addAction(QStringLiteral("&Throttle Stop Tuner"));
     tsTunerEntry_->setObjectName(QStringLiteral("mnutstuner"));
     predTunerEntry_ = file->addAction(QStringLiteral("&Predictor Tuner"));
     predTunerEntry_->setObjectName(QStringLiteral("mnupredtuner"));
-    file->addSeparator();
+    exitSeparator_ = file->addSeparator();
     auto* exitEntry = file->addAction(QStringLiteral("E&xit"));
     exitEntry->setObjectName(QStringLiteral("mnufileexit"));
     connect(exitEntry, &QAction::triggered, this, &RunSheet::exitProgram);
@@ -670,6 +671,13 @@ void RunSheet::fillDatabaseMenu() {
             e->setVisible(false);
         }
     }
+}
+
+QAction* RunSheet::addFileEntry(const QString& text, const QString& objectName) {
+    auto* entry = new QAction(text, this);
+    entry->setObjectName(objectName);
+    fileMenu_->insertAction(exitSeparator_, entry);
+    return entry;
 }
 
 bool RunSheet::load() {

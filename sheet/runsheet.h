@@ -65,10 +65,22 @@ public:
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
 
+    // The record set bound to the sheet (the whole run database, or a query's
+    // selection while one is browsed). Other windows read it; they never keep a
+    // position in it across a change (recordSetChanged).
+    store::RecordSet& recordSet() { return *rs_; }
+    const ui::Clock& clock() const { return clock_; }
+
+    // Adds an entry to the File menu after the entries already there, before Exit.
+    QAction* addFileEntry(const QString& text, const QString& objectName);
+
 signals:
     // E&xit was chosen (or the window closed): the program ends at once, nothing
     // pending is stored.
     void exitRequested();
+    // The record counter was set: a run database bound, runs saved, a query result or
+    // the whole run database bound again.
+    void recordSetChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,6 +187,8 @@ private:
     QMenu* dbMenu_ = nullptr;
     QAction* dbMenuAction_ = nullptr;
     std::vector<QAction*> dbEntries_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* exitSeparator_ = nullptr; // File menu entries added later go before it
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
