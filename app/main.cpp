@@ -1,21 +1,61 @@
 // Dravlin Database: the splash, then the run sheet; F1 opens the manual anywhere.
+#include "app/about.h"
 #include "app/helpfilter.h"
 #include "app/programfolder.h"
 #include "app/startup.h"
 #include "ui/artwork.h"
+#include "ui/messages.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// DRAVLIN_QUIT_AFTER_START checks an installation: the program starts as usual,
+// writes the messages it would show to standard error instead of waiting on them,
+// and ends once the run sheet is up (status 0) or start-up has failed (non-zero).
+bool quitAfterStart() {
+    return !qEnvironmentVariableIsEmpty("DRAVLIN_QUIT_AFTER_START");
+}
+
+void printCapturedMessages() {
+    for (const ui::ShownMessage& m : ui::takeCapturedMessages())
+        std::fprintf(stderr, "%s\n", qPrintable(m.text));
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before any window system is needed, so it works on a server too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("dravlin %s\n", qPrintable(app::versionText()));
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
     QApplication::setApplicationName(QStringLiteral("Dravlin"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(app::versionText());
     QApplication::setWindowIcon(ui::logoIcon());
+    // Lets the desktop match the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));
 
     app::HelpFilter help(app::helpFolder());
     app::Startup startup(&app::databaseFilePath);
     QObject::connect(&startup, &app::Startup::finished, &app, &QCoreApplication::exit);
+    if (quitAfterStart()) {
+        ui::captureMessages(true);
+        QObject::connect(&startup, &app::Startup::sheetShown, &app,
+                         [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+    }
     startup.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (quitAfterStart())
+        printCapturedMessages();
+    return status;
 }

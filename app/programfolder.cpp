@@ -8,6 +8,16 @@
 
 namespace app {
 
+namespace {
+
+// The manual's place relative to the executable once installed; the build sets it
+// from the install layout.
+#ifndef DRAVLIN_INSTALLED_HELP
+#define DRAVLIN_INSTALLED_HELP "../share/dravlin/help"
+#endif
+
+} // namespace
+
 bool isWritableFolder(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
@@ -16,28 +26,46 @@ bool isWritableFolder(const QString& folder) {
     return probe.open();
 }
 
-QString dataFolder(const QString& programFolder, const QString& fallbackFolder) {
-    if (isWritableFolder(programFolder))
+bool isBuildTree(const QString& programFolder) {
+    return !programFolder.isEmpty() &&
+           QFileInfo(QDir(programFolder).filePath(kBuildTreeMarker)).isFile();
+}
+
+QString dataFolder(const QString& programFolder, const QString& userDataFolder) {
+    if (isBuildTree(programFolder) && isWritableFolder(programFolder))
         return QDir::cleanPath(programFolder);
-    if (fallbackFolder.isEmpty() || !QDir().mkpath(fallbackFolder))
+    if (userDataFolder.isEmpty() || !QDir().mkpath(userDataFolder))
         return {};
-    return QDir::cleanPath(fallbackFolder);
+    return QDir::cleanPath(userDataFolder);
+}
+
+QString helpFolder(const QString& programFolder) {
+    if (isBuildTree(programFolder))
+        return QDir(programFolder).filePath(QStringLiteral("help"));
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(DRAVLIN_INSTALLED_HELP)));
 }
 
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+QString userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString databaseFilePath() {
-    QString folder = dataFolder(programFolder(),
-                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString program = programFolder();
+    const QString user = userDataFolder();
+    QString folder = dataFolder(program, user);
+    // Opening will then say what is wrong with it. An installation's folder is no
+    // fallback: it must not be written to.
     if (folder.isEmpty())
-        folder = programFolder(); // opening will then say what is wrong with it
+        folder = isBuildTree(program) ? program : user;
     return QDir(folder).filePath(kDatabaseFileName);
 }
 
 QString helpFolder() {
-    return QDir(programFolder()).filePath(QStringLiteral("help"));
+    return helpFolder(programFolder());
 }
 
 } // namespace app

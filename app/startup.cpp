@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/about.h"
 #include "app/splash.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
@@ -74,6 +75,7 @@ void Startup::handOver() {
 
     try {
         sheet_ = new sheet::RunSheet(*db_);
+        addAboutEntry(*sheet_, path);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
         if (!sheet_->load()) {
             delete sheet_.data();

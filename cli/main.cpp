@@ -76,6 +76,7 @@ Output, one name=text a line, in the order the run sheet writes the fields:
                    line ends, kept in the output); fields are quoted on output
                    only when needed. Empty lines are skipped.
   -h, --help       Show this text.
+      --version    Show the version.
 
 Number forms: outside the range the weather and timing fields reach, HCF texts
 use an exponent form such as 1.5E+07 or 2E-06.
@@ -315,6 +316,10 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(helpText, stdout);
+            return exitOk;
+        }
+        if (arg == "--version") {
+            std::printf("%s %s\n", program, DRAVLIN_VERSION);
             return exitOk;
         }
         if (arg.substr(0, 2) != "--" || arg.size() == 2)

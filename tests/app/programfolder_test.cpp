@@ -1,5 +1,6 @@
-// Where the database file goes: beside the program when that folder can be written,
-// else in the racer's application data folder.
+// Where the database file goes: beside the program when it runs from its build tree
+// and that folder can be written, else (always, once installed) in the racer's
+// application data folder. Where the manual is found, built and installed.
 #include "app/programfolder.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,22 @@
 namespace {
 
 enum class Exe { Writable, ReadOnly, Missing, IsAFile };
+enum class Layout { BuildTree, Installed };
 enum class Expect { ExeFolder, Fallback };
 
 struct FolderCase {
     const char* what;
     Exe exe;
+    Layout layout;
     bool fallbackExists;
     Expect expect;
 };
+
+// Marks `folder` as a build tree's program folder, as the build does.
+void markBuildTree(const QString& folder) {
+    QFile marker(QDir(folder).filePath(app::kBuildTreeMarker));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+}
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
     *os << c.what;
@@ -39,6 +48,8 @@ TEST_P(DataFolder, PicksTheFolderThatCanBeWritten) {
     case Exe::Writable:
     case Exe::ReadOnly:
         ASSERT_TRUE(QDir().mkpath(exe));
+        if (c.layout == Layout::BuildTree)
+            markBuildTree(exe);
         break;
     case Exe::Missing:
         break;
@@ -68,19 +79,33 @@ TEST_P(DataFolder, PicksTheFolderThatCanBeWritten) {
     EXPECT_EQ(got, QDir::cleanPath(want));
     EXPECT_TRUE(QFileInfo(got).isDir());
     if (c.exe == Exe::Writable) {
-        EXPECT_TRUE(QDir(exe).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            << "the write probe must not leave a file behind";
+        const QStringList left =
+            QDir(exe).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{app::kBuildTreeMarker})
+            << "nothing may be left behind in the program's folder: "
+            << left.join(QLatin1Char(' ')).toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolder,
-    ::testing::Values(FolderCase{"writable", Exe::Writable, false, Expect::ExeFolder},
-                      FolderCase{"read-only", Exe::ReadOnly, false, Expect::Fallback},
-                      FolderCase{"read-only, fallback there", Exe::ReadOnly, true,
+    ::testing::Values(FolderCase{"build tree, writable", Exe::Writable, Layout::BuildTree, false,
+                                 Expect::ExeFolder},
+                      FolderCase{"build tree, read-only", Exe::ReadOnly, Layout::BuildTree, false,
                                  Expect::Fallback},
-                      FolderCase{"missing", Exe::Missing, false, Expect::Fallback},
-                      FolderCase{"a file, not a folder", Exe::IsAFile, true, Expect::Fallback}),
+                      FolderCase{"build tree, read-only, fallback there", Exe::ReadOnly,
+                                 Layout::BuildTree, true, Expect::Fallback},
+                      // An installation is never written to, even by a user who could (root).
+                      FolderCase{"installed, writable", Exe::Writable, Layout::Installed, false,
+                                 Expect::Fallback},
+                      FolderCase{"installed, writable, fallback there", Exe::Writable,
+                                 Layout::Installed, true, Expect::Fallback},
+                      FolderCase{"installed, read-only", Exe::ReadOnly, Layout::Installed, false,
+                                 Expect::Fallback},
+                      FolderCase{"missing", Exe::Missing, Layout::Installed, false,
+                                 Expect::Fallback},
+                      FolderCase{"a file, not a folder", Exe::IsAFile, Layout::Installed, true,
+                                 Expect::Fallback}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -94,6 +119,7 @@ TEST(DataFolderFallback, AFolderNobodyCanWriteIsPassedOver) {
     // cases above are skipped.
     if (!QFileInfo(QStringLiteral("/proc")).isDir())
         GTEST_SKIP() << "no /proc here";
+    EXPECT_FALSE(app::isWritableFolder(QStringLiteral("/proc")));
     QTemporaryDir root;
     const QString fallback = root.filePath(QStringLiteral("Dravlin"));
     EXPECT_EQ(app::dataFolder(QStringLiteral("/proc"), fallback), fallback);
@@ -110,10 +136,27 @@ TEST(DataFolderFallback, EmptyWhenNeitherFolderCanBeUsed) {
             .isEmpty());
 }
 
+TEST(ProgramFiles, ABuildTreeMarkerThatIsNoFileDoesNotCount) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(app::kBuildTreeMarker));
+    EXPECT_FALSE(app::isBuildTree(root.path()));
+    EXPECT_FALSE(app::isBuildTree(QString()));
+}
+
+TEST(ProgramFiles, ManualLiesBesideABuildTreesProgramAndInTheInstallationsDataFolder) {
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(app::helpFolder(bin), root.filePath(QStringLiteral("usr/share/dravlin/help")));
+    markBuildTree(bin);
+    EXPECT_EQ(app::helpFolder(bin), QDir(bin).filePath(QStringLiteral("help")));
+}
+
 TEST(ProgramFiles, DatabaseAndManualLieBesideTheProgram) {
     // The test program lands in the same folder as dravlin, which that folder can
     // be written to in a build tree.
     const QString exeDir = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(app::isBuildTree(exeDir)) << "the build marks its program folder";
     EXPECT_EQ(app::databaseFilePath(), QDir(exeDir).filePath(QStringLiteral("drvldbse.mdb")));
     EXPECT_EQ(app::helpFolder(), QDir(exeDir).filePath(QStringLiteral("help")));
     EXPECT_TRUE(QFileInfo::exists(QDir(app::helpFolder()).filePath(QStringLiteral("index.html"))))

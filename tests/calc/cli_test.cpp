@@ -149,6 +149,14 @@ TEST_F(CalcCli, Help) {
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }
 
+TEST_F(CalcCli, Version) {
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("dravlin-calc ") + DRAVLIN_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(run({"--help"}).out.find("--version"), std::string::npos);
+}
+
 TEST_F(CalcCli, CsvQuotingRoundTripAndColumnsInPlace) {
     const fs::path in =
         file("runs.csv", "run,comment,tempc,pressmb,humid,prevhcf,prevet,class,tsratio,prevts,hcf\n"
