@@ -18,7 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace app {
 
@@ -91,7 +95,15 @@ AboutWindow::AboutWindow(const QString& databaseFile, QWidget* parent) : QDialog
     licence->setObjectName(QStringLiteral("licence"));
     licence->setReadOnly(true);
     licence->setLineWrapMode(QPlainTextEdit::NoWrap);
-    licence->setMinimumHeight(licence->fontMetrics().lineSpacing() * 9);
+    // Wide enough for the licence's own lines, so it reads without scrolling sideways.
+    int widest = 0;
+    for (const QString& line : licence->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, licence->fontMetrics().horizontalAdvance(line));
+    const int chrome =
+        2 * (licence->frameWidth() + static_cast<int>(licence->document()->documentMargin())) +
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    licence->setMinimumWidth(widest + chrome);
+    licence->setMinimumHeight(licence->fontMetrics().lineSpacing() * 12);
     licenceLabel->setBuddy(licence);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
