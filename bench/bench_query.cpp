@@ -16,23 +16,9 @@
 
 namespace {
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    store::Database& db() { return *db_; }
-
-private:
-    Fixture() : folder_("bench-query") {
-        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
-        bench::fillRuns(*db_, "Runs");
-    }
-
-    bench::TempFolder folder_; // outlives the database closed before it
-    std::unique_ptr<store::Database> db_;
-};
+store::Database& database() {
+    return bench::fullRunDatabase("bench-query");
+}
 
 // Pressure beginning "10", lane "L", quarter beginning "10.5": about a tenth of the runs.
 const std::vector<store::PrefixCondition> kExamples = {
@@ -60,14 +46,14 @@ std::vector<std::int64_t> direct(sqlite3* h, const char* op, const char* any) {
 }
 
 int expectedCount() {
-    static const int n = static_cast<int>(direct(Fixture::get().db().handle(), "GLOB", "*").size());
+    static const int n = static_cast<int>(direct(database().handle(), "GLOB", "*").size());
     return n;
 }
 
 // "Start Query": the selection bound and reloaded, to the last record and back to the
 // first, the first run's fields read.
 void BM_QueryThreeExamples(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = database();
     const int want = expectedCount();
     store::RecordSet rs(db);
     for (auto _ : state) {
@@ -83,28 +69,18 @@ void BM_QueryThreeExamples(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryThreeExamples)->Unit(benchmark::kMillisecond);
 
-void BM_DirectGlobPrefix(benchmark::State& state) {
-    auto* h = Fixture::get().db().handle();
+// The same selection as prefixes of SQLite's own GLOB (`any` "*") or LIKE ("%").
+void BM_Direct(benchmark::State& state, const char* op, const char* any) {
+    auto* h = database().handle();
     const int want = expectedCount();
     for (auto _ : state) {
-        const auto ids = direct(h, "GLOB", "*");
+        const auto ids = direct(h, op, any);
         if (static_cast<int>(ids.size()) != want)
             state.SkipWithError("count differs");
     }
     state.counters["runs"] = want;
 }
-BENCHMARK(BM_DirectGlobPrefix)->Unit(benchmark::kMillisecond);
-
-void BM_DirectLikePrefix(benchmark::State& state) {
-    auto* h = Fixture::get().db().handle();
-    const int want = expectedCount();
-    for (auto _ : state) {
-        const auto ids = direct(h, "LIKE", "%");
-        if (static_cast<int>(ids.size()) != want)
-            state.SkipWithError("count differs");
-    }
-    state.counters["runs"] = want;
-}
-BENCHMARK(BM_DirectLikePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Direct, GlobPrefix, "GLOB", "*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Direct, LikePrefix, "LIKE", "%")->Unit(benchmark::kMillisecond);
 
 } // namespace
