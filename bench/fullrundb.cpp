@@ -1,6 +1,7 @@
 #include "fullrundb.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -62,6 +63,17 @@ void fillRuns(store::Database& db, const std::string& table, double shift) {
         rs.update();
     }
     db.commit();
+}
+
+store::Database& fullRunDatabase(const std::string& folder) {
+    // The database is closed before its folder goes (statics end in reverse order).
+    static TempFolder dir(folder);
+    static const std::unique_ptr<store::Database> db = [] {
+        auto d = store::Database::create(dir.file("drvldbse.mdb"));
+        fillRuns(*d, "Runs");
+        return d;
+    }();
+    return *db;
 }
 
 TempFolder::TempFolder(const std::string& name)

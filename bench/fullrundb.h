@@ -16,6 +16,10 @@ inline constexpr int kRuns = 32767;
 // `shift` moves the ETs so that two run databases differ.
 void fillRuns(store::Database& db, const std::string& table, double shift = 0.0);
 
+// A database file holding "Runs" filled by fillRuns, in a temporary folder named
+// `folder`, made on the first call and removed when the benchmark ends.
+store::Database& fullRunDatabase(const std::string& folder);
+
 // A folder of its own under the system's temporary folder, removed with everything
 // in it when the benchmark ends.
 class TempFolder {

@@ -92,6 +92,8 @@ void RunSheet::showCurrent() {
     }
     optionsFollowFlags();
     combo1_->setEditText(controlText(QStringLiteral("lane")));
+    if (mode_ == Mode::Query)
+        showQueryBoxes();
     showing_ = false;
 }
 

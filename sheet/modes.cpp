@@ -122,26 +122,6 @@ void RunSheet::addKey() {
     enterAdd();
 }
 
-void RunSheet::queryKey() {
-    if (mode_ != Mode::View && mode_ != Mode::Query)
-        return;
-    if (mode_ == Mode::View)
-        queryReturnRun_ = storedRunNumber();
-    applyMode(Mode::Query);
-    // Examples are typed into an empty sheet.
-    navigator_->setEnabled(false);
-    showing_ = true;
-    for (auto& b : bound_)
-        setWidgetText(b.widget, QString());
-    optionsFollowFlags();
-    showing_ = false;
-    for (auto* q : queryBoxes_)
-        q->clear();
-    datepicktick_->setChecked(false);
-    datepick_->setDate(datepick_->minimumDate());
-    controls_.value(QStringLiteral("pressmbquery"))->setFocus(Qt::OtherFocusReason);
-}
-
 // Navigator keys: first, previous, next, last. Moving before the first or past the
 // last run stays on it, as a navigator bar does.
 void RunSheet::navigate(int how) {
@@ -166,26 +146,6 @@ void RunSheet::navigate(int how) {
             break;
         }
         showCurrent();
-    });
-}
-
-} // namespace sheet
-
-namespace sheet {
-
-// Back from QUERY to the whole run database, on the run looked at before.
-void RunSheet::returnToDatabase() {
-    if (mode_ != Mode::Query)
-        return;
-    applyMode(Mode::View);
-    guard([&] {
-        rs_->setSource(rs_->table());
-        rs_->setReadOnly(true);
-        rs_->reload();
-        if (!queryReturnRun_ || !rs_->findFirstRun(*queryReturnRun_))
-            rs_->moveLast();
-        showCurrent();
-        updateCounterFromSet();
     });
 }
 

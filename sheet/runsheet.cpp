@@ -403,6 +403,7 @@ QWidget* RunSheet::buildSideColumn() {
         controls_.insert(b->objectName(), b);
         v->addWidget(b);
     }
+    connect(querybutt_, &QPushButton::clicked, this, &RunSheet::startQuery);
     connect(retbutt_, &QPushButton::clicked, this, &RunSheet::returnToDatabase);
     v->addStretch(1);
 

@@ -34,6 +34,7 @@ namespace store {
 class Catalogue;
 class Database;
 class RecordSet;
+struct PrefixCondition;
 } // namespace store
 
 namespace sheet {
@@ -124,9 +125,7 @@ private:
     void viewKey();
     void editKey();
     void addKey();
-    void queryKey();
     void navigate(int how);
-    void returnToDatabase();
     void setTunerMenusEnabled(bool on);
 
     // Records (records.cpp).
@@ -146,6 +145,15 @@ private:
     bool guard(const std::function<void()>& step);
     std::optional<int> storedRunNumber() const;
     void showLastRunReadOnly();
+
+    // Query by example (query.cpp): the query key makes the blank binding, "Start
+    // Query" selects the runs matching the examples typed, "Return to D/B" binds the
+    // whole run database again. The query boxes follow the record shown while in QUERY.
+    void queryKey();
+    void startQuery();
+    std::vector<store::PrefixCondition> queryExamples();
+    void showQueryBoxes();
+    void returnToDatabase();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
@@ -177,7 +185,6 @@ private:
     bool exiting_ = false;
     bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
     int rollbackListener_ = 0;
-    std::optional<int> queryReturnRun_;
 
     std::vector<Bound> bound_;
     QHash<QString, QWidget*> controls_;

@@ -10,6 +10,7 @@
 
 #include "calc/numbers.h"
 #include "store/error.h"
+#include "store/pattern.h"
 #include "store/recordset.h"
 #include "store/statement.h"
 
@@ -159,7 +160,9 @@ std::string quoteIdentifier(const std::string& name) {
     return out;
 }
 
-Database::Database(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
+Database::Database(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+    registerExampleFunction(db_); // query selections run on it
+}
 
 Database::~Database() {
     // An open transaction is not committed: closing rolls it back.

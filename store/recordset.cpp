@@ -9,6 +9,7 @@
 
 #include "calc/numbers.h"
 #include "store/error.h"
+#include "store/pattern.h"
 #include "store/statement.h"
 
 namespace store {
@@ -69,12 +70,7 @@ void decodeColumn(sqlite3_stmt* st, int col, FieldType type, std::optional<std::
     case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, col);
         number = d;
-        std::optional<std::string> t;
-        if (type == FieldType::Single)
-            t = calc::sevenDigitText(d);
-        else if (type == FieldType::Double)
-            t = calc::fifteenDigitText(d);
-        if (t) {
+        if (auto t = numberText(type, d)) {
             text = std::move(t);
             return;
         }
@@ -85,18 +81,6 @@ void decodeColumn(sqlite3_stmt* st, int col, FieldType type, std::optional<std::
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     text = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-}
-
-// A LIKE pattern matching texts that begin with `prefix` (\ escapes).
-std::string likePrefix(std::string_view prefix) {
-    std::string out;
-    for (char c : prefix) {
-        if (c == '%' || c == '_' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    out += '%';
-    return out;
 }
 
 // Binds a pending text (already checked by RecordSet::encode) as the field stores it.
@@ -148,18 +132,28 @@ RecordSet::~RecordSet() {
 void RecordSet::setSource(const std::string& table) {
     table_ = table;
     conditions_.clear();
+    emptySelection_ = false;
     orderField_.clear();
 }
 
 void RecordSet::setSelection(const std::string& table, std::vector<PrefixCondition> conditions) {
     table_ = table;
     conditions_ = std::move(conditions);
+    emptySelection_ = false;
+    orderField_.clear();
+}
+
+void RecordSet::setEmptySelection(const std::string& table) {
+    table_ = table;
+    conditions_.clear();
+    emptySelection_ = true;
     orderField_.clear();
 }
 
 void RecordSet::setSortedSource(const std::string& table, const std::string& orderField) {
     table_ = table;
     conditions_.clear();
+    emptySelection_ = false;
     orderField_ = orderField;
 }
 
@@ -226,30 +220,36 @@ void RecordSet::reload() {
             decodeColumn(d.get(), 0, types[i], defaults[i], unused);
         }
     }
-    auto fieldOf = [&](const std::string& field) -> const std::string& {
-        for (const auto& n : names) {
-            if (n == field)
-                return n;
+    auto fieldIndex = [&](const std::string& field) -> std::size_t {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == field)
+                return i;
         }
-        for (const auto& n : names) {
-            if (equalsNoCase(n, field))
-                return n;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (equalsNoCase(names[i], field))
+                return i;
         }
         throw Error("The table " + inQuotes(*stored) + " has no field " + inQuotes(field) + ".");
+    };
+    auto fieldOf = [&](const std::string& field) -> const std::string& {
+        return names[fieldIndex(field)];
     };
 
     std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
+    if (emptySelection_)
+        sql += " WHERE 0";
     for (std::size_t i = 0; i < conditions_.size(); ++i) {
-        const std::string col = quoteIdentifier(fieldOf(conditions_[i].field));
-        const std::string p = std::to_string(params.size() + 1);
-        const std::string q = std::to_string(params.size() + 2);
-        // LIKE narrows (ignoring case); the substr comparison makes the prefix exact.
+        const std::size_t f = fieldIndex(conditions_[i].field);
+        // The example travels as a parameter; the field type is our own number, so
+        // the value is matched as the text the field shows.
         sql += (i == 0 ? " WHERE " : " AND ");
-        sql += col + " LIKE ?" + p + " ESCAPE '\\' AND substr(" + col + ", 1, length(?" + q +
-               ")) = ?" + q;
-        params.push_back(likePrefix(conditions_[i].prefix));
-        params.push_back(conditions_[i].prefix);
+        sql += std::string(kExampleFunction) + "(" + quoteIdentifier(names[f]) + ", ?" +
+               std::to_string(params.size() + 1) + ", " +
+               std::to_string(static_cast<int>(types[f])) + ")";
+        params.push_back(conditions_[i].kind == PrefixKind::Example
+                             ? conditions_[i].prefix
+                             : literalExample(conditions_[i].prefix));
     }
     if (!orderField_.empty())
         sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";

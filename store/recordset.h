@@ -19,10 +19,19 @@ namespace store {
 
 class Statement;
 
-// A query-by-example condition: the field's text begins with `prefix`.
+// How a condition's prefix is read.
+enum class PrefixKind {
+    Literal, // the text itself, every character standing for itself
+    Example, // an example of the query pattern language (store/pattern.h)
+};
+
+// A condition of a selection: the text the field shows (a Single as its 7-digit text,
+// an Integer as integer text, a date as 'YYYY-MM-DD') begins with `prefix`. A Null or
+// empty field never matches.
 struct PrefixCondition {
     std::string field;
     std::string prefix;
+    PrefixKind kind = PrefixKind::Literal;
 };
 
 // A record set must not outlive its Database. Records added through it go to the end
@@ -36,15 +45,17 @@ public:
 
     // Record source; takes effect at the next reload.
     void setSource(const std::string& table);
-    // A selection: the records whose field text begins with each condition's prefix
-    // (exact prefix, letter case included; a Null field never matches; a number field
-    // matches by SQLite's text of it), in stored order.
+    // A selection: the records that meet every condition (letter case counts), in
+    // stored order. The matching runs inside SQLite; the prefixes are bound as
+    // parameters and the names quoted.
     void setSelection(const std::string& table, std::vector<PrefixCondition> conditions);
+    // A selection of `table` that holds no record (a blank form to type examples in).
+    void setEmptySelection(const std::string& table);
     // The whole table in ascending order of `orderField` (Nulls first, ties in stored
     // order), as the tuners sort their records.
     void setSortedSource(const std::string& table, const std::string& orderField);
     const std::string& table() const { return table_; }
-    bool isSelection() const { return !conditions_.empty(); }
+    bool isSelection() const { return !conditions_.empty() || emptySelection_; }
 
     // Read-only flag; takes effect at the next reload.
     void setReadOnly(bool readOnly) { wantReadOnly_ = readOnly; }
@@ -138,6 +149,7 @@ private:
     Database& db_;
     std::string table_;
     std::vector<PrefixCondition> conditions_;
+    bool emptySelection_ = false;
     bool wantReadOnly_ = true;
     bool readOnly_ = true;
     bool bound_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "calc/numbers.h"
+
 namespace store {
 
 namespace {
@@ -141,6 +143,17 @@ bool isRunDatabase(std::string_view tableName) {
     if (tableName.size() >= 7 && upper(tableName.substr(0, 7)) == "SQLITE_")
         return false;
     return tableName != kTsTuner && tableName != kPredTuner;
+}
+
+std::optional<std::string> numberText(FieldType type, double value) {
+    switch (type) {
+    case FieldType::Single:
+        return calc::sevenDigitText(value);
+    case FieldType::Double:
+        return calc::fifteenDigitText(value);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace store

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ std::string_view sqlType(FieldType type);
 // The field type behind a declared SQL type (the inverse of sqlType; a type made
 // elsewhere falls back by SQLite's affinity rules, unknown ones to Text).
 FieldType fieldTypeOf(std::string_view declaredType);
+
+// The text a stored number shows as in a field of `type` that has a written form of its
+// own (a Single its 7-digit text, a Double its 15-digit text); no value where SQLite's
+// text of the number stands (Integer and the others) or the form gives none.
+std::optional<std::string> numberText(FieldType type, double value);
 
 inline constexpr std::string_view kRunIndex = "runind";
 // SQLite keeps every index name of a file in one namespace, so each run table's

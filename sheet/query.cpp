@@ -1,0 +1,191 @@
+// Query by example: the run sheet itself is the query form. The query key binds the
+// sheet to an empty selection (every field blank), the racer types examples, "Start
+// Query" selects the runs whose fields begin with them and "Return to D/B" goes back
+// to the whole run database. The run database stays read-only throughout.
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "sheet/fields.h"
+#include "sheet/runsheet.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+
+// The example sources in the order their conditions are joined; each names its
+// field through the table of controls.
+constexpr std::array<std::string_view, 30> kQueryOrder = {
+    "pressmbquery", "presshgquery", "tempcquery",  "tempfquery",  "humid",       "wetbulb",
+    "wetbulbf",     "prevhcfquery", "prevet",      "prevts",      "oldrun",      "class",
+    "tsratio",      "combo1",       "reaction",    "sixty",       "threethirty", "sixsixty",
+    "sixsixtymph",  "thousand",     "quarter",     "quartermph",  "comments",    "datepick",
+    "relaltquery",  "hcfquery",     "predetquery", "predtsquery", "runquery",    "tsused",
+};
+static_assert(std::ranges::all_of(kQueryOrder,
+                                  [](std::string_view n) { return sheetControl(n) != nullptr; }),
+              "every example source is a control of the sheet");
+
+const QString kNoMatch = QStringLiteral("There are no records matching your query");
+
+QString qs(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A failure of the store while querying: the racer learns that the run database
+// could not be read, never the store's own wording.
+bool storeStep(QWidget* parent, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const store::Error&) {
+        ui::showMessage(parent, QStringLiteral("The run database could not be read."),
+                        ui::MessageIcon::Warning);
+        return false;
+    }
+}
+
+} // namespace
+
+void RunSheet::queryKey() {
+    if (mode_ != Mode::View && mode_ != Mode::Query)
+        return;
+    applyMode(Mode::Query);
+    ui::setHelpTopic(this, QStringLiteral("query"));
+    // The blank binding: a selection that holds no run, so every field shows empty.
+    // Pressed again in QUERY it clears the examples and any result the same way.
+    const bool blank = storeStep(this, [&] {
+        rs_->setEmptySelection(currentRunDatabase().toStdString());
+        rs_->setReadOnly(true);
+        rs_->reload();
+    });
+    if (blank) {
+        showCurrent();
+    } else {
+        showing_ = true;
+        for (auto& b : bound_)
+            setWidgetText(b.widget, QString());
+        for (auto* q : queryBoxes_)
+            q->clear();
+        showing_ = false;
+    }
+    // The date takes part only once the racer ticks the box.
+    datepicktick_->setChecked(false);
+    datepick_->setDate(datepick_->minimumDate());
+    controls_.value(QStringLiteral("pressmbquery"))->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<store::PrefixCondition> RunSheet::queryExamples() {
+    std::vector<store::PrefixCondition> conditions;
+    for (const auto name : kQueryOrder) {
+        const SheetControl& c = *sheetControl(name);
+        QString example;
+        switch (c.kind) {
+        case ControlKind::Date:
+            // The day itself, in the form the field is stored in: no short date form
+            // of the system comes into it.
+            if (datepicktick_->isChecked() && datepick_->date() != datepick_->minimumDate())
+                example = datepick_->date().toString(Qt::ISODate);
+            break;
+        case ControlKind::Lane:
+            // The hidden label carries the lane; the combo box keeps it equal to its text.
+            if (!controlText(qs(name)).isEmpty())
+                example = controlText(QStringLiteral("lane"));
+            break;
+        default:
+            example = controlText(qs(name));
+            break;
+        }
+        if (!example.isEmpty())
+            conditions.push_back(
+                {std::string(c.field), example.toStdString(), store::PrefixKind::Example});
+    }
+    return conditions;
+}
+
+void RunSheet::startQuery() {
+    if (mode_ != Mode::Query || !querybutt_->isEnabled())
+        return;
+    laneChosen();
+    const auto conditions = queryExamples();
+    if (conditions.empty()) {
+        ui::showMessage(this, kNoMatch);
+        return;
+    }
+    const bool bound = storeStep(this, [&] {
+        rs_->setSelection(currentRunDatabase().toStdString(), conditions);
+        rs_->setReadOnly(true);
+        rs_->reload();
+        if (rs_->recordCount() > 0) {
+            // To the last record and back, so that the count is complete.
+            rs_->moveLast();
+            rs_->moveFirst();
+        }
+    });
+    if (!bound)
+        return;
+    // Found or not, the sheet now shows the selection: its first run, or every field
+    // empty again.
+    showCurrent();
+    if (rs_->recordCount() == 0) {
+        ui::showMessage(this, kNoMatch);
+        return;
+    }
+    navigator_->setEnabled(true);
+    querybutt_->setEnabled(false);
+    updateCounterFromSet();
+}
+
+void RunSheet::showQueryBoxes() {
+    for (auto* q : queryBoxes_) {
+        const auto* c = sheetControl(q->objectName().toStdString());
+        const auto v = c && rs_->hasCurrent() ? rs_->value(c->field) : std::nullopt;
+        q->setText(v ? QString::fromStdString(*v) : QString());
+        q->setCursorPosition(0);
+    }
+    // The tick box shows whether the run shown has a date; a blank sheet has none.
+    const QSignalBlocker quiet(datepicktick_);
+    datepicktick_->setChecked(datepick_->date() != datepick_->minimumDate());
+}
+
+void RunSheet::returnToDatabase() {
+    if (mode_ != Mode::Query)
+        return;
+    // A selected run is shown when the run number box holds its number.
+    std::optional<int> shownRun;
+    if (!controlText(QStringLiteral("runquery")).isEmpty()) {
+        bool ok = false;
+        const int n = controlText(QStringLiteral("run")).toInt(&ok);
+        if (ok)
+            shownRun = n;
+    }
+    applyMode(Mode::View);
+    ui::setHelpTopic(this, QStringLiteral("run-sheet"));
+    datepicktick_->setChecked(false);
+    storeStep(this, [&] {
+        rs_->setSource(currentRunDatabase().toStdString());
+        rs_->setReadOnly(true);
+        rs_->reload();
+        rs_->moveLast();
+        if (shownRun) {
+            rs_->moveFirst();
+            rs_->findFirstRun(*shownRun);
+        }
+    });
+    showCurrent();
+    updateCounterFromSet();
+    controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace sheet
