@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,9 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
     selector_->setEditable(true);
     // Typing chooses; it never adds to the list.
     selector_->setInsertPolicy(QComboBox::NoInsert);
+    // Completion offers a listed name only for text typed in its own letter case, as
+    // the name must match exactly.
+    selector_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     selector_->addItems(sheet_.runDatabaseEntries());
     selector_->setEditText(kDefaultChoice);
     v->addWidget(selector_);
