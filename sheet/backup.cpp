@@ -60,6 +60,8 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setIndentation(14);
     setItemsExpandable(false);
+    // Every folder listed is open or a child of the open one: no expand arrows.
+    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { setPath(item->data(0, Qt::UserRole).toString()); });
 }
@@ -127,7 +129,7 @@ BackupFolderDialog::BackupFolderDialog(RunSheet& sheet, store::Database& db, QWi
         drive1_->addItem(QDir::toNativeSeparators(d), d);
     v->addWidget(drive1_);
     dir1_ = new FolderList;
-    dir1_->setMinimumSize(300, 240);
+    dir1_->setMinimumSize(360, 260);
     v->addWidget(dir1_, 1);
     auto* h = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"));

@@ -46,7 +46,7 @@ QLineEdit* buildNameWindow(QDialog* d, const QString& text, const char* field, Q
     v->addWidget(wrappedLabel(text));
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(field));
-    edit->setMinimumWidth(320);
+    edit->setMinimumWidth(420);
     v->addWidget(edit);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
@@ -99,7 +99,7 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
     ok->setDefault(true);
     v->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &SeedChoiceDialog::choose);
-    setMinimumWidth(380);
+    selector_->setMinimumWidth(420);
     setFixedSize(sizeHint());
     centreOnScreen(this);
 }
