@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
 #include "store/backup.h"
@@ -282,15 +284,21 @@ void RunSheet::restoreFromBackup() {
                         ui::MessageIcon::Warning);
         return;
     }
-    try {
-        store::Database::checkFile(toPath(file));
-    } catch (const store::Error& e) {
-        ui::showMessage(this,
-                        QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")
-                            .arg(QString::fromStdString(e.what())),
-                        ui::MessageIcon::Warning);
+    // A step that fails says why and that nothing changed.
+    auto refused = [this](const std::function<void()>& step) {
+        try {
+            step();
+            return false;
+        } catch (const store::Error& e) {
+            ui::showMessage(this,
+                            QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")
+                                .arg(QString::fromStdString(e.what())),
+                            ui::MessageIcon::Warning);
+            return true;
+        }
+    };
+    if (refused([&] { store::Database::checkFile(toPath(file)); }))
         return;
-    }
     const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
@@ -298,15 +306,8 @@ void RunSheet::restoreFromBackup() {
                   .arg(QDir::toNativeSeparators(file), when));
     if (answer != ui::Answer::Yes)
         return;
-    try {
-        db_.restoreFrom(toPath(file));
-    } catch (const store::Error& e) {
-        ui::showMessage(this,
-                        QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")
-                            .arg(QString::fromStdString(e.what())),
-                        ui::MessageIcon::Warning);
+    if (refused([&] { db_.restoreFrom(toPath(file)); }))
         return;
-    }
     // The file is another now: the menu from its tables, its first run database bound.
     rebuildDatabaseMenu();
     const QStringList names = runDatabaseEntries();
