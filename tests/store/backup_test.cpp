@@ -130,6 +130,7 @@ TEST_F(BackupTest, RestoreRoundTripGivesBackTheBackedUpRuns) {
     rs->moveFirst();
     EXPECT_EQ(rs->value("quarter"), std::nullopt);
     // The restored file opens as the program's own.
+    rs.reset();
     db_.reset();
     EXPECT_NO_THROW(store::Database::open(file_));
 }
