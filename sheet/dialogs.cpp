@@ -12,7 +12,6 @@
 
 namespace sheet {
 
-namespace {
 void centreOnScreen(QWidget* w) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         w->adjustSize();
@@ -20,7 +19,6 @@ void centreOnScreen(QWidget* w) {
         w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
     }
 }
-} // namespace
 
 CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));

@@ -9,6 +9,9 @@ class QPlainTextEdit;
 
 namespace sheet {
 
+// Places a window (at its size hint) in the middle of the screen.
+void centreOnScreen(QWidget* w);
+
 // Form2: a large box for the run's comments. Accepted by "Close"; rejected by the
 // title-bar close box, which stores nothing.
 class CommentsDialog : public QDialog {

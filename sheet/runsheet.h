@@ -75,7 +75,29 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
+    // --- Run databases created and deleted; back-up and restore (createdelete.cpp,
+    // backup.cpp) ---
+    // Seed constants of the next creation: only Form9 sets them; 0 and 0 until then.
+    struct SeedConstants {
+        float tscalcd = 0.0f;
+        float predcalcd = 0.0f;
+    };
+    SeedConstants& seedConstants() { return seeds_; }
+    // Names of the Database menu entries in use, in menu order.
+    QStringList runDatabaseEntries() const;
+    // After a deletion: the Database menu read afresh from the file; the current run
+    // database, its record, counter and constants stay.
+    void rebuildDatabaseMenu();
+    // After a back-up: in VIEW and QUERY the record source is opened again and its
+    // first record shown (counter, name and constants unchanged). In EDIT and ADD the
+    // sheet is left alone, so the run being edited or entered is neither stored nor
+    // lost by a back-up.
+    void rebindAfterBackup();
+
 signals:
+    // A run database was deleted or the whole file restored from a back-up: windows
+    // showing tuner tables or run database names read them again.
+    void runDatabasesChanged();
     // E&xit was chosen (or the window closed): the program ends at once, nothing
     // pending is stored.
     void exitRequested();
@@ -164,6 +186,14 @@ private:
     bool enterPressed(const QString& name);
     void focusLeft(const QString& name);
     void calculate();
+
+    // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
+    void installDatabaseCommands();
+    void openCreateWindow();
+    void openDeleteWindow();
+    void openBackupWindow();
+    void restoreFromBackup();
+    SeedConstants seeds_;
 
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);

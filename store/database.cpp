@@ -169,7 +169,7 @@ Database::~Database() {
     sqlite3_close_v2(db_);
 }
 
-sqlite3* Database::openChecked(const fs::path& file) {
+sqlite3* Database::openChecked(const fs::path& file, bool writable) {
     const std::string what = fileText(file);
     std::error_code ec;
     const auto st = fs::status(file, ec);
@@ -198,9 +198,9 @@ sqlite3* Database::openChecked(const fs::path& file) {
                                "program or an older format). It was left unchanged.");
     }
 
-    sqlite3* db = openHandle(file, SQLITE_OPEN_READWRITE);
+    sqlite3* db = openHandle(file, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     try {
-        if (sqlite3_db_readonly(db, "main") == 1)
+        if (writable && sqlite3_db_readonly(db, "main") == 1)
             throw Error(what + " cannot be written (it is read-only). It was left "
                                "unchanged.");
         checkOurs(db, file);
@@ -411,6 +411,33 @@ void Database::dropTable(const std::string& name) {
             throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
         throw;
     }
+}
+
+std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
+    std::vector<std::string> emptied;
+    try {
+        Savepoint step(*this);
+        dropTable(name);
+        for (auto tuner : {kTsTuner, kPredTuner}) {
+            const std::string table = quoteIdentifier(std::string(tuner));
+            const std::string what = "Could not empty the tuner " + inQuotes(tuner);
+            Statement first(db_, "SELECT \"dbname\" FROM " + table + " ORDER BY rowid LIMIT 1",
+                            what);
+            // The tuner's source is named by its first record (names compared exactly,
+            // as the table was dropped by its exact name).
+            if (!first.step(what) || first.isNull(0) || first.text(0) != name)
+                continue;
+            first.reset();
+            Statement(db_, "DELETE FROM " + table, what).run(what);
+            emptied.emplace_back(tuner);
+        }
+        step.release();
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+    return emptied;
 }
 
 void Database::createTunerTable(std::string_view name, const std::vector<FieldDef>& fields) {

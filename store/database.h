@@ -68,6 +68,10 @@ public:
     // name, when it is not a run database (system or tuner table), or when a record
     // set has it open (compared in any letter case, as SQLite does).
     void dropTable(const std::string& name);
+    // Deletes a run database: drops its table (as dropTable, refused the same way)
+    // and empties each tuner table whose first record's `dbname` names it, as one
+    // atomic step. Returns the tuner tables emptied.
+    std::vector<std::string> deleteRunDatabase(const std::string& name);
     // The two tuner tables.
     void createTunerTables();
 
@@ -98,10 +102,27 @@ public:
     // Runs one statement with no result, bound to no value (internal SQL only).
     void exec(const std::string& sql);
 
+    // --- Back-up and restore (backup.cpp) ---
+    // Checks a file as open() checks the program's own file, plus SQLite's quick
+    // integrity check, through a read-only connection: the file is never changed.
+    // Throws store::Error naming the file and what is wrong.
+    static void checkFile(const std::filesystem::path& file);
+    // Copies the committed state of the file to `target` through connections of its
+    // own (an open transaction's changes are not copied). The copy is made beside the
+    // target and renamed over it only when complete, so a failed copy leaves an older
+    // back-up as it was; the database file itself is only read. Throws on failure.
+    void backUpTo(const std::filesystem::path& target) const;
+    // Replaces the whole content of the file with that of the back-up `backup`, in one
+    // transaction, after checking it as checkFile does. Refused while a transaction is
+    // open. Afterwards every record set re-reads its records and the rollback
+    // listeners are called, as the data under them has changed. On failure the file
+    // is left as it was.
+    void restoreFrom(const std::filesystem::path& backup);
+
 private:
     friend class RecordSet;
     Database(sqlite3* db, std::filesystem::path path);
-    static sqlite3* openChecked(const std::filesystem::path& file);
+    static sqlite3* openChecked(const std::filesystem::path& file, bool writable = true);
     void configure();
     // Record sets re-read their record lists after a rollback, before the listeners.
     void notifyRollback();

@@ -1,0 +1,322 @@
+#include "sheet/backup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "sheet/dialogs.h"
+#include "sheet/runsheet.h"
+#include "store/backup.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/choosers.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+
+std::filesystem::path toPath(const QString& s) {
+    return std::filesystem::path(QDir::toNativeSeparators(s).toStdWString());
+}
+
+QString fromPath(const std::filesystem::path& p) {
+    return QString::fromStdWString(p.wstring());
+}
+
+// The root (drive) a folder lies on, as Drive1 lists it.
+QString rootOf(const QString& folder) {
+    QDir d(folder);
+    while (d.cdUp()) {
+    }
+    return d.absolutePath();
+}
+
+bool sameRoot(const QString& a, const QString& b) {
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// --- Dir1 ------------------------------------------------------------------------------
+
+FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("Dir1"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setIndentation(14);
+    setItemsExpandable(false);
+    // Every folder listed is open or a child of the open one: no expand arrows.
+    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { setPath(item->data(0, Qt::UserRole).toString()); });
+}
+
+bool FolderList::setPath(const QString& folder) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || !dir.isReadable())
+        return false;
+    path_ = QDir::cleanPath(dir.absolutePath());
+
+    // The open folder and the folders above it, each open, down from the root.
+    QStringList chain;
+    for (QDir up(path_);;) {
+        chain.prepend(up.absolutePath());
+        if (!up.cdUp())
+            break;
+    }
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem* parentItem = nullptr;
+    for (const QString& p : chain) {
+        const QString name = parentItem ? QDir(p).dirName() : QDir::toNativeSeparators(p);
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem, {name})
+                                : new QTreeWidgetItem(this, {name});
+        item->setData(0, Qt::UserRole, p);
+        item->setIcon(0, open);
+        parentItem = item;
+    }
+    for (const QFileInfo& sub :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QTreeWidgetItem(parentItem, {sub.fileName()});
+        item->setData(0, Qt::UserRole, QDir::cleanPath(sub.absoluteFilePath()));
+        item->setIcon(0, closed);
+    }
+    expandAll();
+    setCurrentItem(parentItem);
+    emit pathChanged(path_);
+    return true;
+}
+
+// --- Form10 ----------------------------------------------------------------------------
+
+BackupFolderDialog::BackupFolderDialog(RunSheet& sheet, store::Database& db, QWidget* parent,
+                                       QStringList drives)
+    : QDialog(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Select Drive & Folder"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed dialog with a close box; as a child window it stays out of the taskbar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    ui::setHelpTopic(this, QStringLiteral("backup"));
+
+    if (drives.isEmpty()) {
+        for (const QFileInfo& d : QDir::drives())
+            drives.append(d.absoluteFilePath());
+    }
+    auto* v = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral("Select Drive Letter and Folder For Back-Up."));
+    v->addWidget(text);
+    drive1_ = new QComboBox;
+    drive1_->setObjectName(QStringLiteral("Drive1"));
+    for (const QString& d : drives)
+        drive1_->addItem(QDir::toNativeSeparators(d), d);
+    v->addWidget(drive1_);
+    dir1_ = new FolderList;
+    dir1_->setMinimumSize(360, 260);
+    v->addWidget(dir1_, 1);
+    auto* h = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setAutoDefault(false);
+    h->addStretch(1);
+    h->addWidget(ok);
+    h->addWidget(cancel);
+    v->addLayout(h);
+
+    // Both start at the root of the file system (the system drive's root on Windows).
+    const QString start = QDir::rootPath();
+    dir1_->setPath(start);
+    for (int i = 0; i < drive1_->count(); ++i) {
+        if (sameRoot(drive1_->itemData(i).toString(), start))
+            drive1_->setCurrentIndex(i);
+    }
+    connect(drive1_, &QComboBox::activated, this, &BackupFolderDialog::driveChosen);
+    connect(ok, &QPushButton::clicked, this, &BackupFolderDialog::startCopy);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void BackupFolderDialog::driveChosen(int index) {
+    if (dir1_->setPath(drive1_->itemData(index).toString()))
+        return;
+    // A drive that cannot be read (no disk, not ready): back to the folder list's
+    // drive, silently.
+    const QString root = rootOf(dir1_->path());
+    for (int i = 0; i < drive1_->count(); ++i) {
+        if (sameRoot(drive1_->itemData(i).toString(), root)) {
+            drive1_->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void BackupFolderDialog::startCopy() {
+    const auto target = store::backupTarget(toPath(dir1_->path()), db_.path());
+    {
+        BackupProgressDialog progress(sheet_, db_, target, this);
+        progress.exec();
+    }
+    close();
+}
+
+// --- Form6 -----------------------------------------------------------------------------
+
+BackupProgressDialog::BackupProgressDialog(RunSheet& sheet, store::Database& db,
+                                           std::filesystem::path target, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), db_(db), target_(std::move(target)) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Back-Up"));
+    setModal(true);
+    // Fixed single border with a close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    ui::setHelpTopic(this, QStringLiteral("backup"));
+    auto* v = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral("Backing up data files..."));
+    text->setMinimumWidth(260);
+    text->setAlignment(Qt::AlignCenter);
+    v->addWidget(text);
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(1000);
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, &BackupProgressDialog::copy);
+    timer1_->start();
+    setFixedSize(sizeHint().expandedTo(QSize(300, 90)));
+    centreOnScreen(this);
+}
+
+void BackupProgressDialog::done(int result) {
+    // Closed before the tick: nothing is copied.
+    timer1_->stop();
+    QDialog::done(result);
+}
+
+void BackupProgressDialog::copy() {
+    QString failure;
+    bool ownFile = false;
+    try {
+        db_.backUpTo(target_);
+    } catch (const store::Error&) {
+        std::error_code ec;
+        ownFile = std::filesystem::equivalent(target_, db_.path(), ec);
+        failure = QStringLiteral("The Disk or Drive is not Valid.");
+    }
+    sheet_.rebindAfterBackup();
+    if (ownFile)
+        ui::showMessage(this,
+                        QStringLiteral("The back-up cannot be made in the folder of the "
+                                       "database file itself. Choose another folder."),
+                        ui::MessageIcon::Warning);
+    else if (!failure.isEmpty())
+        ui::showMessage(this, failure, ui::MessageIcon::Warning);
+    else
+        ui::showMessage(this, QStringLiteral("Files backed up successfully"));
+    accept();
+}
+
+// --- The run sheet's side ----------------------------------------------------------------
+
+void RunSheet::openBackupWindow() {
+    // One folder window at a time; pressing the key again brings it forward.
+    if (auto* open = findChild<BackupFolderDialog*>(QStringLiteral("Form10"))) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* form = new BackupFolderDialog(*this, db_, this);
+    form->show();
+}
+
+void RunSheet::rebindAfterBackup() {
+    if (mode_ == Mode::Edit || mode_ == Mode::Add)
+        return;
+    guard([&] {
+        rs_->reload();
+        showCurrent();
+    });
+}
+
+void RunSheet::restoreFromBackup() {
+    if (mode_ != Mode::View) {
+        ui::showMessage(this,
+                        QStringLiteral("A back-up can be restored only in VIEW mode. Save or "
+                                       "cancel the runs being edited or added, or return from "
+                                       "the query, first."),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    const QString file = ui::chooseOpenFile(
+        this, QStringLiteral("Restore from Back-Up"), QDir::rootPath(),
+        QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    if (info.exists() &&
+        info.canonicalFilePath() == QFileInfo(fromPath(db_.path())).canonicalFilePath()) {
+        ui::showMessage(this,
+                        QStringLiteral("%1 is the database file in use, not a back-up of it. "
+                                       "Nothing was changed.")
+                            .arg(QDir::toNativeSeparators(file)),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    // A step that fails says why and that nothing changed.
+    auto refused = [this](const std::function<void()>& step) {
+        try {
+            step();
+            return false;
+        } catch (const store::Error& e) {
+            ui::showMessage(this,
+                            QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")
+                                .arg(QString::fromStdString(e.what())),
+                            ui::MessageIcon::Warning);
+            return true;
+        }
+    };
+    if (refused([&] { store::Database::checkFile(toPath(file)); }))
+        return;
+    const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const auto answer = ui::askQuestion(
+        this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
+                             "tuners are replaced by the back-up's; what they hold now is lost.")
+                  .arg(QDir::toNativeSeparators(file), when));
+    if (answer != ui::Answer::Yes)
+        return;
+    if (refused([&] { db_.restoreFrom(toPath(file)); }))
+        return;
+    // The file is another now: the menu from its tables, its first run database bound.
+    rebuildDatabaseMenu();
+    const QStringList names = runDatabaseEntries();
+    if (!names.isEmpty()) {
+        rs_->setReadOnly(true);
+        guard([&] { bindRunDatabase(names.front()); });
+    }
+    emit runDatabasesChanged();
+    ui::showMessage(this, QStringLiteral("Files restored successfully"));
+}
+
+} // namespace sheet

@@ -1,0 +1,266 @@
+#include "sheet/createdelete.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "sheet/dialogs.h"
+#include "sheet/runsheet.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/runtable.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+
+const QString kDefaultChoice = QStringLiteral("<Default>");
+
+QLabel* wrappedLabel(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QPushButton* button(const QString& text, const char* name) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// A name field and two buttons under a line of text: the layout Form4 and Form5 share.
+QLineEdit* buildNameWindow(QDialog* d, const QString& text, const char* field, QPushButton* ok,
+                           QPushButton* cancel) {
+    auto* v = new QVBoxLayout(d);
+    v->addWidget(wrappedLabel(text));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(field));
+    edit->setMinimumWidth(420);
+    v->addWidget(edit);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(ok);
+    h->addWidget(cancel);
+    v->addLayout(h);
+    ok->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    return edit;
+}
+
+bool isTunerName(const QString& name) {
+    for (auto tuner : {store::kTsTuner, store::kPredTuner}) {
+        if (name.compare(QString::fromLatin1(tuner.data(), static_cast<qsizetype>(tuner.size())),
+                         Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// --- Form9 -----------------------------------------------------------------------------
+
+SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Dravlin Database"));
+    setModal(true);
+    // A fixed dialog with a close box, no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    ui::setHelpTopic(this, QStringLiteral("create-delete"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(wrappedLabel(
+        QStringLiteral("The Throttle Stop Ratio and ET Prediction values can be set from an "
+                       "existing database. Select a database or choose 'default'.")));
+    selector_ = new QComboBox;
+    selector_->setObjectName(QStringLiteral("selector"));
+    selector_->setEditable(true);
+    // Typing chooses; it never adds to the list.
+    selector_->setInsertPolicy(QComboBox::NoInsert);
+    // Completion offers a listed name only for text typed in its own letter case, as
+    // the name must match exactly.
+    selector_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    selector_->addItems(sheet_.runDatabaseEntries());
+    selector_->setEditText(kDefaultChoice);
+    v->addWidget(selector_);
+    auto* ok = button(QStringLiteral("&OK"), "Command1");
+    ok->setDefault(true);
+    v->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, &SeedChoiceDialog::choose);
+    selector_->setMinimumWidth(420);
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void SeedChoiceDialog::choose() {
+    const QString text = selector_->currentText();
+    auto& seeds = sheet_.seedConstants();
+    if (text == kDefaultChoice) {
+        seeds = {store::kDefaultSeedTsRatio, store::kDefaultSeedPredExponent};
+        accept();
+        return;
+    }
+    try {
+        const auto names = db_.runDatabases();
+        const std::string name = text.toStdString();
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            // A typed name that is no run database would seed from nothing: say so and
+            // let the racer choose again.
+            ui::showMessage(this,
+                            QStringLiteral("There is no run database named '%1'. Select one "
+                                           "from the list or choose '<Default>'.")
+                                .arg(text),
+                            ui::MessageIcon::Warning);
+            return;
+        }
+        const auto c = db_.firstRecordConstants(name);
+        seeds = {c.tscalcd, c.predcalcd};
+    } catch (const store::Error& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return;
+    }
+    accept();
+}
+
+// --- Form4 -----------------------------------------------------------------------------
+
+CreateDatabaseDialog::CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Create New Database"));
+    setModal(true);
+    // A fixed dialog without a close box, minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setHelpTopic(this, QStringLiteral("create-delete"));
+    auto* create = button(QStringLiteral("C&reate"), "Command1");
+    newname_ = buildNameWindow(
+        this, QStringLiteral("Enter a name for the new database below and click 'Create'"),
+        "newname", create, button(QStringLiteral("&Cancel"), "Command2"));
+    connect(create, &QPushButton::clicked, this, &CreateDatabaseDialog::create);
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void CreateDatabaseDialog::create() {
+    // The choice of seed constants comes first, whatever the name box holds.
+    {
+        SeedChoiceDialog choice(sheet_, db_, this);
+        choice.exec();
+    }
+    const QString name = newname_->text();
+    auto refuse = [this](const QString& text) {
+        ui::showMessage(this, text, ui::MessageIcon::Warning);
+        reject();
+    };
+    if (name.isEmpty())
+        return refuse(QStringLiteral("You must enter a valid name for the new database"));
+    try {
+        if (db_.runDatabases().size() >= static_cast<size_t>(store::kMaxRunDatabases))
+            return refuse(QStringLiteral("Max number of databases = 8 !!"));
+        // Exactly as typed: no trimming. Table, index and first record are one step.
+        const auto seeds = sheet_.seedConstants();
+        db_.createRunDatabase(name.toStdString(), seeds.tscalcd, seeds.predcalcd);
+    } catch (const store::Error&) {
+        return refuse(QStringLiteral("Database name already exists - cannot create new database"));
+    }
+    sheet_.addRunDatabaseEntry(name);
+    accept();
+}
+
+// --- Form5 -----------------------------------------------------------------------------
+
+DeleteDatabaseDialog::DeleteDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
+    : QDialog(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Delete Database"));
+    setModal(true);
+    // No close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::setHelpTopic(this, QStringLiteral("create-delete"));
+    auto* del = button(QStringLiteral("&Delete"), "Command1");
+    dbdel_ = buildNameWindow(
+        this, QStringLiteral("Enter the name of the database below and click 'Delete'"), "dbdel",
+        del, button(QStringLiteral("&Cancel"), "Command2"));
+    connect(del, &QPushButton::clicked, this, &DeleteDatabaseDialog::remove);
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void DeleteDatabaseDialog::remove() {
+    const QString name = dbdel_->text();
+    auto finish = [this](const QString& text) {
+        ui::showMessage(this, text, ui::MessageIcon::Warning);
+        accept();
+    };
+    if (name.isEmpty())
+        return finish(QStringLiteral("No database name specified"));
+    const QString invalid = QStringLiteral("You must specify a valid Database name");
+    if (isTunerName(name))
+        return finish(invalid);
+    try {
+        // Refused for no table of exactly this name, a system table, or the run
+        // database the sheet holds open; the drop and the tuners go together.
+        db_.deleteRunDatabase(name.toStdString());
+    } catch (const store::Error&) {
+        return finish(invalid);
+    }
+    sheet_.rebuildDatabaseMenu();
+    emit sheet_.runDatabasesChanged();
+    finish(QStringLiteral("Database '%1' deleted").arg(name));
+}
+
+// --- The run sheet's side ----------------------------------------------------------------
+
+QStringList RunSheet::runDatabaseEntries() const {
+    QStringList names;
+    for (QAction* e : dbEntries_) {
+        if (!e->isVisible())
+            break;
+        names.append(e->data().toString());
+    }
+    return names;
+}
+
+void RunSheet::rebuildDatabaseMenu() {
+    try {
+        catalogue_->rebuild();
+    } catch (const store::Error& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+    }
+    fillDatabaseMenu();
+}
+
+void RunSheet::openCreateWindow() {
+    CreateDatabaseDialog form(*this, db_, this);
+    form.exec();
+}
+
+void RunSheet::openDeleteWindow() {
+    DeleteDatabaseDialog form(*this, db_, this);
+    form.exec();
+}
+
+void RunSheet::installDatabaseCommands() {
+    connect(keys_[QStringLiteral("create")], &QAction::triggered, this,
+            &RunSheet::openCreateWindow);
+    connect(keys_[QStringLiteral("delete")], &QAction::triggered, this,
+            &RunSheet::openDeleteWindow);
+    connect(keys_[QStringLiteral("backup")], &QAction::triggered, this,
+            &RunSheet::openBackupWindow);
+    connect(addFileEntry(QStringLiteral("&Restore from Back-Up..."), QStringLiteral("mnurestore")),
+            &QAction::triggered, this, &RunSheet::restoreFromBackup);
+}
+
+} // namespace sheet
