@@ -26,6 +26,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -73,6 +74,12 @@ public:
 
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
+
+    // The widest texts a control shows within the valid ranges (its box is at least as
+    // wide as each of them); empty for controls without such a rule.
+    static QStringList widestTexts(const QString& control);
+
+    QSize sizeHint() const override;
 
 signals:
     // E&xit was chosen (or the window closed): the program ends at once, nothing
@@ -147,6 +154,14 @@ private:
     std::optional<int> storedRunNumber() const;
     void showLastRunReadOnly();
 
+    // Fitting the screen, keyboard flow (sheetlayout.cpp).
+    void fitWidestTexts();
+    void installKeyboardFlow();
+    bool swallowDoubleClick(QObject* watched, QEvent* event);
+    void focusFirstField();
+    void markCurrentDatabase();
+    void releaseMenuKeys();
+
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
     void databaseEntryChosen(int index);
@@ -192,6 +207,10 @@ private:
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
+    QScrollArea* scroll_ = nullptr;
+    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
+    ulong lastRelease_ = 0;
+    bool dropRelease_ = false; // the boxes, scrolling on small screens
     QLabel* dbname_ = nullptr;
     QLabel* recordcounter_ = nullptr;
     QLabel* status_ = nullptr;
