@@ -24,6 +24,9 @@ CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(p
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Comments"));
     setModal(true);
+    // A close box (which stores nothing), no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ui::setHelpTopic(this, QStringLiteral("comments"));
     auto* v = new QVBoxLayout(this);
     box_ = new QPlainTextEdit(text);

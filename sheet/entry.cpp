@@ -46,6 +46,8 @@ void RunSheet::installEntryRules() {
 }
 
 bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowDoubleClick(watched, event))
+        return true;
     const QString name = watched->objectName();
     if (calc::isWeatherField(name.toStdString())) {
         if (isEnterKey(event))

@@ -1,6 +1,7 @@
 #include "sheet/runsheet.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,9 +14,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +49,26 @@ QGroupBox* box(const QString& title) {
     auto* g = new QGroupBox(title);
     return g;
 }
+
+// The run database's name, large: a long name is cut short with an ellipsis instead of
+// widening the window; the whole name stays the label's text and its tooltip.
+class NameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
 
 } // namespace
 
@@ -236,6 +259,8 @@ QWidget* RunSheet::buildMiddleColumn() {
     auto* hcf = makeResultLabel(QStringLiteral("hcf"));
     auto* predet = makeResultLabel(QStringLiteral("predet"));
     auto* predts = makeResultLabel(QStringLiteral("predts"));
+    predet->setProperty("prediction", true);
+    predts->setProperty("prediction", true);
     auto* tsused = makeEdit(QStringLiteral("tsused"));
     gr->addWidget(caption(QStringLiteral("Relative Altitude (feet)")), 0, 0);
     addCovered(gr, relalt, makeQueryBox(QStringLiteral("relaltquery"), QStringLiteral("relalt")), 0,
@@ -410,7 +435,7 @@ QWidget* RunSheet::buildSideColumn() {
 
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("icon"));
-    icon->setPixmap(ui::logo(QSize(120, 120)));
+    icon->setPixmap(ui::logo(QSize(96, 96)));
     icon->setAlignment(Qt::AlignCenter);
     v->addWidget(icon);
     for (const char* word : {"Brenholm", "Racing", "Ltd"}) {
@@ -419,10 +444,11 @@ QWidget* RunSheet::buildSideColumn() {
         l->setProperty("maker", true);
         v->addWidget(l);
     }
-    auto* support = new QLabel(QStringLiteral("Support: support@brenholm-racing.example"));
+    // Broken by hand: a label that wraps by itself makes the scroll area give the boxes
+    // their full height, so a small screen would scroll where it need not.
+    auto* support = new QLabel(QStringLiteral("Support:\nsupport@brenholm-racing.example"));
     support->setObjectName(QStringLiteral("support"));
     support->setAlignment(Qt::AlignCenter);
-    support->setWordWrap(true);
     support->setProperty("small", true);
     v->addWidget(support);
     return col;
@@ -438,7 +464,7 @@ void RunSheet::buildUi() {
 
     // Top strip: the run database's name, the navigator, the record counter.
     auto* top = new QHBoxLayout;
-    dbname_ = new QLabel;
+    dbname_ = new NameLabel;
     dbname_->setObjectName(QStringLiteral("dbname"));
     dbname_->setTextFormat(Qt::PlainText);
     controls_.insert(dbname_->objectName(), dbname_);
@@ -486,12 +512,22 @@ void RunSheet::buildUi() {
     top->addWidget(recordcounter_);
     outer->addLayout(top);
 
-    auto* columns = new QHBoxLayout;
+    // The boxes scroll when the screen is too small for them; the name, the navigator
+    // and the buttons that finish an edit or an add stay in sight.
+    auto* boxes = new QWidget;
+    boxes->setObjectName(QStringLiteral("boxes"));
+    auto* columns = new QHBoxLayout(boxes);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(buildWeatherColumn(), 0);
     columns->addWidget(buildMiddleColumn(), 0);
     columns->addWidget(buildRunColumn(), 1);
     columns->addWidget(buildSideColumn(), 0);
-    outer->addLayout(columns, 1);
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("sheetScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(boxes);
+    outer->addWidget(scroll_, 1);
 
     // Bottom row: finishing an edit or an add.
     auto* bottom = new QHBoxLayout;
@@ -511,10 +547,19 @@ void RunSheet::buildUi() {
     }
     bottom->addStretch(1);
     outer->addLayout(bottom);
-    connect(canceledits_, &QPushButton::clicked, this, &RunSheet::cancelEdits);
+    connect(canceledits_, &QPushButton::clicked, this, [this] {
+        cancelEdits();
+        focusFirstField();
+    });
     connect(deletebutt_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
-    connect(updatebutt_, &QPushButton::clicked, this, &RunSheet::saveClicked);
-    connect(quitbutt_, &QPushButton::clicked, this, &RunSheet::quitAdd);
+    connect(updatebutt_, &QPushButton::clicked, this, [this] {
+        saveClicked();
+        focusFirstField(); // ready for the next run's weather
+    });
+    connect(quitbutt_, &QPushButton::clicked, this, [this] {
+        quitAdd();
+        focusFirstField();
+    });
 
     // Every control of the table shows its field; the hidden labels carry fields that
     // have no visible control of their own.
@@ -531,11 +576,11 @@ void RunSheet::buildUi() {
 
     setStyleSheet(QStringLiteral(
         "QLabel#dbname { font-size: 18pt; font-weight: bold; color: #12365c; }"
-        "QLabel#status { font-size: 26pt; font-weight: bold; color: #b3261e; padding: 6px; }"
+        "QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; padding: 6px; }"
         "QLabel[result=\"true\"] { font-size: 11pt; font-weight: bold; background: #f4f7fb;"
         " padding: 2px 6px; }"
         "QLabel[runNumber=\"true\"] { font-size: 13pt; }"
-        "QLabel[maker=\"true\"] { font-size: 14pt; font-weight: bold; font-style: italic;"
+        "QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; font-style: italic;"
         " color: #12365c; }"
         "QLabel[small=\"true\"] { font-size: 8pt; color: #555; }"
         "QLabel#recordcounter { font-weight: bold; }"
@@ -547,7 +592,16 @@ void RunSheet::buildUi() {
         " QGroupBox QCheckBox { font-weight: normal; }"
         "QGroupBox QLabel[result=\"true\"] { font-weight: bold; }"
         "QPushButton#calc { font-weight: bold; padding: 4px; }"
-        "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"));
+        "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
+        // The two numbers read in the staging lanes: the largest on the sheet.
+        "QGroupBox QLabel[prediction=\"true\"] { font-size: 22pt; color: #12365c; }"));
+    // Rows a little closer than the style's default, so the sheet fits a 720-line
+    // screen without scrolling.
+    for (auto* g : findChildren<QGroupBox*>())
+        if (auto* grid = qobject_cast<QGridLayout*>(g->layout()))
+            grid->setVerticalSpacing(3);
+    fitWidestTexts();
+    installKeyboardFlow();
 }
 
 void RunSheet::buildToolbar() {
@@ -581,6 +635,7 @@ void RunSheet::buildToolbar() {
         button->setDefaultAction(face);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(menu, &QMenu::triggered, this, [this] { releaseMenuKeys(); });
         toolbar_->addWidget(button);
     };
 
@@ -603,7 +658,10 @@ void RunSheet::buildToolbar() {
 
     connect(keys_[QStringLiteral("view")], &QAction::triggered, this, &RunSheet::viewKey);
     connect(keys_[QStringLiteral("edit")], &QAction::triggered, this, &RunSheet::editKey);
-    connect(keys_[QStringLiteral("add")], &QAction::triggered, this, &RunSheet::addKey);
+    connect(keys_[QStringLiteral("add")], &QAction::triggered, this, [this] {
+        addKey();
+        focusFirstField();
+    });
     connect(keys_[QStringLiteral("query")], &QAction::triggered, this, &RunSheet::queryKey);
 }
 
@@ -623,8 +681,12 @@ void RunSheet::buildMenus() {
     dbMenu_ = menuBar()->addMenu(QStringLiteral("&Database"));
     dbMenu_->setObjectName(QStringLiteral("mnudbase"));
     dbMenuAction_ = dbMenu_->menuAction();
+    auto* inUse = new QActionGroup(this);
+    inUse->setExclusive(true);
     for (int i = 0; i < store::kMenuEntries; ++i) {
         auto* e = dbMenu_->addAction(QString());
+        e->setCheckable(true); // the run database in use is marked
+        inUse->addAction(e);
         e->setObjectName(QStringLiteral("mnudb(%1)").arg(i));
         e->setVisible(false);
         connect(e, &QAction::triggered, this, [this, i] { databaseEntryChosen(i); });
@@ -673,6 +735,7 @@ void RunSheet::fillDatabaseMenu() {
             e->setVisible(false);
         }
     }
+    markCurrentDatabase();
 }
 
 QAction* RunSheet::addFileEntry(const QString& text, const QString& objectName) {
@@ -714,6 +777,7 @@ void RunSheet::bindRunDatabase(const QString& name) {
     predcalcd_ = binding.predcalcd;
     showCurrent();
     setCounter(binding.recordCount);
+    markCurrentDatabase();
 }
 
 void RunSheet::addRunDatabaseEntry(const QString& name) {

@@ -26,6 +26,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -93,6 +94,11 @@ public:
     // sheet is left alone, so the run being edited or entered is neither stored nor
     // lost by a back-up.
     void rebindAfterBackup();
+    // The widest texts a control shows within the valid ranges (its box is at least as
+    // wide as each of them); empty for controls without such a rule.
+    static QStringList widestTexts(const QString& control);
+
+    QSize sizeHint() const override;
 
 signals:
     // A run database was deleted or the whole file restored from a back-up: windows
@@ -176,6 +182,13 @@ private:
     std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
+    // Fitting the screen, keyboard flow (sheetlayout.cpp).
+    void fitWidestTexts();
+    void installKeyboardFlow();
+    bool swallowDoubleClick(QObject* watched, QEvent* event);
+    void focusFirstField();
+    void markCurrentDatabase();
+    void releaseMenuKeys();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
@@ -229,6 +242,10 @@ private:
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
+    QScrollArea* scroll_ = nullptr;
+    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
+    ulong lastRelease_ = 0;
+    bool dropRelease_ = false; // the boxes, scrolling on small screens
     QLabel* dbname_ = nullptr;
     QLabel* recordcounter_ = nullptr;
     QLabel* status_ = nullptr;

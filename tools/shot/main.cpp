@@ -1,6 +1,10 @@
 // Renders the run sheet offscreen on a small made-up evening of runs and saves the
-// picture (for the README): dravlin-screenshot OUT.png
+// picture (for the README): dravlin-screenshot OUT.png [WIDTHxHEIGHT]
+// The size is the screen's in device pixels; with QT_SCALE_FACTOR set the window
+// gets that screen's room in logical pixels, as on a laptop with scaling turned up.
 #include <QApplication>
+#include <QDebug>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,8 +17,8 @@
 #include "store/recordset.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dravlin-screenshot OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: dravlin-screenshot OUT.png [WIDTHxHEIGHT]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,7 +49,16 @@ int main(int argc, char** argv) {
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 13)));
     if (!sheet.load())
         return 1;
-    sheet.resize(1180, 720);
+    QSize screen(1366, 768);
+    if (argc == 3) {
+        const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (wh.size() == 2)
+            screen = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+    // The whole screen but a taskbar, as a maximised window has it.
+    const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    sheet.resize(
+        (QSizeF(screen.width(), screen.height() - 40) / (scale > 0 ? scale : 1.0)).toSize());
     sheet.show();
     // An evening's run being entered: weather typed, baseline from the last run, calculated.
     sheet.findChild<QAction*>(QStringLiteral("add"))->trigger();
@@ -65,6 +78,14 @@ int main(int argc, char** argv) {
     sheet.findChild<QPushButton*>(QStringLiteral("calc"))->click();
     set("reaction", "0.512");
     set("sixty", "1.398");
+    QApplication::processEvents(); // layouts settle as they do on screen
+    if (qEnvironmentVariableIsSet("SHOT_DEBUG")) {
+        auto* boxes = sheet.findChild<QWidget*>(QStringLiteral("boxes"));
+        for (auto* c : boxes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            qDebug() << c->objectName() << c->metaObject()->className() << c->minimumSizeHint()
+                     << c->geometry();
+        qDebug() << boxes->minimumSizeHint() << boxes->layout()->minimumSize() << boxes->size();
+    }
     const QPixmap shot = sheet.grab();
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -1,0 +1,246 @@
+// How the run sheet fits the screen it is on: every box wide enough for the widest
+// text its field can show, the sheet scrolling where the screen is too small, the
+// keys a racer reaches without the mouse, and buttons that do their job once.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "sheet/runsheet.h"
+
+namespace sheet {
+
+namespace {
+
+// The widest texts each control shows within the valid ranges: the written forms of
+// the conversions and results (15-digit, 7-digit and 4-decimal texts), run numbers,
+// and typical typed values for the rest.
+struct Widest {
+    const char* control;
+    const char* samples[3];
+};
+constexpr Widest kWidest[] = {
+    {"pressmb", {"1199.84784425134", "799.898562834225", nullptr}},
+    {"presshg", {"23.6229953121145", "35.4299999999999", nullptr}},
+    {"tempc", {"-9.4444", "59.9999", nullptr}},
+    {"tempf", {"139.9982", "14.0018", nullptr}},
+    {"humid", {"-100", "100", nullptr}},
+    {"wetbulb", {"-9.44444444444444", "59.9999999999999", nullptr}},
+    {"wetbulbf", {"-9.44444444444444", "139.999999999999", nullptr}},
+    {"oldrun", {"32767", "-32768", nullptr}},
+    {"prevhcf", {"0.7805405", "2.11449", nullptr}},
+    {"prevet", {"10.5415", "-4.8468", nullptr}},
+    {"prevts", {"10.5415", "-4.8468", nullptr}},
+    {"class", {"100.0000", "10.5415", nullptr}},
+    {"tsratio", {"0.0333333", "-0.0333333", nullptr}},
+    {"relalt", {"-32768", "32767", nullptr}},
+    {"hcf", {"0.7805405", "2.11449", nullptr}},
+    {"predet", {"-4.8468", "10.5415", "100.0000"}},
+    {"predts", {"-4.8468", "10.5415", "100.0000"}},
+    {"tsused", {"-4.8468", "10.5415", nullptr}},
+    {"run", {"32767", "-32768", nullptr}},
+    {"reaction", {"0.5123", "-0.0345", nullptr}},
+    {"sixty", {"1.3987", nullptr, nullptr}},
+    {"threethirty", {"3.8765", nullptr, nullptr}},
+    {"sixsixty", {"6.0543", nullptr, nullptr}},
+    {"sixsixtymph", {"112.6543", nullptr, nullptr}},
+    {"thousand", {"8.2109", nullptr, nullptr}},
+    {"quarter", {"10.5415", nullptr, nullptr}},
+    {"quartermph", {"131.5432", nullptr, nullptr}},
+};
+
+// Qt's own line edit keeps two pixels beside its text and one for the cursor.
+constexpr int kLineEditTextMargin = 2 * 2 + 1;
+
+int lineEditWidthFor(const QLineEdit* e, int textWidth) {
+    const QMargins tm = e->textMargins();
+    const QMargins cm = e->contentsMargins();
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    opt.features = QStyleOptionFrame::None;
+    const QSize contents(textWidth + kLineEditTextMargin + tm.left() + tm.right() + cm.left() +
+                             cm.right(),
+                         e->fontMetrics().height());
+    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, contents, e).width();
+}
+
+} // namespace
+
+QStringList RunSheet::widestTexts(const QString& control) {
+    for (const auto& w : kWidest)
+        if (control == QLatin1String(w.control)) {
+            QStringList out;
+            for (const char* s : w.samples)
+                if (s)
+                    out << QString::fromLatin1(s);
+            return out;
+        }
+    return {};
+}
+
+void RunSheet::fitWidestTexts() {
+    for (const auto& entry : kWidest) {
+        const QString name = QString::fromLatin1(entry.control);
+        QWidget* w = controls_.value(name);
+        if (!w)
+            continue;
+        w->ensurePolished();
+        int text = 0;
+        for (const QString& s : widestTexts(name))
+            text = std::max(text, w->fontMetrics().horizontalAdvance(s));
+        int need = 0;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            need = lineEditWidthFor(e, text);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            const QMargins m = l->contentsMargins();
+            need = text + m.left() + m.right() + 2 * l->frameWidth() + 2 * l->margin() +
+                   2 * l->indent();
+        }
+        if (need > w->minimumWidth()) {
+            // A fixed width grows with the text; a minimum one stays a minimum.
+            if (w->maximumWidth() == w->minimumWidth())
+                w->setFixedWidth(need);
+            else
+                w->setMinimumWidth(need);
+            if (w->parentWidget() && w->parentWidget()->maximumWidth() < need)
+                w->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+    // Widgets not shown yet do not tell their layouts of a new minimum: every layout
+    // works its sizes out afresh.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : findChildren<QLayout*>())
+        l->invalidate();
+}
+
+void RunSheet::installKeyboardFlow() {
+    // Shortcuts after the desktop's habits; the toolbar's tooltips stay as they are.
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"view", QKeySequence(Qt::Key_F5)},
+        {"edit", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"add", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"query", QKeySequence(Qt::CTRL | Qt::Key_F)},
+    };
+    for (const auto& [key, seq] : keys) {
+        QAction* a = keys_.value(QString::fromLatin1(key));
+        a->setShortcut(seq);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    const std::pair<QPushButton*, QKeySequence> buttons[] = {
+        {updatebutt_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        // Escape leaves EDIT or ADD without keeping what is not saved, as it cancels
+        // anywhere else; only one of the two buttons is ever enabled.
+        {canceledits_, QKeySequence(Qt::Key_Escape)},
+        {quitbutt_, QKeySequence(Qt::Key_Escape)},
+        {calc_, QKeySequence(Qt::Key_F9)},
+    };
+    for (const auto& [button, seq] : buttons)
+        button->setShortcut(seq);
+    // After Calculate the predictions are in sight, also on a screen that scrolls.
+    connect(calc_, &QPushButton::clicked, this,
+            [this] { scroll_->ensureWidgetVisible(controls_.value(QStringLiteral("predts"))); });
+    const std::pair<const char*, QKeySequence> moves[] = {
+        {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
+        {"navprev", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {"navnext", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {"navlast", QKeySequence(Qt::ALT | Qt::Key_End)},
+    };
+    for (const auto& [name, seq] : moves)
+        if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromLatin1(name))))
+            b->setShortcut(seq);
+
+    // A click does not leave the focus on a button, so a stray Space or Enter cannot
+    // press it again; the keyboard still reaches each button with Tab.
+    for (auto* b :
+         {calc_, updatebutt_, canceledits_, quitbutt_, deletebutt_, querybutt_, retbutt_}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        // The second click of a double click is not a second press.
+        b->installEventFilter(this);
+    }
+}
+
+bool RunSheet::swallowDoubleClick(QObject* watched, QEvent* event) {
+    auto* b = qobject_cast<QPushButton*>(watched);
+    if (!b || b->window() != this || b->focusPolicy() != Qt::TabFocus)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonPress: {
+        // The second press of a double click arrives as a press of its own: it is
+        // dropped, with its release, when it follows the last click within the
+        // desktop's double-click time.
+        const auto t = static_cast<QMouseEvent*>(event)->timestamp();
+        if (lastClicked_ == b && t >= lastRelease_ &&
+            t - lastRelease_ < ulong(QApplication::doubleClickInterval())) {
+            dropRelease_ = true;
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (dropRelease_) {
+            dropRelease_ = false;
+            return true;
+        }
+        lastClicked_ = b;
+        lastRelease_ = static_cast<QMouseEvent*>(event)->timestamp();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void RunSheet::focusFirstField() {
+    const QString name =
+        mode_ == Mode::Query ? QStringLiteral("pressmbquery") : QStringLiteral("pressmb");
+    if (QWidget* w = controls_.value(name))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void RunSheet::markCurrentDatabase() {
+    const QString current = currentRunDatabase();
+    for (QAction* e : dbEntries_)
+        e->setChecked(e->isVisible() && e->data().toString() == current);
+}
+
+void RunSheet::releaseMenuKeys() {
+    // A key with a drop-down menu stays drawn pressed while its menu's command runs;
+    // once done it looks like the other keys again.
+    for (auto* b : toolbar_->findChildren<QToolButton*>())
+        if (b->menu())
+            b->setDown(false);
+}
+
+QSize RunSheet::sizeHint() const {
+    // As large as the sheet wants, within the screen it is shown on; on a large screen
+    // the sheet takes more of it, and the boxes spread out.
+    QSize want = QMainWindow::sizeHint();
+    if (scroll_ && scroll_->widget()) // the scroll area hints at less than the boxes need
+        want += (scroll_->widget()->sizeHint() - scroll_->sizeHint()).expandedTo(QSize(0, 0));
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = s->availableGeometry().size();
+        want = want.expandedTo(room * 0.8).boundedTo(room * 0.95);
+    }
+    return want;
+}
+
+} // namespace sheet
