@@ -118,11 +118,9 @@ void BM_AddOneRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AddOneRun)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
 // A back-up of the file holding the full run database, and restoring it again.
 void BM_BackUp(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = bench::fullRunDatabase("bench-store");
     const auto target = db.path().parent_path() / "copy.mdb";
     for (auto _ : state)
         db.backUpTo(target);
@@ -130,10 +128,13 @@ void BM_BackUp(benchmark::State& state) {
 BENCHMARK(BM_BackUp)->Unit(benchmark::kMillisecond);
 
 void BM_Restore(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = bench::fullRunDatabase("bench-store");
     const auto target = db.path().parent_path() / "copy.mdb";
     db.backUpTo(target);
     for (auto _ : state)
         db.restoreFrom(target);
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
