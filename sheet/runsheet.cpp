@@ -603,6 +603,7 @@ void RunSheet::buildToolbar() {
     connect(keys_[QStringLiteral("edit")], &QAction::triggered, this, &RunSheet::editKey);
     connect(keys_[QStringLiteral("add")], &QAction::triggered, this, &RunSheet::addKey);
     connect(keys_[QStringLiteral("query")], &QAction::triggered, this, &RunSheet::queryKey);
+    connectPrintKeys();
 }
 
 void RunSheet::buildMenus() {
