@@ -380,12 +380,35 @@ TEST(PrintPage, PaintedPdfHasItsItemsAtTheirColumns) {
     };
     const std::tuple<QString, int, double> places[] = {
         {"Database", 5, column12},   {"Summer", 30, column12}, {"29.912", 50, column12},
-        {"60", 50, column12},      {"1.401", 65, column12},  {"Previous", 6, column975},
+        {"60", 50, column12},        {"1.401", 65, column12},  {"Previous", 6, column975},
         {"Using", 35, column975},    {"User", 60, column975},  {"11", 40, column975},
         {"Correction", 5, column12}, {"0.9876", 30, column12},
     };
     for (const auto& [word, column, width] : places)
         EXPECT_NEAR(xOf(word), origin + (column - 1) * width, 0.6) << word.toStdString();
+}
+
+TEST(PrintPage, ALongCommentGoesOnToANewPage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.pdf");
+    PageTexts t = sampleTexts();
+    QStringList notes;
+    for (int i = 1; i <= 120; ++i)
+        notes << QStringLiteral("note %1").arg(i);
+    t.comments = notes.join('\n');
+    const auto lines = pageLines(t);
+    ASSERT_TRUE(writePdf(path, [&](QPainter& p) { paintPage(p, lines); }));
+
+    QProcess info;
+    info.start("pdfinfo", {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const auto pages = QRegularExpression("Pages: +([0-9]+)")
+                           .match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GE(pages.captured(1).toInt(), 2); // 155 lines do not fit on one sheet
+    const QString text = pdfText(path).join('\n');
+    for (const char* note : {"note 1\n", "note 60\n", "note 120\n"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(note))) << note;
 }
 
 } // namespace
