@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include "sheet/printing.h"
 #include "sheet/runsheet.h"
 #include "ui/choosers.h"

@@ -9,8 +9,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <algorithm>
-
 namespace sheet::printing {
 
 namespace {
@@ -204,8 +202,8 @@ void paintImage(QPainter& painter, const QImage& image) {
     QPaintDevice& device = *painter.device();
     const QRectF room(marginX(device), marginY(device), device.width() - 2 * marginX(device),
                       device.height() - 2 * marginY(device));
-    // Keep the window's proportions; a printer's dots are far finer than the
-    // screen's, so the picture is scaled to the page's width (never past its height).
+    // A printer's dots are far finer than the screen's: scale the picture to the
+    // page, keeping the window's proportions.
     const QSizeF size = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(room.topLeft(), size), image);

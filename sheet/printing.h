@@ -81,7 +81,8 @@ std::vector<PlacedLine> layout(const std::vector<Line>& lines, const Measure& me
 // printer's printable area), in `font` at the line's sizes; a paged device gets a
 // new page when the next line would not fit.
 void paintPage(QPainter& painter, const std::vector<Line>& lines, const QFont& font = {});
-// Paints `image` at the same margin, scaled down to fit the device when larger.
+// Paints `image` at the same margin, as large as the device's area holds it
+// (keeping its proportions).
 void paintImage(QPainter& painter, const QImage& image);
 
 // Where the print commands send a page: the system's default printer, or null when
