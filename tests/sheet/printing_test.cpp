@@ -10,9 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
