@@ -663,6 +663,7 @@ void RunSheet::buildToolbar() {
         focusFirstField();
     });
     connect(keys_[QStringLiteral("query")], &QAction::triggered, this, &RunSheet::queryKey);
+    connectPrintKeys();
 }
 
 void RunSheet::buildMenus() {

@@ -31,6 +31,12 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+class QPainter;
+
+namespace sheet::printing {
+struct PageTexts;
+} // namespace sheet::printing
+
 namespace store {
 class Catalogue;
 class Database;
@@ -215,6 +221,12 @@ private:
     void runNumberLookup(bool fromEnter);
     void writeBaseline(const QString& hcf, const QString& quarter, const QString& tsused);
     void optionsFollowFlags();
+
+    // Printing: the print key's entries (printcommands.cpp).
+    void connectPrintKeys();
+    printing::PageTexts pageTexts() const;
+    // Prints once on the default printer; on failure offers a PDF of the same page.
+    void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
 
     store::Database& db_;
     std::unique_ptr<store::RecordSet> rs_;
