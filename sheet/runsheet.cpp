@@ -58,6 +58,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
     buildUi();
     installEntryRules();
+    addCsvEntries();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through
     // the file meanwhile (a run database made or dropped): the menu follows the file.

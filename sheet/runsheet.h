@@ -157,6 +157,11 @@ private:
     void focusLeft(const QString& name);
     void calculate();
 
+    // Runs in and out as CSV: the File menu entries and what they do (csvio.cpp).
+    void addCsvEntries();
+    void exportRunsToCsv();
+    void importRunsFromCsv();
+
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
     void recordChoice(int which);
