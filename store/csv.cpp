@@ -1,5 +1,6 @@
 #include "store/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -39,7 +40,7 @@ std::string selectFields(const std::string& table) {
             sql += ',';
         sql += quoteIdentifier(std::string(runFields()[i].name));
     }
-    return sql + " FROM " + quoteIdentifier(table) + " WHERE rowid = ?";
+    return sql + ",rowid FROM " + quoteIdentifier(table);
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -98,14 +99,20 @@ std::string highestRunMessage(std::size_t line) {
 } // namespace
 
 std::string runsCsv(const RecordSet& set) {
-    Database& db = const_cast<RecordSet&>(set).database();
+    Database& db = set.database();
     const auto table = db.storedTableName(set.table());
     if (!table)
         throw Error("The run database " + inQuotes(set.table()) + " is not in the file.");
-    Statement st(db.handle(), selectFields(*table), "Could not read the runs");
+    const std::vector<std::int64_t>& ids = set.recordIds();
+    // Records in stored order (the whole run database, a selection) come from one scan
+    // of the table; each lookup on its own would lock and unlock the file.
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    Statement st(db.handle(),
+                 selectFields(*table) + (ascending ? " ORDER BY rowid" : " WHERE rowid = ?"),
+                 "Could not read the runs");
 
     std::string out;
-    out.reserve(set.recordIds().size() * 160 + 400);
+    out.reserve(ids.size() * 160 + 400);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (i)
             out += ',';
@@ -114,11 +121,7 @@ std::string runsCsv(const RecordSet& set) {
     out += "\r\n";
     std::optional<std::string> text;
     std::optional<double> number;
-    for (const std::int64_t id : set.recordIds()) {
-        st.reset();
-        st.bind(1, static_cast<std::int64_t>(id));
-        if (!st.step("Could not read the runs"))
-            continue; // deleted meanwhile
+    auto appendRow = [&] {
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             const FieldDef& f = runFields()[i];
             decodeColumn(st.get(), static_cast<int>(i), f.type, text, number);
@@ -130,6 +133,25 @@ std::string runsCsv(const RecordSet& set) {
                 calc::appendCsvField(out, *text);
         }
         out += "\r\n";
+    };
+    if (ascending) {
+        std::size_t next = 0;
+        while (next < ids.size() && st.step("Could not read the runs")) {
+            const std::int64_t id = st.int64(static_cast<int>(kFieldCount));
+            while (next < ids.size() && ids[next] < id)
+                ++next; // deleted meanwhile
+            if (next < ids.size() && ids[next] == id) {
+                appendRow();
+                ++next;
+            }
+        }
+    } else {
+        for (const std::int64_t id : ids) {
+            st.reset();
+            st.bind(1, id);
+            if (st.step("Could not read the runs"))
+                appendRow();
+        }
     }
     return out;
 }

@@ -122,7 +122,7 @@ public:
     void commit();
     void rollback();
 
-    Database& database() { return db_; }
+    Database& database() const { return db_; }
 
 private:
     friend class Database;

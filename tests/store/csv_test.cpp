@@ -160,6 +160,18 @@ TEST_F(CsvTest, ExportOfASelectionWritesOnlyItsRunsInItsOrder) {
     while (reader.next(rec))
         runs.push_back(rec.cells[18]);
     EXPECT_EQ(runs, (std::vector<std::string>{"1", "10", "11", "12"}));
+
+    // A sorted set keeps its own order (quarter "10.<run>" sorts 10.10 before 10.2).
+    rs.setSortedSource("Runs", "quarter");
+    rs.reload();
+    const std::string sorted = store::runsCsv(rs);
+    calc::CsvReader again(sorted);
+    runs.clear();
+    again.next(rec);
+    while (again.next(rec))
+        runs.push_back(rec.cells[18]);
+    EXPECT_EQ(runs, (std::vector<std::string>{"1", "10", "11", "12", "2", "3", "4", "5", "6", "7",
+                                              "8", "9"}));
 }
 
 TEST_F(CsvTest, AFailedExportLeavesTheOldFile) {
