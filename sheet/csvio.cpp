@@ -104,6 +104,7 @@ void RunSheet::importRunsFromCsv() {
         progress->setObjectName(QStringLiteral("csvprogress"));
         progress->setWindowTitle(ui::kMessageTitle);
         progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumWidth(320);
         progress->setMinimumDuration(0);
         progress->setAutoReset(false);
         progress->setAutoClose(false);
