@@ -15,23 +15,8 @@ namespace {
 
 using bench::kRuns;
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    store::Database& db() { return *db_; }
-    std::filesystem::path file(const std::string& name) const { return folder_.file(name); }
-
-private:
-    Fixture() : folder_("bench-csv") {
-        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
-        bench::fillRuns(*db_, "Runs");
-    }
-
-    bench::TempFolder folder_;
-    std::unique_ptr<store::Database> db_;
+struct Fixture {
+    static bench::FullRunDatabase& get() { return bench::FullRunDatabase::get("bench-csv"); }
 };
 
 void BM_ExportAllRuns(benchmark::State& state) {

@@ -15,22 +15,8 @@ namespace {
 
 using bench::kRuns;
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    store::Database& db() { return *db_; }
-
-private:
-    Fixture() : folder_("bench-store") {
-        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
-        bench::fillRuns(*db_, "Runs");
-    }
-
-    bench::TempFolder folder_; // outlives the database closed before it
-    std::unique_ptr<store::Database> db_;
+struct Fixture {
+    static bench::FullRunDatabase& get() { return bench::FullRunDatabase::get("bench-store"); }
 };
 
 // Binding as the run sheet does: constants from the first run, last run current.

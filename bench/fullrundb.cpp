@@ -74,4 +74,14 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(dir_, ec);
 }
 
+FullRunDatabase& FullRunDatabase::get(const std::string& folder) {
+    static FullRunDatabase f(folder);
+    return f;
+}
+
+FullRunDatabase::FullRunDatabase(const std::string& folder) : folder_(folder) {
+    db_ = store::Database::create(folder_.file("drvldbse.mdb"));
+    fillRuns(*db_, "Runs");
+}
+
 } // namespace bench
