@@ -2,6 +2,7 @@
 // the record set, the import in VIEW only with its messages, the sheet afterwards
 // showing the last run and the new count, and Cancel on a long file storing nothing.
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QTest>
@@ -113,6 +114,25 @@ TEST_F(CsvIoTest, ABadCellRefusesTheWholeFile) {
                    MessageIcon::Warning}}));
     EXPECT_EQ(count(), "5");
     EXPECT_EQ(text("recordcounter"), QStringLiteral("5"));
+}
+
+TEST_F(CsvIoTest, DatesInIsoOrTheShortDateForm) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // M/d/yy
+    ui::setNextPath(file(QStringLiteral("dates.csv"), "run,racedate\n6,12/15/26\n7,2026-01-02\n"
+                                                      "8,3/4/99\n"));
+    trigger("mnuimportcsv");
+    ui::setNextPath(file(QStringLiteral("bad.csv"), "run,racedate\n9,15/12/26\n"));
+    trigger("mnuimportcsv");
+    QLocale::setDefault(before);
+    EXPECT_EQ(sql("SELECT racedate FROM Runs WHERE run > 5 ORDER BY rowid"),
+              (std::vector<Row>{{"2026-12-15"}, {"2026-01-02"}, {"1999-03-04"}}));
+    const auto said = ui::takeCapturedMessages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[1].text,
+              QStringLiteral("The runs could not be imported; nothing was stored.\nLine 2, column "
+                             "'racedate': The field 'racedate' takes a date written YYYY-MM-DD or "
+                             "M/d/yy; '15/12/26' is not one."));
 }
 
 TEST_F(CsvIoTest, ImportOnlyInView) {
