@@ -244,6 +244,11 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                 value.reset();
                 if (cell.empty() || (!isText(f.type) && isBlankText(cell)))
                     continue; // Null, as an empty control leaves its field
+                if (f.type == FieldType::Date) {
+                    // Spreadsheets pad dates at times; a date is a date with blanks around.
+                    cell.erase(0, cell.find_first_not_of(" \t"));
+                    cell.erase(cell.find_last_not_of(" \t") + 1);
+                }
                 try {
                     if (f.type == FieldType::Date && !isIsoDate(cell) && options.readDate) {
                         if (auto iso = options.readDate(cell))

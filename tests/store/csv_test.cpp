@@ -326,7 +326,7 @@ TEST_F(CsvTest, DatesInTheSystemShortFormThroughTheReader) {
         return std::nullopt;
     };
     options.dateForm = "dd/MM/yy";
-    import("run,racedate\n6,15/12/26\n7,2026-01-02\n8,\n", "Runs", options);
+    import("run,racedate\n6,15/12/26\n7, 2026-01-02\t\n8,\n", "Runs", options);
     EXPECT_EQ(sql("SELECT racedate FROM Runs WHERE run > 5 ORDER BY rowid"),
               (std::vector<Row>{{"2026-12-15"}, {"2026-01-02"}, {std::nullopt}}));
     try {
