@@ -54,6 +54,7 @@ const QStringList& HelpWindow::topics() {
         QStringLiteral("databases"), QStringLiteral("tuners"),
         QStringLiteral("query"),     QStringLiteral("printing"),
         QStringLiteral("backup"),    QStringLiteral("create-delete"),
+        QStringLiteral("csv"),
     };
     return list;
 }

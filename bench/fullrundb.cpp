@@ -66,14 +66,7 @@ void fillRuns(store::Database& db, const std::string& table, double shift) {
 }
 
 store::Database& fullRunDatabase(const std::string& folder) {
-    // The database is closed before its folder goes (statics end in reverse order).
-    static TempFolder dir(folder);
-    static const std::unique_ptr<store::Database> db = [] {
-        auto d = store::Database::create(dir.file("drvldbse.mdb"));
-        fillRuns(*d, "Runs");
-        return d;
-    }();
-    return *db;
+    return FullRunDatabase::get(folder).db();
 }
 
 TempFolder::TempFolder(const std::string& name)
@@ -84,6 +77,16 @@ TempFolder::TempFolder(const std::string& name)
 TempFolder::~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+}
+
+FullRunDatabase& FullRunDatabase::get(const std::string& folder) {
+    static FullRunDatabase f(folder);
+    return f;
+}
+
+FullRunDatabase::FullRunDatabase(const std::string& folder) : folder_(folder) {
+    db_ = store::Database::create(folder_.file("drvldbse.mdb"));
+    fillRuns(*db_, "Runs");
 }
 
 } // namespace bench

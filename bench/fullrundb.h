@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace store {
@@ -32,6 +33,20 @@ public:
 
 private:
     std::filesystem::path dir_;
+};
+
+// A database file holding the full run database "Runs", made the first time it is
+// asked for and kept until the benchmark program ends.
+class FullRunDatabase {
+public:
+    static FullRunDatabase& get(const std::string& folder);
+    store::Database& db() { return *db_; }
+    std::filesystem::path file(const std::string& name) const { return folder_.file(name); }
+
+private:
+    explicit FullRunDatabase(const std::string& folder);
+    TempFolder folder_; // outlives the database closed before it
+    std::unique_ptr<store::Database> db_;
 };
 
 } // namespace bench

@@ -1,9 +1,9 @@
 // dravlin-calc: the run sheet's Calculate from the command line, for one run given
 // as options or for every row of a CSV file.
 
+#include "calc/csv.h"
 #include "calc/numbers.h"
 #include "calc/performance.h"
-#include "cli/csv.h"
 
 #include <array>
 #include <cerrno>
@@ -62,7 +62,10 @@ Output, one name=text a line, in the order the run sheet writes the fields:
                    input). The header line names the columns; the inputs are
                    found among pressmb, tempc, humid, prevhcf, prevet, prevts,
                    class, tsratio and k, in any order and any subset (names
-                   match without regard to case or surrounding blanks). Other
+                   match without regard to case or surrounding blanks). The
+                   run table's own names pressuremb and humidity are taken for
+                   pressmb and humid, so a file exported from the run sheet
+                   runs through as it is (give its exponent with --k). Other
                    columns are passed through unchanged. The rows are written
                    to standard output with the columns relalt, hcf, predet,
                    predts and tsused appended; a column of that name that the
@@ -74,7 +77,8 @@ Output, one name=text a line, in the order the run sheet writes the fields:
                    reads 0. Quoting follows RFC 4180 (fields in double quotes
                    may hold commas, doubled quotes and line breaks; CRLF or LF
                    line ends, kept in the output); fields are quoted on output
-                   only when needed. Empty lines are skipped.
+                   only when needed. Empty lines are skipped. The file must be
+                   UTF-8 text (a byte order mark is kept).
   -h, --help       Show this text.
       --version    Show the version.
 
@@ -89,12 +93,18 @@ Exit status:
      error, nothing on standard output)
   2  bad usage: unknown option, option without a value, unreadable file, a
      CSV row whose number of fields differs from the header, an unclosed quote
+     or a quote inside an unquoted field, text that is not UTF-8, a file with
+     both a column and its run-table twin (pressmb and pressuremb)
 )";
 
 // Input names, in the order of the CalcInputs fields below.
 constexpr std::array<std::string_view, 9> inputNames = {
     "pressmb", "tempc", "humid", "prevhcf", "prevet", "prevts", "class", "tsratio", "k"};
 constexpr std::size_t kIndex = 8;
+// The run table's own names of the same inputs, so an exported run database runs
+// through as it is (k has none: only a run database's first record holds it).
+constexpr std::array<std::string_view, 9> fieldNames = {
+    "pressuremb", "tempc", "humidity", "prevhcf", "prevet", "prevts", "class", "tsratio", ""};
 
 constexpr std::array<std::string_view, 5> outputNames = {"relalt", "hcf", "predet", "predts",
                                                          "tsused"};
@@ -221,18 +231,27 @@ int runCsv(const std::string& path, const InputTexts& options) {
     std::string data;
     if (!readAll(path, data))
         return exitUsage;
-    cli::CsvReader reader(data);
-    cli::CsvRecord header;
+    calc::CsvReader reader(data);
+    calc::CsvRecord header;
     if (!reader.next(header)) {
         printError(reader.error().empty() ? "'" + path + "' has no header line"
                                           : "'" + path + "' " + reader.error());
         return exitUsage;
     }
-    const std::size_t inputColumns = header.cells.size();
-
     std::array<std::optional<std::size_t>, inputNames.size()> inputColumn;
-    for (std::size_t i = 0; i < inputNames.size(); ++i)
+    for (std::size_t i = 0; i < inputNames.size(); ++i) {
         inputColumn[i] = findColumn(header.cells, inputNames[i]);
+        if (fieldNames[i].empty() || fieldNames[i] == inputNames[i])
+            continue;
+        if (const auto field = findColumn(header.cells, fieldNames[i])) {
+            if (inputColumn[i]) {
+                printError("'" + path + "' has both the columns " + std::string(inputNames[i]) +
+                           " and " + std::string(fieldNames[i]) + ", which give the same input");
+                return exitUsage;
+            }
+            inputColumn[i] = field;
+        }
+    }
     const auto prevhcfColumn = inputColumn[3];
 
     std::vector<std::string> columns = header.cells;
@@ -255,20 +274,14 @@ int runCsv(const std::string& path, const InputTexts& options) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out += ',';
-            cli::appendCsvField(out, cells[i]);
+            calc::appendCsvField(out, cells[i]);
         }
         out += eol;
     };
     appendRow(columns);
 
-    cli::CsvRecord row;
+    calc::CsvRecord row;
     while (reader.next(row)) {
-        if (row.cells.size() != inputColumns) {
-            printError("'" + path + "' line " + std::to_string(row.line) + ": " +
-                       std::to_string(row.cells.size()) + " fields, but the header has " +
-                       std::to_string(inputColumns));
-            return exitUsage;
-        }
         std::array<std::string_view, inputNames.size()> texts{};
         for (std::size_t i = 0; i < inputNames.size(); ++i) {
             if (inputColumn[i])

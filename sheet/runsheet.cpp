@@ -81,6 +81,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
     buildUi();
     installEntryRules();
+    addCsvEntries();
     installDatabaseCommands();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through

@@ -213,6 +213,10 @@ private:
     void openBackupWindow();
     void restoreFromBackup();
     SeedConstants seeds_;
+    // Runs in and out as CSV: the File menu entries and what they do (csvio.cpp).
+    void addCsvEntries();
+    void exportRunsToCsv();
+    void importRunsFromCsv();
 
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);

@@ -80,6 +80,9 @@ public:
     int recordCount() const { return static_cast<int>(rowids_.size()); }
     // Position of the current stored record, 0-based; -1 when none.
     int position() const;
+    // The stored records of the set in its order (SQLite rowids), for reading them
+    // all without moving the cursor (CSV export).
+    const std::vector<std::int64_t>& recordIds() const { return rowids_; }
 
     // First record (in stored order) whose `run` equals `run` becomes current.
     // No match: false, and the current record does not change. Pending values are
@@ -130,7 +133,7 @@ public:
     void commit();
     void rollback();
 
-    Database& database() { return db_; }
+    Database& database() const { return db_; }
 
 private:
     friend class Database;

@@ -202,4 +202,37 @@ TEST_F(CalcCli, CsvDefaultsFromOptions) {
                      "1000,20,50,1423,1.040293,10.5415,0.7755,0.7755\n");
 }
 
+TEST_F(CalcCli, CsvTakesTheRunTablesOwnNames) {
+    // An exported run database names pressure and humidity as its fields do.
+    const fs::path in = file("export.csv", "pressuremb,tempc,Humidity,prevhcf,prevet,class,"
+                                           "tsratio,prevts,relalt,hcf,predet,predts,tsused\r\n"
+                                           "1000,20,50,1.02,10.5,10.4,0.03,1.2,,,,,\r\n");
+    const Outcome r = run({"--csv", in.string(), "--k", "0.2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "pressuremb,tempc,Humidity,prevhcf,prevet,class,tsratio,prevts,relalt,hcf,"
+                     "predet,predts,tsused\r\n"
+                     "1000,20,50,1.02,10.5,10.4,0.03,1.2,1423,1.040293,10.5415,0.7755,0.7755\r\n");
+
+    // Both names of one input: which to take would be a guess.
+    const fs::path both = file("both.csv", "pressmb,pressuremb,tempc\n1000,990,20\n");
+    const Outcome b = run({"--csv", both.string()});
+    EXPECT_EQ(b.status, 2);
+    EXPECT_EQ(b.out, "");
+    EXPECT_NE(b.err.find("pressmb and pressuremb"), std::string::npos) << b.err;
+}
+
+TEST_F(CalcCli, CsvRefusesMalformedQuotingAndNonUtf8) {
+    const std::pair<std::string, std::string> bad[] = {
+        {"pressmb,comment\n1000,5\" wide\n", "line 2: a quote inside"},
+        {"pressmb,comment\n1000,\"a\"b\n", "line 2: text follows"},
+        {"pressmb,comment\n1000,caf\xE9\n", "line 2: the text is not UTF-8"},
+    };
+    for (const auto& [content, message] : bad) {
+        const Outcome r = run({"--csv", file("bad.csv", content).string()});
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_EQ(r.out, "") << message;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
 } // namespace

@@ -1,0 +1,146 @@
+// Runs in and out as CSV from the File menu: the current record set (the whole run
+// database, or a query's selection while one is browsed) written to a file, and a
+// file's runs appended to the current run database in VIEW.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include "sheet/runsheet.h"
+#include "store/csv.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/choosers.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+const QString kHelpTopic = QStringLiteral("csv");
+const QString kFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+// Files longer than this show a progress dialog while they are imported.
+constexpr qint64 kLongFile = 64 * 1024;
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The run database's name as a file name: characters no file system takes become '_'.
+QString fileNameFor(const QString& runDatabase) {
+    QString name = runDatabase.trimmed();
+    for (QChar& c : name)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return (name.isEmpty() ? QStringLiteral("runs") : name) + QStringLiteral(".csv");
+}
+
+// A date in the system's short date form, as YYYY-MM-DD. A two-digit year is taken
+// in 1970..2069 rather than in the 1900s.
+std::optional<std::string> shortDate(std::string_view text) {
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QDate d = locale.toDate(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed(), format);
+    if (!d.isValid())
+        return std::nullopt;
+    if (!format.contains(QStringLiteral("yyyy")) && d.year() < 1970)
+        d = d.addYears(100);
+    return d.toString(Qt::ISODate).toStdString();
+}
+} // namespace
+
+void RunSheet::addCsvEntries() {
+    connect(addFileEntry(QStringLiteral("Export Runs to CSV..."), QStringLiteral("mnuexportcsv")),
+            &QAction::triggered, this, &RunSheet::exportRunsToCsv);
+    connect(addFileEntry(QStringLiteral("Import Runs from CSV..."), QStringLiteral("mnuimportcsv")),
+            &QAction::triggered, this, &RunSheet::importRunsFromCsv);
+}
+
+void RunSheet::exportRunsToCsv() {
+    const QString suggested = QDir(documentsFolder()).filePath(fileNameFor(currentRunDatabase()));
+    const QString path = ui::chooseSaveFile(this, QStringLiteral("Export Runs to CSV"), suggested,
+                                            kFilter, kHelpTopic);
+    if (path.isEmpty())
+        return;
+    try {
+        const int runs = store::exportRunsCsv(*rs_, path.toStdString());
+        ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
+                                  .arg(runs)
+                                  .arg(QDir::toNativeSeparators(path)));
+    } catch (const store::Error& e) {
+        ui::showMessage(this,
+                        QStringLiteral("The runs could not be exported.\n%1")
+                            .arg(QString::fromStdString(e.what())),
+                        ui::MessageIcon::Warning);
+    }
+}
+
+void RunSheet::importRunsFromCsv() {
+    if (mode_ != Mode::View) {
+        ui::showMessage(this,
+                        QStringLiteral("Runs can be imported only in VIEW mode. Save or quit the "
+                                       "runs you are working on, then import again."),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    const QString path = ui::chooseOpenFile(this, QStringLiteral("Import Runs from CSV"),
+                                            documentsFolder(), kFilter, kHelpTopic);
+    if (path.isEmpty())
+        return;
+
+    const QString table = currentRunDatabase();
+    const bool wasEmpty = rs_->recordCount() == 0;
+    store::CsvImportOptions options;
+    options.readDate = shortDate;
+    options.dateForm = QLocale().dateFormat(QLocale::ShortFormat).toStdString();
+    std::unique_ptr<QProgressDialog> progress;
+    if (QFileInfo(path).size() > kLongFile) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Importing runs..."),
+                                                     QStringLiteral("Cancel"), 0, 1000, this);
+        progress->setObjectName(QStringLiteral("csvprogress"));
+        progress->setWindowTitle(ui::kMessageTitle);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumWidth(320);
+        progress->setMinimumDuration(0);
+        progress->setAutoReset(false);
+        progress->setAutoClose(false);
+        progress->setValue(0);
+        options.progress = [&progress](std::size_t done, std::size_t total) {
+            // A modal progress dialog takes the racer's Cancel while it is set.
+            progress->setValue(static_cast<int>(total ? done * 1000 / total : 1000));
+            return !progress->wasCanceled();
+        };
+    }
+
+    store::CsvImportResult result;
+    try {
+        result = store::importRunsCsv(db_, table.toStdString(), path.toStdString(), options);
+    } catch (const store::Error& e) {
+        progress.reset();
+        ui::showMessage(this,
+                        QStringLiteral("The runs could not be imported; nothing was stored.\n%1")
+                            .arg(QString::fromStdString(e.what())),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    progress.reset();
+    if (result.cancelled)
+        return;
+    if (wasEmpty) {
+        // The first run imported became the first record: its constants are the ones
+        // a bound run database holds in memory.
+        guard([&] {
+            const auto constants = db_.firstRecordConstants(table.toStdString());
+            setTuningConstants(constants.tscalcd, constants.predcalcd);
+        });
+    }
+    showLastRunReadOnly();
+    ui::showMessage(this,
+                    QStringLiteral("%1 runs were imported into %2.").arg(result.runs).arg(table));
+}
+
+} // namespace sheet

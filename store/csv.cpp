@@ -1,0 +1,327 @@
+#include "store/csv.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "calc/csv.h"
+#include "calc/numbers.h"
+#include "store/database.h"
+#include "store/fieldvalue.h"
+#include "store/recordset.h"
+#include "store/runtable.h"
+#include "store/statement.h"
+
+namespace store {
+
+namespace {
+
+constexpr int kHighestRun = 32767;
+constexpr std::size_t kFieldCount = std::tuple_size_v<std::decay_t<decltype(runFields())>>;
+
+bool isConstant(std::string_view field) {
+    return field == "tscalcd" || field == "predcalcd";
+}
+
+// The shortest text that reads back as the same Single.
+std::string singleText(double stored) {
+    std::array<char, 32> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<float>(stored));
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string selectFields(const std::string& table) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (i)
+            sql += ',';
+        sql += quoteIdentifier(std::string(runFields()[i].name));
+    }
+    return sql + ",rowid FROM " + quoteIdentifier(table);
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw Error("The file " + inQuotes(file.string()) + " could not be opened.");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad())
+        throw Error("The file " + inQuotes(file.string()) + " could not be read.");
+    return std::move(s).str();
+}
+
+std::string trimmedLower(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The run field each column of the header names (index into runFields()).
+std::vector<std::size_t> matchHeader(const std::vector<std::string>& header) {
+    std::vector<std::size_t> columns;
+    std::array<bool, kFieldCount> seen{};
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        const std::string name = trimmedLower(header[c]);
+        if (name.empty())
+            throw Error("Column " + std::to_string(c + 1) + " of the header has no name.");
+        std::size_t f = 0;
+        while (f < kFieldCount && runFields()[f].name != name)
+            ++f;
+        if (f == kFieldCount)
+            throw Error("The column " + inQuotes(header[c]) + " is not a field of a run database.");
+        if (seen[f])
+            throw Error("The column " + inQuotes(header[c]) + " appears more than once.");
+        seen[f] = true;
+        columns.push_back(f);
+    }
+    return columns;
+}
+
+std::string cellError(std::size_t line, std::string_view field, const std::string& reason) {
+    return "Line " + std::to_string(line) + ", column " + inQuotes(field) + ": " + reason;
+}
+
+std::string highestRunMessage(std::size_t line) {
+    return "Line " + std::to_string(line) + ": Run " + std::to_string(kHighestRun) +
+           " is the highest run number: no further run can be added to this run database.";
+}
+
+} // namespace
+
+std::string runsCsv(const RecordSet& set) {
+    Database& db = set.database();
+    const auto table = db.storedTableName(set.table());
+    if (!table)
+        throw Error("The run database " + inQuotes(set.table()) + " is not in the file.");
+    const std::vector<std::int64_t>& ids = set.recordIds();
+    // Records in stored order (the whole run database, a selection) come from one scan
+    // of the table; each lookup on its own would lock and unlock the file.
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    Statement st(db.handle(),
+                 selectFields(*table) + (ascending ? " ORDER BY rowid" : " WHERE rowid = ?"),
+                 "Could not read the runs");
+
+    std::string out;
+    out.reserve(ids.size() * 160 + 400);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (i)
+            out += ',';
+        out += runFields()[i].name;
+    }
+    out += "\r\n";
+    std::optional<std::string> text;
+    std::optional<double> number;
+    auto appendRow = [&] {
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            const FieldDef& f = runFields()[i];
+            decodeColumn(st.get(), static_cast<int>(i), f.type, text, number);
+            if (i)
+                out += ',';
+            if (f.type == FieldType::Single && number)
+                out += singleText(*number);
+            else if (text)
+                calc::appendCsvField(out, *text);
+        }
+        out += "\r\n";
+    };
+    if (ascending) {
+        std::size_t next = 0;
+        while (next < ids.size() && st.step("Could not read the runs")) {
+            const std::int64_t id = st.int64(static_cast<int>(kFieldCount));
+            while (next < ids.size() && ids[next] < id)
+                ++next; // deleted meanwhile
+            if (next < ids.size() && ids[next] == id) {
+                appendRow();
+                ++next;
+            }
+        }
+    } else {
+        for (const std::int64_t id : ids) {
+            st.reset();
+            st.bind(1, id);
+            if (st.step("Could not read the runs"))
+                appendRow();
+        }
+    }
+    return out;
+}
+
+int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file) {
+    const std::string text = runsCsv(set);
+    // Written beside the target and moved over it, so a failed write never leaves a
+    // half file in its place.
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            throw Error("The file " + inQuotes(file.string()) + " could not be written.");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        throw Error("The file " + inQuotes(file.string()) + " could not be written.");
+    }
+    return static_cast<int>(set.recordIds().size());
+}
+
+CsvImportResult importRunsCsv(Database& db, const std::string& table,
+                              const std::filesystem::path& file, const CsvImportOptions& options) {
+    const auto stored = db.storedTableName(table);
+    if (!stored || !isRunDatabase(*stored))
+        throw Error("The run database " + inQuotes(table) + " is not in the file.");
+    const std::string data = readFile(file);
+
+    calc::CsvReader reader(data);
+    calc::CsvRecord header;
+    if (!reader.next(header)) {
+        if (!reader.error().empty())
+            throw Error("The file could not be read as CSV: " + reader.error() + ".");
+        throw Error("The file is empty: it holds no header line and no runs.");
+    }
+    const std::vector<std::size_t> columns = matchHeader(header.cells);
+    std::optional<std::size_t> runColumn;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (runFields()[columns[c]].name == "run")
+            runColumn = c;
+
+    // Only names of the layout reach the statement; every cell is a bound value.
+    std::string sql = "INSERT INTO " + quoteIdentifier(*stored) + " (";
+    std::string values;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        sql += quoteIdentifier(std::string(runFields()[columns[c]].name)) + ',';
+        values += "?,";
+    }
+    if (!runColumn) {
+        sql += "\"run\",";
+        values += "?,";
+    }
+    sql.back() = ')';
+    values.back() = ')';
+    sql += " VALUES (" + values;
+
+    int lastRun = 0;
+    bool wasEmpty = true;
+    {
+        Statement last(db.handle(),
+                       "SELECT run FROM " + quoteIdentifier(*stored) +
+                           " ORDER BY rowid DESC LIMIT 1",
+                       "Could not read the last run");
+        if (last.step()) {
+            wasEmpty = false;
+            lastRun = last.isNull(0) ? 0 : static_cast<int>(last.int64(0));
+        }
+    }
+
+    CsvImportResult result;
+    db.begin();
+    try {
+        Statement insert(db.handle(), sql, "Could not store the runs");
+        calc::CsvRecord row;
+        std::vector<std::optional<std::string>> cells(columns.size());
+        std::size_t sinceProgress = 0;
+        while (reader.next(row)) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const FieldDef& f = runFields()[columns[c]];
+                std::string& cell = row.cells[c];
+                auto& value = cells[c];
+                value.reset();
+                if (cell.empty() || (!isText(f.type) && isBlankText(cell)))
+                    continue; // Null, as an empty control leaves its field
+                if (f.type == FieldType::Date) {
+                    // Spreadsheets pad dates at times; a date is a date with blanks around.
+                    cell.erase(0, cell.find_first_not_of(" \t"));
+                    cell.erase(cell.find_last_not_of(" \t") + 1);
+                }
+                try {
+                    if (f.type == FieldType::Date && !isIsoDate(cell) && options.readDate) {
+                        if (auto iso = options.readDate(cell))
+                            cell = std::move(*iso);
+                        else
+                            throw Error("The field 'racedate' takes a date written YYYY-MM-DD" +
+                                        (options.dateForm.empty() ? std::string()
+                                                                  : " or " + options.dateForm) +
+                                        "; " + inQuotes(shownText(cell)) + " is not one.");
+                    }
+                    encodeFieldText(f.name, f.type, cell);
+                    if (f.name == "relalt") {
+                        // Relative altitude is written as integer text: a 16-bit number.
+                        if (!calc::roundToInt16(calc::readLenient(cell)))
+                            throw Error("The field 'relalt' takes a relative altitude from "
+                                        "-32768 to 32767 feet; " +
+                                        inQuotes(shownText(cell)) + " is outside.");
+                    }
+                } catch (const Error& e) {
+                    throw Error(cellError(row.line, f.name, e.what()));
+                }
+                value = std::move(cell);
+            }
+            // Run number: the file's, or one above the last.
+            int run = 0;
+            if (runColumn && cells[*runColumn]) {
+                run = static_cast<int>(*calc::readStrict(*cells[*runColumn]));
+            } else {
+                if (lastRun >= kHighestRun)
+                    throw Error(highestRunMessage(row.line));
+                run = lastRun + 1;
+                if (runColumn)
+                    cells[*runColumn] = std::to_string(run);
+            }
+            lastRun = run;
+
+            const bool becomesFirst = wasEmpty && result.runs == 0;
+            int param = 1;
+            for (std::size_t c = 0; c < columns.size(); ++c, ++param) {
+                const FieldDef& f = runFields()[columns[c]];
+                if (isConstant(f.name) && !becomesFirst)
+                    insert.bindNull(param); // only the first record carries them
+                else
+                    bindFieldValue(insert, param, f.type, cells[c]);
+            }
+            if (!runColumn)
+                insert.bind(param, static_cast<std::int64_t>(run));
+            insert.run("Could not store the runs");
+            ++result.runs;
+            result.lastRun = run;
+
+            if (options.progress && ++sinceProgress >= 256) {
+                sinceProgress = 0;
+                if (!options.progress(reader.position(), data.size())) {
+                    db.rollback();
+                    return CsvImportResult{0, true, 0};
+                }
+            }
+        }
+        if (!reader.error().empty())
+            throw Error("The file could not be read as CSV: " + reader.error() + ".");
+        if (result.runs == 0)
+            throw Error("The file holds a header but no runs.");
+        if (options.progress && !options.progress(data.size(), data.size())) {
+            db.rollback();
+            return CsvImportResult{0, true, 0};
+        }
+        db.commit();
+    } catch (...) {
+        if (db.inTransaction())
+            db.rollback();
+        throw;
+    }
+    return result;
+}
+
+} // namespace store
