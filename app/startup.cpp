@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/reportcard.h"
 #include "app/splash.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
@@ -75,6 +76,7 @@ void Startup::handOver() {
     try {
         sheet_ = new sheet::RunSheet(*db_);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
+        new ReportCard(*sheet_, *db_); // owned by the sheet
         if (!sheet_->load()) {
             delete sheet_.data();
             emit finished(1);

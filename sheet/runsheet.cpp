@@ -255,6 +255,11 @@ QWidget* RunSheet::buildMiddleColumn() {
     gr->addWidget(caption(QStringLiteral("Predicted TS setting")), 3, 0);
     addCovered(gr, predts, makeQueryBox(QStringLiteral("predtsquery"), QStringLiteral("predts")), 3,
                1);
+    predtshint_ = new QLabel;
+    predtshint_->setObjectName(QStringLiteral("predtshint"));
+    predtshint_->setTextFormat(Qt::PlainText);
+    predtshint_->setProperty("small", true);
+    gr->addWidget(predtshint_, 3, 2);
     gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);
     gr->addWidget(tsused, 4, 1);
     calc_ = new QPushButton(QStringLiteral("Calculate"));
@@ -678,6 +683,10 @@ QAction* RunSheet::addFileEntry(const QString& text, const QString& objectName) 
     entry->setObjectName(objectName);
     fileMenu_->insertAction(exitSeparator_, entry);
     return entry;
+}
+
+void RunSheet::setPredictionHint(const QString& text) {
+    predtshint_->setText(text);
 }
 
 bool RunSheet::load() {

@@ -74,6 +74,10 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
+    // A hint beside `predts` (the report card's TS setting for a breakout risk): text
+    // only, never a field; cleared whenever another record is shown.
+    void setPredictionHint(const QString& text);
+
 signals:
     // E&xit was chosen (or the window closed): the program ends at once, nothing
     // pending is stored.
@@ -81,6 +85,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Calculate wrote its results; the texts it left in `predts` and `tsratio`.
+    void calculated(const QString& predts, const QString& tsratio);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -202,6 +208,7 @@ private:
     QPlainTextEdit* comments_ = nullptr;
     QRadioButton* options_[3] = {nullptr, nullptr, nullptr};
     QPushButton* calc_ = nullptr;
+    QLabel* predtshint_ = nullptr;
     QPushButton* querybutt_ = nullptr;
     QPushButton* retbutt_ = nullptr;
     QPushButton* canceledits_ = nullptr;
