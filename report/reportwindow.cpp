@@ -13,7 +13,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +43,11 @@ QString seconds(double v) {
 }
 QString seconds(const std::optional<double>& v) {
     return v ? seconds(*v) : kNone;
+}
+
+// A spread or a size, never signed.
+QString unsignedSeconds(const std::optional<double>& v) {
+    return v ? QString::fromStdString(calc::fourDecimalText(*v).value_or("?")) : kNone;
 }
 
 QString share(double fraction) {
@@ -158,7 +162,10 @@ void ReportWindow::buildUi() {
     head->addWidget(exportButton);
     top->addLayout(head);
 
-    auto* body = new QHBoxLayout;
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("body"));
+    auto* body = new QHBoxLayout(body_);
+    body->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     summary_ = new QTableWidget(SummaryRows, 2);
     summary_->setObjectName(QStringLiteral("summary"));
@@ -177,6 +184,13 @@ void ReportWindow::buildUi() {
             summary_->setItem(r, c, item);
         }
     summary_->setMinimumWidth(420);
+    // The whole table, never a scroll bar: the rows are few and fixed.
+    summary_->resizeRowsToContents();
+    int tableHeight =
+        summary_->horizontalHeader()->sizeHint().height() + 2 * summary_->frameWidth();
+    for (int r = 0; r < SummaryRows; ++r)
+        tableHeight += summary_->rowHeight(r);
+    summary_->setFixedHeight(tableHeight);
     left->addWidget(summary_);
     marginNote_ = new QLabel;
     marginNote_->setObjectName(QStringLiteral("marginnote"));
@@ -187,10 +201,8 @@ void ReportWindow::buildUi() {
     leftOut_->setTextFormat(Qt::PlainText);
     leftOut_->setWordWrap(true);
     left->addWidget(leftOut_);
-    left->addStretch(1);
-    body->addLayout(left, 0);
 
-    auto* charts = new QGridLayout;
+    auto* charts = new QVBoxLayout;
     auto makeView = [this](const char* name) {
         auto* v = new QChartView(newChart({}));
         v->setObjectName(QString::fromLatin1(name));
@@ -201,11 +213,12 @@ void ReportWindow::buildUi() {
     indexChart_ = makeView("chartindexmiss");
     missChart_ = makeView("chartmisses");
     hcfChart_ = makeView("chartethcf");
-    charts->addWidget(indexChart_, 0, 0, 1, 2);
-    charts->addWidget(missChart_, 1, 0);
-    charts->addWidget(hcfChart_, 1, 1);
+    left->addWidget(missChart_, 1);
+    charts->addWidget(indexChart_, 1);
+    charts->addWidget(hcfChart_, 1);
+    body->addLayout(left, 0);
     body->addLayout(charts, 1);
-    top->addLayout(body, 1);
+    top->addWidget(body_, 1);
 }
 
 void ReportWindow::setSource(const RunSource& source) {
@@ -298,8 +311,8 @@ void ReportWindow::fillSummary() {
         set(RowBreakouts, QString::number(s.breakouts));
         set(RowBreakoutShare, s.runs ? share(s.breakoutShare) : kNone);
         set(RowMeanMiss, seconds(s.meanMiss));
-        set(RowSdMiss, seconds(s.sdMiss));
-        set(RowMeanAbsMiss, seconds(s.meanAbsMiss));
+        set(RowSdMiss, unsignedSeconds(s.sdMiss));
+        set(RowMeanAbsMiss, unsignedSeconds(s.meanAbsMiss));
         set(RowClosest, s.closest ? QStringLiteral("Run %1 (%2)")
                                         .arg(QString::fromStdString(s.closest->run),
                                              seconds(s.closest->indexMiss))
@@ -366,6 +379,7 @@ void ReportWindow::fillCharts() {
         auto* ax = valueAxis(QStringLiteral("Run"));
         ax->setLabelFormat(QStringLiteral("%d"));
         auto* ay = valueAxis(QStringLiteral("Index miss (s)"));
+        ay->setLabelFormat(QStringLiteral("%.3f"));
         chart->addAxis(ax, Qt::AlignBottom);
         chart->addAxis(ay, Qt::AlignLeft);
         for (auto* s : chart->series()) {
@@ -387,7 +401,8 @@ void ReportWindow::fillCharts() {
         for (std::size_t b = 0; b < h.counts.size(); ++b) {
             *set << h.counts[b];
             const double mid = h.low + (static_cast<double>(b) + 0.5) * h.width;
-            categories << seconds(mid);
+            categories << (mid > 0 ? QStringLiteral("+") : QString()) +
+                              QString::number(mid, 'f', 3);
         }
         auto* bars = new QBarSeries;
         bars->append(set);
@@ -434,7 +449,9 @@ void ReportWindow::fillCharts() {
         chart->addSeries(fair);
         chart->addSeries(broke);
         auto* ax = valueAxis(QStringLiteral("HCF"));
+        ax->setLabelFormat(QStringLiteral("%.3f"));
         auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"));
+        ay->setLabelFormat(QStringLiteral("%.3f"));
         chart->addAxis(ax, Qt::AlignBottom);
         chart->addAxis(ay, Qt::AlignLeft);
         for (auto* s : chart->series()) {
@@ -477,58 +494,42 @@ bool ReportWindow::exportPdf(const QString& path) {
 }
 
 void ReportWindow::paintPage(QPainter& p, const QRect& page) {
-    // Everything on one page: the summary down the left third, the charts beside it.
-    const int unit = page.height() / 60; // one text line
+    // The page shows the report as the window lays it out (table, notes and charts),
+    // scaled to fit under a heading that names the runs, the risk and the day.
+    const int unit = page.height() / 50;
     QFont font = p.font();
-    font.setPixelSize(unit * 2);
+    font.setPixelSize(unit);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 3), Qt::AlignLeft,
+    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 2),
+               Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Report Card - %1").arg(sourceText()));
     font.setBold(false);
-    font.setPixelSize(unit);
+    font.setPixelSize(unit * 7 / 10);
     p.setFont(font);
-    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 3), Qt::AlignRight,
-               clock_.today().toString(Qt::ISODate));
+    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 2),
+               Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Breakout risk %1 %    %2")
+                   .arg(risk_->value())
+                   .arg(clock_.today().toString(Qt::ISODate)));
 
-    const int left = page.left();
-    const int colW = page.width() / 3;
-    const int nameW = colW * 5 / 10;
-    const int valW = (colW - nameW) / 2;
-    int y = page.top() + unit * 4;
-    auto row = [&](const QString& name, const QString& a, const QString& b, bool boldRow) {
-        QFont f = font;
-        f.setBold(boldRow);
-        p.setFont(f);
-        p.drawText(QRect(left, y, nameW, unit * 2), Qt::AlignLeft | Qt::AlignVCenter, name);
-        p.drawText(QRect(left + nameW, y, valW, unit * 2), Qt::AlignRight | Qt::AlignVCenter, a);
-        p.drawText(QRect(left + nameW + valW, y, valW, unit * 2), Qt::AlignRight | Qt::AlignVCenter,
-                   b);
-        y += unit * 2;
-    };
-    row(QString(), summary_->horizontalHeaderItem(0)->text(),
-        summary_->horizontalHeaderItem(1)->text(), true);
-    for (int r = 0; r < SummaryRows; ++r)
-        row(summary_->verticalHeaderItem(r)->text(), summary_->item(r, 0)->text(),
-            summary_->item(r, 1)->text(), false);
-    p.setFont(font);
-    y += unit;
-    for (const QLabel* l : {marginNote_, leftOut_}) {
-        if (l->text().isEmpty())
-            continue;
-        const QRect box(left, y, colW - unit, page.bottom() - y);
-        const QRect used = p.boundingRect(box, Qt::TextWordWrap, l->text());
-        p.drawText(box, Qt::TextWordWrap, l->text());
-        y += used.height() + unit;
+    const QRect area(page.left(), page.top() + unit * 5 / 2, page.width(),
+                     page.height() - unit * 5 / 2);
+    const QSize src = body_->size();
+    const double scale = std::min(double(area.width()) / std::max(src.width(), 1),
+                                  double(area.height()) / std::max(src.height(), 1));
+    p.save();
+    p.translate(area.topLeft());
+    p.scale(scale, scale);
+    body_->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The charts again through their own views: drawn as part of the window their
+    // legends go missing on a PDF page.
+    for (QChartView* view : {indexChart_, missChart_, hcfChart_}) {
+        const QRect at(view->mapTo(body_, QPoint(0, 0)), view->size());
+        p.fillRect(at, palette().window());
+        view->render(&p, at, QRect(), Qt::IgnoreAspectRatio);
     }
-
-    const int cx = left + colW;
-    const int cw = page.width() - colW;
-    const int top = page.top() + unit * 4;
-    const int ch = (page.bottom() - top) / 2;
-    indexChart_->render(&p, QRect(cx, top, cw, ch - unit / 2));
-    missChart_->render(&p, QRect(cx, top + ch, cw / 2 - unit / 2, ch));
-    hcfChart_->render(&p, QRect(cx + cw / 2, top + ch, cw / 2, ch));
+    p.restore();
 }
 
 } // namespace report

@@ -91,6 +91,7 @@ private:
     QString tsratio_;
     bool readFailed_ = false;
 
+    QWidget* body_ = nullptr; // everything below the heading row: what the PDF shows
     QLabel* sourceLabel_ = nullptr;
     QSpinBox* risk_ = nullptr;
     QTableWidget* summary_ = nullptr;

@@ -83,10 +83,10 @@ TEST_F(ReportCardTest, FileMenuOpensAModelessWindowShowingTheFigures) {
 
     // The figures worked out by hand in the table tests (TheDozenKnownRuns).
     const QString none = QStringLiteral("\u2014");
-    EXPECT_EQ(column(0), (std::vector<QString>{"12", "2", "3", "25.0 %", "+0.007", "+0.0101",
-                                               "+0.0097", "Run 9 (0)", "+0.004", none}));
-    EXPECT_EQ(column(1), (std::vector<QString>{"10", "", "2", "20.0 %", "+0.0076", "+0.0104",
-                                               "+0.01", "Run 9 (0)", "+0.002", none}));
+    EXPECT_EQ(column(0), (std::vector<QString>{"12", "2", "3", "25.0 %", "+0.007", "0.0101",
+                                               "0.0097", "Run 9 (0)", "+0.004", none}));
+    EXPECT_EQ(column(1), (std::vector<QString>{"10", "", "2", "20.0 %", "+0.0076", "0.0104", "0.01",
+                                               "Run 9 (0)", "+0.002", none}));
     EXPECT_EQ(table()->verticalHeaderItem(report::RowMargin)->text(),
               QStringLiteral("Margin for 10 % risk (s)"));
     EXPECT_EQ(w->findChild<QLabel*>("leftout")->text(),
