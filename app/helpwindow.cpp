@@ -47,13 +47,14 @@ QString pageTitle(const QString& file, const QString& fallback) {
 
 const QStringList& HelpWindow::topics() {
     static const QStringList list = {
-        QStringLiteral("index"),     QStringLiteral("run-sheet"),
-        QStringLiteral("weather"),   QStringLiteral("calculate"),
-        QStringLiteral("baseline"),  QStringLiteral("adding-editing"),
-        QStringLiteral("comments"),  QStringLiteral("delete-record"),
-        QStringLiteral("databases"), QStringLiteral("tuners"),
-        QStringLiteral("query"),     QStringLiteral("printing"),
-        QStringLiteral("backup"),    QStringLiteral("create-delete"),
+        QStringLiteral("index"),       QStringLiteral("run-sheet"),
+        QStringLiteral("weather"),     QStringLiteral("calculate"),
+        QStringLiteral("baseline"),    QStringLiteral("adding-editing"),
+        QStringLiteral("comments"),    QStringLiteral("delete-record"),
+        QStringLiteral("databases"),   QStringLiteral("tuners"),
+        QStringLiteral("query"),       QStringLiteral("printing"),
+        QStringLiteral("backup"),      QStringLiteral("create-delete"),
+        QStringLiteral("report-card"),
     };
     return list;
 }
