@@ -69,11 +69,21 @@ std::vector<double> runAxis(const std::vector<RunMiss>& runs) {
     return x;
 }
 
-QValueAxis* valueAxis(const QString& title) {
+QValueAxis* valueAxis(const QString& title, const QString& format) {
     auto* a = new QValueAxis;
     a->setTitleText(title);
-    a->setLabelFormat(QStringLiteral("%.3g"));
+    a->setLabelFormat(format);
     return a;
+}
+
+// Both axes on the chart, every series drawn against them.
+void addAxes(QChart* chart, QValueAxis* ax, QValueAxis* ay) {
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, Qt::AlignLeft);
+    for (auto* s : chart->series()) {
+        s->attachAxis(ax);
+        s->attachAxis(ay);
+    }
 }
 
 void fit(QValueAxis* axis, double lo, double hi) {
@@ -376,17 +386,9 @@ void ReportWindow::fillCharts() {
         chart->addSeries(zero);
         chart->addSeries(line);
         chart->addSeries(breakouts);
-        auto* ax = valueAxis(QStringLiteral("Run"));
-        ax->setLabelFormat(QStringLiteral("%d"));
-        auto* ay = valueAxis(QStringLiteral("Index miss (s)"));
-        ay->setLabelFormat(QStringLiteral("%.3f"));
-        chart->addAxis(ax, Qt::AlignBottom);
-        chart->addAxis(ay, Qt::AlignLeft);
-        for (auto* s : chart->series()) {
-            s->attachAxis(ax);
-            s->attachAxis(ay);
-        }
-        fit(ax, x0, x1);
+        auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
+        auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
+        addAxes(chart, ax, ay);
         ax->setRange(x0 - 0.5, x1 + 0.5);
         fit(ay, lo, hi);
         replaceChart(indexChart_, chart);
@@ -412,8 +414,7 @@ void ReportWindow::fillCharts() {
         auto* ax = new QBarCategoryAxis;
         ax->append(categories);
         ax->setTitleText(QStringLiteral("Miss (s), middle of each bar"));
-        auto* ay = valueAxis(QStringLiteral("Runs"));
-        ay->setLabelFormat(QStringLiteral("%d"));
+        auto* ay = valueAxis(QStringLiteral("Runs"), QStringLiteral("%d"));
         const int most = h.counts.empty() ? 1 : *std::max_element(h.counts.begin(), h.counts.end());
         ay->setRange(0, most);
         ay->setTickCount(std::min(most, 8) + 1);
@@ -448,16 +449,9 @@ void ReportWindow::fillCharts() {
         }
         chart->addSeries(fair);
         chart->addSeries(broke);
-        auto* ax = valueAxis(QStringLiteral("HCF"));
-        ax->setLabelFormat(QStringLiteral("%.3f"));
-        auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"));
-        ay->setLabelFormat(QStringLiteral("%.3f"));
-        chart->addAxis(ax, Qt::AlignBottom);
-        chart->addAxis(ay, Qt::AlignLeft);
-        for (auto* s : chart->series()) {
-            s->attachAxis(ax);
-            s->attachAxis(ay);
-        }
+        auto* ax = valueAxis(QStringLiteral("HCF"), QStringLiteral("%.3f"));
+        auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"), QStringLiteral("%.3f"));
+        addAxes(chart, ax, ay);
         fit(ax, xlo, xhi);
         fit(ay, ylo, yhi);
         replaceChart(hcfChart_, chart);
