@@ -9,6 +9,7 @@
 
 #include "calc/numbers.h"
 #include "store/error.h"
+#include "store/selection.h"
 #include "store/statement.h"
 
 namespace store {
@@ -85,18 +86,6 @@ void decodeColumn(sqlite3_stmt* st, int col, FieldType type, std::optional<std::
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     text = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-}
-
-// A LIKE pattern matching texts that begin with `prefix` (\ escapes).
-std::string likePrefix(std::string_view prefix) {
-    std::string out;
-    for (char c : prefix) {
-        if (c == '%' || c == '_' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    out += '%';
-    return out;
 }
 
 // Binds a pending text (already checked by RecordSet::encode) as the field stores it.
@@ -240,17 +229,8 @@ void RecordSet::reload() {
 
     std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
-    for (std::size_t i = 0; i < conditions_.size(); ++i) {
-        const std::string col = quoteIdentifier(fieldOf(conditions_[i].field));
-        const std::string p = std::to_string(params.size() + 1);
-        const std::string q = std::to_string(params.size() + 2);
-        // LIKE narrows (ignoring case); the substr comparison makes the prefix exact.
-        sql += (i == 0 ? " WHERE " : " AND ");
-        sql += col + " LIKE ?" + p + " ESCAPE '\\' AND substr(" + col + ", 1, length(?" + q +
-               ")) = ?" + q;
-        params.push_back(likePrefix(conditions_[i].prefix));
-        params.push_back(conditions_[i].prefix);
-    }
+    sql += selectionWhere(
+        conditions_, [&](const std::string& f) { return quoteIdentifier(fieldOf(f)); }, params);
     if (!orderField_.empty())
         sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";
     else
