@@ -13,26 +13,12 @@
 
 namespace {
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    store::Database& db() { return *db_; }
-
-private:
-    Fixture() : folder_("bench-report") {
-        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
-        bench::fillRuns(*db_, "Runs");
-    }
-
-    bench::TempFolder folder_; // outlives the database closed before it
-    std::unique_ptr<store::Database> db_;
-};
+store::Database& fullDb() {
+    return bench::fullRunDatabase("bench-report");
+}
 
 void BM_ReadRuns(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     for (auto _ : state) {
         const auto runs = report::readRuns(db, {QStringLiteral("Runs"), {}});
         if (runs.size() != static_cast<std::size_t>(bench::kRuns))
@@ -43,7 +29,7 @@ void BM_ReadRuns(benchmark::State& state) {
 BENCHMARK(BM_ReadRuns)->Unit(benchmark::kMillisecond);
 
 void BM_Figures(benchmark::State& state) {
-    const auto runs = report::readRuns(Fixture::get().db(), {QStringLiteral("Runs"), {}});
+    const auto runs = report::readRuns(fullDb(), {QStringLiteral("Runs"), {}});
     for (auto _ : state) {
         const auto e = report::evaluate(runs);
         const auto s = report::summarize(e.counted);

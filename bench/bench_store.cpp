@@ -15,27 +15,13 @@ namespace {
 
 using bench::kRuns;
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    store::Database& db() { return *db_; }
-
-private:
-    Fixture() : folder_("bench-store") {
-        db_ = store::Database::create(folder_.file("drvldbse.mdb"));
-        bench::fillRuns(*db_, "Runs");
-    }
-
-    bench::TempFolder folder_; // outlives the database closed before it
-    std::unique_ptr<store::Database> db_;
-};
+store::Database& fullDb() {
+    return bench::fullRunDatabase("bench-store");
+}
 
 // Binding as the run sheet does: constants from the first run, last run current.
 void BM_Bind(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     for (auto _ : state) {
         const auto b = store::Catalogue::bind(rs, "Runs");
@@ -48,7 +34,7 @@ BENCHMARK(BM_Bind)->Unit(benchmark::kMillisecond);
 
 // Every record from the first to EOF, one field read at each.
 void BM_MoveThroughAll(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     rs.setSource("Runs");
     rs.reload();
@@ -66,7 +52,7 @@ BENCHMARK(BM_MoveThroughAll)->Unit(benchmark::kMillisecond);
 // The same inside a transaction (as an import would run): the file is locked once,
 // not once per record read.
 void BM_MoveThroughAllInTransaction(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     rs.setSource("Runs");
     rs.reload();
@@ -84,7 +70,7 @@ void BM_MoveThroughAllInTransaction(benchmark::State& state) {
 BENCHMARK(BM_MoveThroughAllInTransaction)->Unit(benchmark::kMillisecond);
 
 void BM_FindFirstRunNearEnd(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     rs.setSource("Runs");
     rs.reload();
@@ -99,7 +85,7 @@ BENCHMARK(BM_FindFirstRunNearEnd)->Unit(benchmark::kMicrosecond);
 
 // One saved change of one run: a committed, fully synced write.
 void BM_UpdateOneRun(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     rs.setReadOnly(false);
     rs.setSource("Runs");
@@ -115,7 +101,7 @@ BENCHMARK(BM_UpdateOneRun)->Unit(benchmark::kMicrosecond);
 
 // One new run saved, as "Save" in ADD does (the set at the last run).
 void BM_AddOneRun(benchmark::State& state) {
-    auto& db = Fixture::get().db();
+    auto& db = fullDb();
     store::RecordSet rs(db);
     rs.setReadOnly(false);
     rs.setSource("Runs");

@@ -74,4 +74,17 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(dir_, ec);
 }
 
+store::Database& fullRunDatabase(const std::string& folderName) {
+    struct Full {
+        explicit Full(const std::string& name) : folder(name) {
+            db = store::Database::create(folder.file("drvldbse.mdb"));
+            fillRuns(*db, "Runs");
+        }
+        TempFolder folder; // outlives the database closed before it
+        std::unique_ptr<store::Database> db;
+    };
+    static Full full(folderName);
+    return *full.db;
+}
+
 } // namespace bench

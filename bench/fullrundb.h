@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace store {
@@ -29,5 +30,9 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// A database file of its own holding one full run database, "Runs", made once by
+// the first call and kept until the benchmark ends.
+store::Database& fullRunDatabase(const std::string& folderName);
 
 } // namespace bench

@@ -30,10 +30,10 @@ namespace {
 class ReportCardTest : public SheetTest {
 protected:
     void openDozen(std::vector<RunDatabaseSpec> more = {}) {
-        RunDatabaseSpec spec{"Super Pro", {}, 0.03f, 0.2f};
+        RunDatabaseSpec season{"Super Pro", {}, 0.03f, 0.2f};
         for (const auto& r : reporttest::dozenRunFields())
-            spec.runs.push_back(r);
-        std::vector<RunDatabaseSpec> dbs = {spec};
+            season.runs.push_back(r);
+        std::vector<RunDatabaseSpec> dbs = {season};
         dbs.insert(dbs.end(), more.begin(), more.end());
         open(dbs);
         card_ = new app::ReportCard(*sheet_, *db_); // owned by the sheet, as in the program
