@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "evening.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -48,23 +49,9 @@ int main(int argc, char** argv) {
     sheet.resize(1180, 720);
     sheet.show();
     // An evening's run being entered: weather typed, baseline from the last run, calculated.
-    sheet.findChild<QAction*>(QStringLiteral("add"))->trigger();
-    auto set = [&](const char* name, const char* text) {
-        auto* e = sheet.findChild<QLineEdit*>(QString::fromLatin1(name));
-        e->setText(QString::fromLatin1(text));
-    };
-    set("pressmb", "1000");
-    set("presshg", "29.5297161362");
-    set("tempc", "20");
-    set("tempf", "68");
-    set("humid", "50");
-    set("prevhcf", "1.02");
-    set("prevet", "10.5");
-    set("prevts", "1.2");
-    set("class", "10.4");
-    sheet.findChild<QPushButton*>(QStringLiteral("calc"))->click();
-    set("reaction", "0.512");
-    set("sixty", "1.398");
+    shot::calculateEveningRun(sheet);
+    shot::setText(sheet, "reaction", "0.512");
+    shot::setText(sheet, "sixty", "1.398");
     const QPixmap shot = sheet.grab();
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 
 #include "app/reportcard.h"
 #include "calc/numbers.h"
+#include "evening.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -64,20 +65,7 @@ int main(int argc, char** argv) {
     auto* card = new app::ReportCard(sheet, *db);
     sheet.resize(1180, 720);
     sheet.show();
-    sheet.findChild<QAction*>(QStringLiteral("add"))->trigger();
-    auto set = [&](const char* name, const char* text) {
-        sheet.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
-    };
-    set("pressmb", "1000");
-    set("presshg", "29.5297161362");
-    set("tempc", "20");
-    set("tempf", "68");
-    set("humid", "50");
-    set("prevhcf", "1.02");
-    set("prevet", "10.5");
-    set("prevts", "1.2");
-    set("class", "10.4");
-    sheet.findChild<QPushButton*>(QStringLiteral("calc"))->click();
+    shot::calculateEveningRun(sheet);
     sheet.findChild<QAction*>(QStringLiteral("mnureport"))->trigger();
     auto* report = card->window();
     report->resize(1180, 720);
