@@ -54,7 +54,7 @@ const QStringList& HelpWindow::topics() {
         QStringLiteral("databases"), QStringLiteral("tuners"),
         QStringLiteral("query"),     QStringLiteral("printing"),
         QStringLiteral("backup"),    QStringLiteral("create-delete"),
-        QStringLiteral("csv"),
+        QStringLiteral("csv"),       QStringLiteral("report-card"),
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/about.h"
+#include "app/reportcard.h"
 #include "app/splash.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
@@ -77,6 +78,7 @@ void Startup::handOver() {
         sheet_ = new sheet::RunSheet(*db_);
         addAboutEntry(*sheet_, path);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
+        new ReportCard(*sheet_, *db_); // owned by the sheet
         if (!sheet_->load()) {
             delete sheet_.data();
             emit finished(1);

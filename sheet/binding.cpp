@@ -86,6 +86,7 @@ void RunSheet::afterLabelChange(const QString& name) {
 
 void RunSheet::showCurrent() {
     showing_ = true;
+    predtshint_->clear();
     for (auto& b : bound_) {
         b.shown = rs_->hasCurrent() ? rs_->value(b.field.toStdString()) : std::nullopt;
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());

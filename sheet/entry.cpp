@@ -128,6 +128,7 @@ void RunSheet::calculate() {
     }
     for (const auto& w : result.writes)
         setControlText(QString::fromStdString(w.field), QString::fromStdString(w.text));
+    emit calculated(controlText(QStringLiteral("predts")), controlText(QStringLiteral("tsratio")));
 }
 
 } // namespace sheet

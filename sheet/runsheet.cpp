@@ -279,7 +279,17 @@ QWidget* RunSheet::buildMiddleColumn() {
     gr->addWidget(predCaption, 2, 0);
     addCovered(gr, predet, makeQueryBox(QStringLiteral("predetquery"), QStringLiteral("predet")), 2,
                1);
-    gr->addWidget(caption(QStringLiteral("Predicted TS setting")), 3, 0);
+    auto* predtsCaption = new QWidget;
+    auto* tv = new QVBoxLayout(predtsCaption);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(0);
+    tv->addWidget(caption(QStringLiteral("Predicted TS setting")));
+    predtshint_ = new QLabel;
+    predtshint_->setObjectName(QStringLiteral("predtshint"));
+    predtshint_->setTextFormat(Qt::PlainText);
+    predtshint_->setProperty("small", true);
+    tv->addWidget(predtshint_);
+    gr->addWidget(predtsCaption, 3, 0);
     addCovered(gr, predts, makeQueryBox(QStringLiteral("predtsquery"), QStringLiteral("predts")), 3,
                1);
     gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);
@@ -745,6 +755,10 @@ QAction* RunSheet::addFileEntry(const QString& text, const QString& objectName) 
     entry->setObjectName(objectName);
     fileMenu_->insertAction(exitSeparator_, entry);
     return entry;
+}
+
+void RunSheet::setPredictionHint(const QString& text) {
+    predtshint_->setText(text);
 }
 
 bool RunSheet::load() {

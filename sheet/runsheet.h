@@ -105,6 +105,9 @@ public:
     static QStringList widestTexts(const QString& control);
 
     QSize sizeHint() const override;
+    // A hint beside `predts` (the report card's TS setting for a breakout risk): text
+    // only, never a field; cleared whenever another record is shown.
+    void setPredictionHint(const QString& text);
 
 signals:
     // A run database was deleted or the whole file restored from a back-up: windows
@@ -116,6 +119,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Calculate wrote its results; the texts it left in `predts` and `tsratio`.
+    void calculated(const QString& predts, const QString& tsratio);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -272,6 +277,7 @@ private:
     QPlainTextEdit* comments_ = nullptr;
     QRadioButton* options_[3] = {nullptr, nullptr, nullptr};
     QPushButton* calc_ = nullptr;
+    QLabel* predtshint_ = nullptr;
     QPushButton* querybutt_ = nullptr;
     QPushButton* retbutt_ = nullptr;
     QPushButton* canceledits_ = nullptr;

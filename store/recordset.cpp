@@ -10,7 +10,7 @@
 #include "calc/numbers.h"
 #include "store/error.h"
 #include "store/fieldvalue.h"
-#include "store/pattern.h"
+#include "store/selection.h"
 #include "store/statement.h"
 
 namespace store {
@@ -145,20 +145,13 @@ void RecordSet::reload() {
 
     std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
-    if (emptySelection_)
-        sql += " WHERE 0";
-    for (std::size_t i = 0; i < conditions_.size(); ++i) {
-        const std::size_t f = fieldIndex(conditions_[i].field);
-        // The example travels as a parameter; the field type is our own number, so
-        // the value is matched as the text the field shows.
-        sql += (i == 0 ? " WHERE " : " AND ");
-        sql += std::string(kExampleFunction) + "(" + quoteIdentifier(names[f]) + ", ?" +
-               std::to_string(params.size() + 1) + ", " +
-               std::to_string(static_cast<int>(types[f])) + ")";
-        params.push_back(conditions_[i].kind == PrefixKind::Example
-                             ? conditions_[i].prefix
-                             : literalExample(conditions_[i].prefix));
-    }
+    sql += selectionWhere(
+        conditions_, emptySelection_,
+        [&](const std::string& f) {
+            const std::size_t i = fieldIndex(f);
+            return SelectionColumn{quoteIdentifier(names[i]), types[i]};
+        },
+        params);
     if (!orderField_.empty())
         sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";
     else

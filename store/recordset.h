@@ -56,6 +56,10 @@ public:
     void setSortedSource(const std::string& table, const std::string& orderField);
     const std::string& table() const { return table_; }
     bool isSelection() const { return !conditions_.empty() || emptySelection_; }
+    // The conditions of a selection (empty for a whole table).
+    const std::vector<PrefixCondition>& selection() const { return conditions_; }
+    // The blank selection of the query key, which holds no record.
+    bool isEmptySelection() const { return emptySelection_; }
 
     // Read-only flag; takes effect at the next reload.
     void setReadOnly(bool readOnly) { wantReadOnly_ = readOnly; }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "evening.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -61,31 +62,10 @@ int main(int argc, char** argv) {
         (QSizeF(screen.width(), screen.height() - 40) / (scale > 0 ? scale : 1.0)).toSize());
     sheet.show();
     // An evening's run being entered: weather typed, baseline from the last run, calculated.
-    sheet.findChild<QAction*>(QStringLiteral("add"))->trigger();
-    auto set = [&](const char* name, const char* text) {
-        auto* e = sheet.findChild<QLineEdit*>(QString::fromLatin1(name));
-        e->setText(QString::fromLatin1(text));
-    };
-    set("pressmb", "1000");
-    set("presshg", "29.5297161362");
-    set("tempc", "20");
-    set("tempf", "68");
-    set("humid", "50");
-    set("prevhcf", "1.02");
-    set("prevet", "10.5");
-    set("prevts", "1.2");
-    set("class", "10.4");
-    sheet.findChild<QPushButton*>(QStringLiteral("calc"))->click();
-    set("reaction", "0.512");
-    set("sixty", "1.398");
+    shot::calculateEveningRun(sheet);
+    shot::setText(sheet, "reaction", "0.512");
+    shot::setText(sheet, "sixty", "1.398");
     QApplication::processEvents(); // layouts settle as they do on screen
-    if (qEnvironmentVariableIsSet("SHOT_DEBUG")) {
-        auto* boxes = sheet.findChild<QWidget*>(QStringLiteral("boxes"));
-        for (auto* c : boxes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            qDebug() << c->objectName() << c->metaObject()->className() << c->minimumSizeHint()
-                     << c->geometry();
-        qDebug() << boxes->minimumSizeHint() << boxes->layout()->minimumSize() << boxes->size();
-    }
     const QPixmap shot = sheet.grab();
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

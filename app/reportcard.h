@@ -1,0 +1,47 @@
+// Joins the run sheet and the report card: the File menu entry that opens the report
+// over the sheet's current record set, the report following that set, and the hint
+// beside `predts` after Calculate. The sheet knows nothing of the report.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "report/reportwindow.h"
+
+namespace sheet {
+class RunSheet;
+}
+namespace store {
+class Database;
+}
+namespace app {
+
+class ReportCard : public QObject {
+    Q_OBJECT
+public:
+    // Adds "Report Card..." (`mnureport`) to the sheet's File menu; lives as long as
+    // the sheet (its parent).
+    ReportCard(sheet::RunSheet& sheet, store::Database& db);
+
+    // The open report window, null when none is open.
+    report::ReportWindow* window() const { return window_.data(); }
+    // Breakout risk in percent; the window's setting, kept between openings.
+    int riskPercent() const { return risk_; }
+
+private:
+    void open();
+    report::RunSource source() const;
+    void sourceChanged();
+    void calculated(const QString& predts, const QString& tsratio);
+
+    sheet::RunSheet& sheet_;
+    store::Database& db_;
+    QPointer<report::ReportWindow> window_;
+    int risk_ = 10;
+    bool calculatedRun_ = false; // the sheet shows a run Calculate has just worked on
+    QString predts_;
+    QString tsratio_;
+};
+
+} // namespace app

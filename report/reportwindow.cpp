@@ -1,0 +1,530 @@
+#include "report/reportwindow.h"
+
+#include "calc/numbers.h"
+#include "store/error.h"
+#include "store/runtexts.h"
+#include "ui/choosers.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report {
+
+namespace {
+
+const QString kNone = QStringLiteral("\u2014");
+
+QString seconds(double v) {
+    const QString t = QString::fromStdString(calc::fourDecimalText(v).value_or("?"));
+    return v > 0 && t != QLatin1String("0") ? QLatin1Char('+') + t : t;
+}
+QString seconds(const std::optional<double>& v) {
+    return v ? seconds(*v) : kNone;
+}
+
+// A spread or a size, never signed.
+QString unsignedSeconds(const std::optional<double>& v) {
+    return v ? QString::fromStdString(calc::fourDecimalText(*v).value_or("?")) : kNone;
+}
+
+QString share(double fraction) {
+    return QString::number(fraction * 100, 'f', 1) + QStringLiteral(" %");
+}
+
+// The runs' own numbers where they read as such, else their place in the set.
+std::vector<double> runAxis(const std::vector<RunMiss>& runs) {
+    std::vector<double> x;
+    bool numbered = true;
+    for (const auto& r : runs) {
+        const auto n = calc::readStrict(r.run);
+        numbered = numbered && n.has_value();
+        x.push_back(n.value_or(0));
+    }
+    if (!numbered)
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<double>(i + 1);
+    return x;
+}
+
+QValueAxis* valueAxis(const QString& title, const QString& format) {
+    auto* a = new QValueAxis;
+    a->setTitleText(title);
+    a->setLabelFormat(format);
+    return a;
+}
+
+// Both axes on the chart, every series drawn against them.
+void addAxes(QChart* chart, QValueAxis* ax, QValueAxis* ay) {
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, Qt::AlignLeft);
+    for (auto* s : chart->series()) {
+        s->attachAxis(ax);
+        s->attachAxis(ay);
+    }
+}
+
+void fit(QValueAxis* axis, double lo, double hi) {
+    if (lo == hi) {
+        lo -= 0.5 * std::max(std::abs(lo) * 0.01, 0.01);
+        hi += 0.5 * std::max(std::abs(hi) * 0.01, 0.01);
+    }
+    const double pad = (hi - lo) * 0.08;
+    axis->setRange(lo - pad, hi + pad);
+    axis->applyNiceNumbers();
+}
+
+QChart* newChart(const QString& title) {
+    auto* c = new QChart;
+    c->setTitle(title);
+    c->setMargins(QMargins(4, 4, 4, 4));
+    c->legend()->setAlignment(Qt::AlignBottom);
+    c->setAnimationOptions(QChart::NoAnimation);
+    return c;
+}
+
+const QColor kBreakout(200, 30, 30);
+
+// The view lets go of its old chart when given a new one; the old one goes after.
+void replaceChart(QChartView* view, QChart* chart) {
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+} // namespace
+
+std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source) {
+    static const std::vector<std::string> fields = {"run",    "quarter", "class",   "predet",
+                                                    "prevts", "tsused",  "tsratio", "hcf"};
+    const auto rows = store::readFieldTexts(db, source.runDatabase.toStdString(), source.selection,
+                                            fields, source.none);
+    std::vector<RunTexts> runs;
+    runs.reserve(rows.size());
+    for (const auto& row : rows) {
+        auto t = [&](int i) { return row[static_cast<std::size_t>(i)].value_or(std::string()); };
+        runs.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)});
+    }
+    return runs;
+}
+
+ReportWindow::ReportWindow(store::Database& db, ui::Clock clock, int riskPercent, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("Report Card"));
+    ui::setHelpTopic(this, QStringLiteral("report-card"));
+    buildUi();
+    risk_->setValue(riskPercent);
+    connect(risk_, &QSpinBox::valueChanged, this, [this](int v) {
+        fillSummary();
+        emit riskChanged(v);
+    });
+    resize(1180, 720);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::buildUi() {
+    auto* top = new QVBoxLayout(this);
+
+    auto* head = new QHBoxLayout;
+    sourceLabel_ = new QLabel;
+    sourceLabel_->setObjectName(QStringLiteral("source"));
+    sourceLabel_->setTextFormat(Qt::PlainText); // a run database's name is shown as typed
+    QFont bold = sourceLabel_->font();
+    bold.setBold(true);
+    sourceLabel_->setFont(bold);
+    head->addWidget(sourceLabel_, 1);
+    auto* riskCaption = new QLabel(QStringLiteral("Breakout risk"));
+    risk_ = new QSpinBox;
+    risk_->setObjectName(QStringLiteral("risk"));
+    risk_->setRange(1, 50);
+    risk_->setSuffix(QStringLiteral(" %"));
+    riskCaption->setBuddy(risk_);
+    head->addWidget(riskCaption);
+    head->addWidget(risk_);
+    head->addSpacing(12);
+    auto* exportButton = new QPushButton(QStringLiteral("Export PDF..."));
+    exportButton->setObjectName(QStringLiteral("exportpdf"));
+    connect(exportButton, &QPushButton::clicked, this, &ReportWindow::exportClicked);
+    head->addWidget(exportButton);
+    top->addLayout(head);
+
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("body"));
+    auto* body = new QHBoxLayout(body_);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    summary_ = new QTableWidget(SummaryRows, 2);
+    summary_->setObjectName(QStringLiteral("summary"));
+    summary_->setHorizontalHeaderLabels({QStringLiteral("All runs"), QStringLiteral("Last 10")});
+    summary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    summary_->setSelectionMode(QAbstractItemView::NoSelection);
+    summary_->setFocusPolicy(Qt::NoFocus);
+    summary_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    summary_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    summary_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    summary_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int r = 0; r < SummaryRows; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            summary_->setItem(r, c, item);
+        }
+    summary_->setMinimumWidth(420);
+    // The whole table, never a scroll bar: the rows are few and fixed.
+    summary_->resizeRowsToContents();
+    int tableHeight =
+        summary_->horizontalHeader()->sizeHint().height() + 2 * summary_->frameWidth();
+    for (int r = 0; r < SummaryRows; ++r)
+        tableHeight += summary_->rowHeight(r);
+    summary_->setFixedHeight(tableHeight);
+    left->addWidget(summary_);
+    marginNote_ = new QLabel;
+    marginNote_->setObjectName(QStringLiteral("marginnote"));
+    marginNote_->setWordWrap(true);
+    left->addWidget(marginNote_);
+    leftOut_ = new QLabel;
+    leftOut_->setObjectName(QStringLiteral("leftout"));
+    leftOut_->setTextFormat(Qt::PlainText);
+    leftOut_->setWordWrap(true);
+    left->addWidget(leftOut_);
+
+    auto* charts = new QVBoxLayout;
+    auto makeView = [this](const char* name) {
+        auto* v = new QChartView(newChart({}));
+        v->setObjectName(QString::fromLatin1(name));
+        v->setRenderHint(QPainter::Antialiasing);
+        v->setMinimumSize(300, 220);
+        return v;
+    };
+    indexChart_ = makeView("chartindexmiss");
+    missChart_ = makeView("chartmisses");
+    hcfChart_ = makeView("chartethcf");
+    left->addWidget(missChart_, 1);
+    charts->addWidget(indexChart_, 1);
+    charts->addWidget(hcfChart_, 1);
+    body->addLayout(left, 0);
+    body->addLayout(charts, 1);
+    top->addWidget(body_, 1);
+}
+
+void ReportWindow::setSource(const RunSource& source) {
+    source_ = source;
+    refresh();
+}
+
+void ReportWindow::refresh() {
+    readFailed_ = false;
+    try {
+        eval_ = source_.runDatabase.isEmpty() ? Evaluation{} : evaluate(readRuns(db_, source_));
+    } catch (const store::Error&) {
+        // A table that went away (dropped, restored) shows as no runs; the run sheet
+        // tells the racer what happened to it.
+        eval_ = {};
+        readFailed_ = true;
+    }
+    redraw();
+}
+
+void ReportWindow::setSheetRun(const QString& predts, const QString& tsratio) {
+    predts_ = predts;
+    tsratio_ = tsratio;
+    fillSummary();
+}
+
+int ReportWindow::riskPercent() const {
+    return risk_->value();
+}
+
+void ReportWindow::redraw() {
+    sourceLabel_->setText(sourceText());
+    fillSummary();
+    fillCharts();
+}
+
+QString ReportWindow::sourceText() const {
+    if (source_.runDatabase.isEmpty())
+        return QStringLiteral("No run database");
+    if (readFailed_)
+        return source_.runDatabase + QStringLiteral(": the runs cannot be read");
+    return source_.runDatabase + (source_.selection.empty() && !source_.none
+                                      ? QStringLiteral(": all runs")
+                                      : QStringLiteral(": query result"));
+}
+
+QString ReportWindow::leftOutText() const {
+    if (eval_.leftOut.empty())
+        return {};
+    std::map<LeftOut, QStringList> byReason;
+    for (const auto& r : eval_.leftOut)
+        byReason[r.why] << QString::fromStdString(r.run);
+    QStringList parts;
+    for (auto& [why, runs] : byReason) {
+        constexpr int kShown = 12;
+        QString list = runs.mid(0, kShown).join(QStringLiteral(", "));
+        if (runs.size() > kShown)
+            list += QStringLiteral(" and %1 more").arg(runs.size() - kShown);
+        parts << QString::fromStdString(report::leftOutText(why)) + QStringLiteral(": ") +
+                     (runs.size() == 1 ? QStringLiteral("run ") : QStringLiteral("runs ")) + list;
+    }
+    return QStringLiteral("Left out (") + parts.join(QStringLiteral("; ")) + QLatin1Char(')');
+}
+
+void ReportWindow::fillSummary() {
+    const int risk = risk_->value();
+    const QStringList rowNames = {
+        QStringLiteral("Runs counted"),
+        QStringLiteral("Runs left out"),
+        QStringLiteral("Breakouts"),
+        QStringLiteral("Breakout share"),
+        QStringLiteral("Mean miss (s)"),
+        QStringLiteral("Std. deviation of miss (s)"),
+        QStringLiteral("Mean absolute miss (s)"),
+        QStringLiteral("Closest to the index"),
+        QStringLiteral("Margin for %1 % risk (s)").arg(risk),
+        QStringLiteral("TS setting with margin"),
+    };
+    summary_->setVerticalHeaderLabels(rowNames);
+
+    const std::vector<RunMiss>* sets[2] = {&eval_.counted, nullptr};
+    const auto last = lastRuns(eval_.counted);
+    sets[1] = &last;
+    bool estimated = false;
+    for (int c = 0; c < 2; ++c) {
+        const auto& runs = *sets[c];
+        const Summary s = summarize(runs);
+        auto set = [&](int row, const QString& text) { summary_->item(row, c)->setText(text); };
+        set(RowCounted, QString::number(s.runs));
+        set(RowLeftOut, c == 0 ? QString::number(eval_.leftOut.size()) : QString());
+        set(RowBreakouts, QString::number(s.breakouts));
+        set(RowBreakoutShare, s.runs ? share(s.breakoutShare) : kNone);
+        set(RowMeanMiss, seconds(s.meanMiss));
+        set(RowSdMiss, unsignedSeconds(s.sdMiss));
+        set(RowMeanAbsMiss, unsignedSeconds(s.meanAbsMiss));
+        set(RowClosest, s.closest ? QStringLiteral("Run %1 (%2)")
+                                        .arg(QString::fromStdString(s.closest->run),
+                                             seconds(s.closest->indexMiss))
+                                  : kNone);
+        const auto margin = breakoutMargin(missesOf(runs), risk);
+        QString marginText = margin ? seconds(margin->seconds) : kNone;
+        if (margin && margin->normalEstimate) {
+            marginText += QStringLiteral(" *");
+            estimated = true;
+        }
+        set(RowMargin, marginText);
+        const auto setting = margin ? settingWithMargin(predts_.toStdString(),
+                                                        tsratio_.toStdString(), margin->seconds)
+                                    : std::nullopt;
+        set(RowSetting, setting
+                            ? QString::fromStdString(calc::fourDecimalText(*setting).value_or("?"))
+                            : kNone);
+    }
+
+    QString note = QStringLiteral("Miss: 1/4 ET minus the ET predicted at the TS setting used. "
+                                  "Index miss: 1/4 ET minus the class index; below 0 is a "
+                                  "breakout.");
+    if (estimated)
+        note += QStringLiteral("\n* Normal estimate from the mean and standard deviation: fewer "
+                               "than %1 runs.")
+                    .arg(kEmpiricalMinimum);
+    if (predts_.isEmpty())
+        note += QStringLiteral("\nTS setting with margin: press Calculate on the run sheet.");
+    marginNote_->setText(note);
+    leftOut_->setText(leftOutText());
+}
+
+void ReportWindow::fillCharts() {
+    const auto& runs = eval_.counted;
+    const auto x = runAxis(runs);
+
+    // Index miss run by run, breakouts marked, the index as the zero line.
+    {
+        auto* chart = newChart(QStringLiteral("Index miss run by run"));
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("Index miss"));
+        auto* breakouts = new QScatterSeries;
+        breakouts->setName(QStringLiteral("Breakout"));
+        breakouts->setColor(kBreakout);
+        breakouts->setMarkerSize(9);
+        auto* zero = new QLineSeries;
+        zero->setName(QStringLiteral("Class index"));
+        zero->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
+        double lo = 0, hi = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            line->append(x[i], runs[i].indexMiss);
+            if (runs[i].breakout())
+                breakouts->append(x[i], runs[i].indexMiss);
+            lo = std::min(lo, runs[i].indexMiss);
+            hi = std::max(hi, runs[i].indexMiss);
+        }
+        const double x0 = x.empty() ? 0 : *std::min_element(x.begin(), x.end());
+        const double x1 = x.empty() ? 1 : *std::max_element(x.begin(), x.end());
+        zero->append(x0, 0);
+        zero->append(x1, 0);
+        chart->addSeries(zero);
+        chart->addSeries(line);
+        chart->addSeries(breakouts);
+        auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
+        auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
+        addAxes(chart, ax, ay);
+        ax->setRange(x0 - 0.5, x1 + 0.5);
+        fit(ay, lo, hi);
+        replaceChart(indexChart_, chart);
+    }
+
+    // Histogram of the misses.
+    {
+        auto* chart = newChart(QStringLiteral("Misses"));
+        const Histogram h = histogram(missesOf(runs));
+        auto* set = new QBarSet(QStringLiteral("Runs"));
+        QStringList categories;
+        for (std::size_t b = 0; b < h.counts.size(); ++b) {
+            *set << h.counts[b];
+            const double mid = h.low + (static_cast<double>(b) + 0.5) * h.width;
+            categories << (mid > 0 ? QStringLiteral("+") : QString()) +
+                              QString::number(mid, 'f', 3);
+        }
+        auto* bars = new QBarSeries;
+        bars->append(set);
+        bars->setBarWidth(0.95);
+        chart->addSeries(bars);
+        chart->legend()->hide();
+        auto* ax = new QBarCategoryAxis;
+        ax->append(categories);
+        ax->setTitleText(QStringLiteral("Miss (s), middle of each bar"));
+        auto* ay = valueAxis(QStringLiteral("Runs"), QStringLiteral("%d"));
+        const int most = h.counts.empty() ? 1 : *std::max_element(h.counts.begin(), h.counts.end());
+        ay->setRange(0, most);
+        ay->setTickCount(std::min(most, 8) + 1);
+        chart->addAxis(ax, Qt::AlignBottom);
+        chart->addAxis(ay, Qt::AlignLeft);
+        bars->attachAxis(ax);
+        bars->attachAxis(ay);
+        replaceChart(missChart_, chart);
+    }
+
+    // Actual ET against the HCF of the run's air.
+    {
+        auto* chart = newChart(QStringLiteral("1/4 ET against HCF"));
+        auto* fair = new QScatterSeries;
+        fair->setName(QStringLiteral("Run"));
+        fair->setMarkerSize(8);
+        auto* broke = new QScatterSeries;
+        broke->setName(QStringLiteral("Breakout"));
+        broke->setColor(kBreakout);
+        broke->setMarkerSize(8);
+        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+        bool any = false;
+        for (const auto& r : runs) {
+            if (r.hcf <= 0)
+                continue;
+            (r.breakout() ? broke : fair)->append(r.hcf, r.quarter);
+            xlo = any ? std::min(xlo, r.hcf) : r.hcf;
+            xhi = any ? std::max(xhi, r.hcf) : r.hcf;
+            ylo = any ? std::min(ylo, r.quarter) : r.quarter;
+            yhi = any ? std::max(yhi, r.quarter) : r.quarter;
+            any = true;
+        }
+        chart->addSeries(fair);
+        chart->addSeries(broke);
+        auto* ax = valueAxis(QStringLiteral("HCF"), QStringLiteral("%.3f"));
+        auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"), QStringLiteral("%.3f"));
+        addAxes(chart, ax, ay);
+        fit(ax, xlo, xhi);
+        fit(ay, ylo, yhi);
+        replaceChart(hcfChart_, chart);
+    }
+}
+
+void ReportWindow::exportClicked() {
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("Report card %1.pdf").arg(clock_.today().toString(Qt::ISODate)));
+    const QString path =
+        ui::chooseSaveFile(this, QStringLiteral("Export Report Card"), suggested,
+                           QStringLiteral("PDF files (*.pdf)"), QStringLiteral("report-card"));
+    if (path.isEmpty())
+        return;
+    if (!exportPdf(path))
+        ui::showMessage(this,
+                        QStringLiteral("The report could not be written to %1.")
+                            .arg(QDir::toNativeSeparators(path)),
+                        ui::MessageIcon::Warning);
+}
+
+bool ReportWindow::exportPdf(const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setResolution(300);
+    writer.setTitle(QStringLiteral("Report Card"));
+    writer.setCreator(QStringLiteral("Dravlin Database"));
+    QPainter p;
+    if (!p.begin(&writer))
+        return false;
+    paintPage(p, QRect(0, 0, writer.width(), writer.height()));
+    return p.end();
+}
+
+void ReportWindow::paintPage(QPainter& p, const QRect& page) {
+    // The page shows the report as the window lays it out (table, notes and charts),
+    // scaled to fit under a heading that names the runs, the risk and the day.
+    const int unit = page.height() / 50;
+    QFont font = p.font();
+    font.setPixelSize(unit);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 2),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Report Card - %1").arg(sourceText()));
+    font.setBold(false);
+    font.setPixelSize(unit * 7 / 10);
+    p.setFont(font);
+    p.drawText(QRect(page.left(), page.top(), page.width(), unit * 2),
+               Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Breakout risk %1 %    %2")
+                   .arg(risk_->value())
+                   .arg(clock_.today().toString(Qt::ISODate)));
+
+    const QRect area(page.left(), page.top() + unit * 5 / 2, page.width(),
+                     page.height() - unit * 5 / 2);
+    const QSize src = body_->size();
+    const double scale = std::min(double(area.width()) / std::max(src.width(), 1),
+                                  double(area.height()) / std::max(src.height(), 1));
+    p.save();
+    p.translate(area.topLeft());
+    p.scale(scale, scale);
+    body_->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The charts again through their own views: drawn as part of the window their
+    // legends go missing on a PDF page.
+    for (QChartView* view : {indexChart_, missChart_, hcfChart_}) {
+        const QRect at(view->mapTo(body_, QPoint(0, 0)), view->size());
+        p.fillRect(at, palette().window());
+        view->render(&p, at, QRect(), Qt::IgnoreAspectRatio);
+    }
+    p.restore();
+}
+
+} // namespace report

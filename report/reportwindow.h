@@ -1,0 +1,106 @@
+// The report card (Form11): how close the predictions came over a set of runs, with
+// charts, and the margin a chosen breakout risk asks for.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/stats.h"
+#include "store/recordset.h"
+#include "ui/clock.h"
+
+class QChartView;
+class QLabel;
+class QPainter;
+class QRect;
+class QSpinBox;
+class QTableWidget;
+
+namespace store {
+class Database;
+}
+
+namespace report {
+
+// Where the report's runs come from: a run database, or a selection of it.
+struct RunSource {
+    QString runDatabase;
+    std::vector<store::PrefixCondition> selection;
+    bool none = false; // the query key's blank selection, holding no run yet
+};
+
+// The runs of a source in stored order, as the report reads them. Throws store::Error.
+std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source);
+
+// Rows of the summary table, top to bottom.
+enum SummaryRow {
+    RowCounted,
+    RowLeftOut,
+    RowBreakouts,
+    RowBreakoutShare,
+    RowMeanMiss,
+    RowSdMiss,
+    RowMeanAbsMiss,
+    RowClosest,
+    RowMargin,
+    RowSetting,
+    SummaryRows
+};
+
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ReportWindow(store::Database& db, ui::Clock clock, int riskPercent = 10,
+                 QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    // Reads the runs of `source` afresh and redraws.
+    void setSource(const RunSource& source);
+    void refresh();
+    // The run on the sheet, whose TS setting the margin is carried over to.
+    void setSheetRun(const QString& predts, const QString& tsratio);
+
+    int riskPercent() const;
+    const Evaluation& evaluation() const { return eval_; }
+
+    // Paints the report (summary and charts) on one page of a PDF file; false when it
+    // cannot be written.
+    bool exportPdf(const QString& path);
+
+signals:
+    void riskChanged(int riskPercent);
+
+private:
+    void buildUi();
+    void redraw();
+    void fillSummary();
+    void fillCharts();
+    void exportClicked();
+    QString sourceText() const;
+    QString leftOutText() const;
+    void paintPage(QPainter& p, const QRect& page);
+
+    store::Database& db_;
+    ui::Clock clock_;
+    RunSource source_;
+    Evaluation eval_;
+    QString predts_;
+    QString tsratio_;
+    bool readFailed_ = false;
+
+    QWidget* body_ = nullptr; // everything below the heading row: what the PDF shows
+    QLabel* sourceLabel_ = nullptr;
+    QSpinBox* risk_ = nullptr;
+    QTableWidget* summary_ = nullptr;
+    QLabel* leftOut_ = nullptr;
+    QLabel* marginNote_ = nullptr;
+    QChartView* indexChart_ = nullptr;
+    QChartView* missChart_ = nullptr;
+    QChartView* hcfChart_ = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,75 @@
+#include "store/runtexts.h"
+
+#include "store/database.h"
+#include "store/error.h"
+#include "store/selection.h"
+#include "store/statement.h"
+
+namespace store {
+
+std::vector<std::vector<std::optional<std::string>>>
+readFieldTexts(Database& db, const std::string& table,
+               const std::vector<PrefixCondition>& selection,
+               const std::vector<std::string>& fields, bool none) {
+    const std::string what = "Reading the runs of " + inQuotes(table);
+    const auto stored = db.storedTableName(table);
+    if (!stored)
+        throw Error("The table " + inQuotes(table) + " does not exist.");
+    sqlite3* h = db.handle();
+
+    // The table's own field names, matched as SQLite matches them (exactly, else in
+    // any letter case).
+    std::vector<std::string> names;
+    {
+        Statement probe(h, "SELECT * FROM " + quoteIdentifier(*stored) + " LIMIT 0", what);
+        for (int i = 0; i < sqlite3_column_count(probe.get()); ++i)
+            names.emplace_back(sqlite3_column_name(probe.get(), i));
+    }
+    auto find = [&](const std::string& field) -> const std::string* {
+        for (const auto& n : names)
+            if (n == field)
+                return &n;
+        for (const auto& n : names)
+            if (equalsNoCase(n, field))
+                return &n;
+        return nullptr;
+    };
+
+    // One statement for every record: far quicker than a record set's row by row.
+    std::string cols;
+    for (const auto& f : fields) {
+        if (!cols.empty())
+            cols += ", ";
+        const std::string* n = find(f);
+        cols += n ? quoteIdentifier(*n) : "NULL";
+    }
+    std::string sql = "SELECT " + cols + " FROM " + quoteIdentifier(*stored);
+    std::vector<std::string> params;
+    sql += selectionWhere(
+        selection, none,
+        [&](const std::string& f) {
+            const std::string* n = find(f);
+            if (!n)
+                throw Error("The table " + inQuotes(*stored) + " has no field " + inQuotes(f) +
+                            ".");
+            FieldType type = FieldType::Text;
+            runFieldType(*n, type);
+            return SelectionColumn{quoteIdentifier(*n), type};
+        },
+        params);
+    sql += " ORDER BY rowid";
+
+    Statement st(h, sql, what);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        st.bind(static_cast<int>(i + 1), params[i]);
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    while (st.step(what)) {
+        auto& row = rows.emplace_back();
+        row.reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            row.push_back(st.optText(static_cast<int>(i)));
+    }
+    return rows;
+}
+
+} // namespace store

@@ -1,0 +1,26 @@
+// Reading many runs at once for a report: the texts of some fields of every record of
+// a table (or of a selection, selected exactly as a record set selects it), in stored
+// order, by one statement of its own, so nobody's cursor moves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/recordset.h"
+
+namespace store {
+
+class Database;
+
+// One row per record; each row holds the texts of `fields` in the order asked (Text
+// and Integer fields as a record set shows them), no value for Null. A field the table
+// lacks reads as no value. Throws store::Error when the table cannot be read or a
+// condition names a field the table lacks. `none`: the blank selection, which holds no
+// record.
+std::vector<std::vector<std::optional<std::string>>>
+readFieldTexts(Database& db, const std::string& table,
+               const std::vector<PrefixCondition>& selection,
+               const std::vector<std::string>& fields, bool none = false);
+
+} // namespace store

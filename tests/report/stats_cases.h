@@ -1,0 +1,55 @@
+// A dozen known runs (and two the report leaves out), shared by the table tests of the
+// figures and the test of the window that shows them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report/stats.h"
+
+namespace reporttest {
+
+// Fields of each run, by run number 1..14. Every counted run was predicted to run its
+// class index 10.4 at the setting used, so its miss and index miss are equal:
+// 0.012, -0.004, 0.020, 0.008, (run 5 has no time slip), -0.010, 0.016, 0.004, 0,
+// 0.024, (run 11 changed the setting with TS ratio 0), -0.002, 0.010, 0.006.
+inline std::vector<std::map<std::string, std::string>> dozenRunFields() {
+    const char* quarter[] = {"10.412", "10.396", "10.42",  "10.408", "",       "10.39", "10.416",
+                             "10.404", "10.4",   "10.424", "10.43",  "10.398", "10.41", "10.406"};
+    std::vector<std::map<std::string, std::string>> runs;
+    for (int i = 1; i <= 14; ++i) {
+        std::map<std::string, std::string> r = {
+            {"run", std::to_string(i)},
+            {"quarter", quarter[i - 1]},
+            {"class", "10.4"},
+            {"predet", "10.4"},
+            {"prevts", "1.2"},
+            {"tsused", "1.2"},
+            {"tsratio", "0.03"},
+            {"hcf", "1." + std::string(i < 10 ? "0" : "") + std::to_string(i)},
+        };
+        if (i == 3) { // 0.06 s more TS at 0.03 s per 0.01 s: 0.02 s slower than 10.38
+            r["predet"] = "10.38";
+            r["tsused"] = "1.26";
+        }
+        if (i == 7) // no TS ratio, setting as the baseline: the prediction stands
+            r["tsratio"] = "0";
+        if (i == 11) { // no TS ratio and another setting: nothing to compare with
+            r["tsratio"] = "0";
+            r["tsused"] = "1.3";
+        }
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+inline std::vector<report::RunTexts> dozenRuns() {
+    std::vector<report::RunTexts> out;
+    for (auto& r : dozenRunFields())
+        out.push_back({r["run"], r["quarter"], r["class"], r["predet"], r["prevts"], r["tsused"],
+                       r["tsratio"], r["hcf"]});
+    return out;
+}
+
+} // namespace reporttest

@@ -1,0 +1,279 @@
+// The report card through the real run sheet: the File menu entry, the figures of a
+// dozen known runs, following the sheet's record set, the hint beside `predts` after
+// Calculate, the PDF export and the manual page.
+#include "app/helpfilter.h"
+#include "app/helpwindow.h"
+#include "app/reportcard.h"
+#include "fixture.h"
+#include "report/reportwindow.h"
+#include "stats_cases.h"
+#include "ui/choosers.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+#include <QAbstractButton>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace sheettest;
+
+namespace {
+
+class ReportCardTest : public SheetTest {
+protected:
+    void openDozen(std::vector<RunDatabaseSpec> more = {}) {
+        RunDatabaseSpec season{"Super Pro", {}, 0.03f, 0.2f};
+        for (const auto& r : reporttest::dozenRunFields())
+            season.runs.push_back(r);
+        std::vector<RunDatabaseSpec> dbs = {season};
+        dbs.insert(dbs.end(), more.begin(), more.end());
+        open(dbs);
+        card_ = new app::ReportCard(*sheet_, *db_); // owned by the sheet, as in the program
+    }
+
+    report::ReportWindow* openReport() {
+        trigger("mnureport");
+        auto* w = card_->window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    QTableWidget* table() const { return card_->window()->findChild<QTableWidget*>("summary"); }
+    QString cell(int row, int col) const { return table()->item(row, col)->text(); }
+    std::vector<QString> column(int col) const {
+        std::vector<QString> out;
+        for (int r = 0; r < report::SummaryRows; ++r)
+            out.push_back(cell(r, col));
+        return out;
+    }
+
+    app::ReportCard* card_ = nullptr;
+};
+
+TEST_F(ReportCardTest, FileMenuOpensAModelessWindowShowingTheFigures) {
+    openDozen();
+    auto* entry = action("mnureport");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Report Card..."));
+    // The entry comes after the run sheet's own entries, before Exit.
+    const auto entries = entry->associatedObjects();
+    ASSERT_FALSE(entries.isEmpty());
+    auto* menu = qobject_cast<QMenu*>(entries.front());
+    ASSERT_NE(menu, nullptr);
+    const auto acts = menu->actions();
+    EXPECT_LT(acts.indexOf(entry), acts.indexOf(action("mnufileexit")));
+    EXPECT_GT(acts.indexOf(entry), acts.indexOf(action("mnupredtuner")));
+
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("Form11"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Report Card"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->findChild<QSpinBox*>("risk")->value(), 10);
+    EXPECT_EQ(w->findChild<QLabel*>("source")->text(), QStringLiteral("Super Pro: all runs"));
+
+    // The figures worked out by hand in the table tests (TheDozenKnownRuns).
+    const QString none = QStringLiteral("\u2014");
+    EXPECT_EQ(column(0), (std::vector<QString>{"12", "2", "3", "25.0 %", "+0.007", "0.0101",
+                                               "0.0097", "Run 9 (0)", "+0.004", none}));
+    EXPECT_EQ(column(1), (std::vector<QString>{"10", "", "2", "20.0 %", "+0.0076", "0.0104", "0.01",
+                                               "Run 9 (0)", "+0.002", none}));
+    EXPECT_EQ(table()->verticalHeaderItem(report::RowMargin)->text(),
+              QStringLiteral("Margin for 10 % risk (s)"));
+    EXPECT_EQ(w->findChild<QLabel*>("leftout")->text(),
+              QStringLiteral("Left out (no 1/4 ET: run 5; TS ratio 0 and the TS setting changed: "
+                             "run 11)"));
+
+    // The charts: every counted run on the index-miss chart, the three breakouts marked.
+    auto* index = w->findChild<QChartView*>("chartindexmiss");
+    ASSERT_NE(index, nullptr);
+    int marked = -1;
+    for (auto* s : index->chart()->series())
+        if (s->name() == QStringLiteral("Breakout"))
+            marked = static_cast<QScatterSeries*>(s)->count();
+    EXPECT_EQ(marked, 3);
+    EXPECT_NE(w->findChild<QChartView*>("chartmisses"), nullptr);
+    EXPECT_NE(w->findChild<QChartView*>("chartethcf"), nullptr);
+
+    // Opening again raises the same window.
+    trigger("mnureport");
+    EXPECT_EQ(card_->window(), w);
+}
+
+TEST_F(ReportCardTest, RiskSettingChangesTheMarginAndIsKept) {
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QSpinBox*>("risk")->setValue(20);
+    // Twelve misses at 20 %: two may fall below, the third lowest (-0.002) sets it.
+    EXPECT_EQ(cell(report::RowMargin, 0), QStringLiteral("+0.002"));
+    EXPECT_EQ(table()->verticalHeaderItem(report::RowMargin)->text(),
+              QStringLiteral("Margin for 20 % risk (s)"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card_->window(), nullptr);
+    w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->findChild<QSpinBox*>("risk")->value(), 20);
+}
+
+TEST_F(ReportCardTest, FollowsTheSheetsRecordSet) {
+    RunDatabaseSpec few{"Bracket", {}, 0.03f, 0.2f};
+    // Two runs: too few for the misses themselves, so the margin is a normal estimate.
+    few.runs = {{{"run", "1"}, {"quarter", "10.41"}, {"class", "10.4"}, {"predet", "10.4"}},
+                {{"run", "2"}, {"quarter", "10.43"}, {"class", "10.4"}, {"predet", "10.4"}}};
+    openDozen({few});
+    openReport();
+    sheet_->bindRunDatabase(QStringLiteral("Bracket"));
+    EXPECT_EQ(card_->window()->findChild<QLabel*>("source")->text(),
+              QStringLiteral("Bracket: all runs"));
+    EXPECT_EQ(cell(report::RowCounted, 0), QStringLiteral("2"));
+    EXPECT_EQ(cell(report::RowMeanMiss, 0), QStringLiteral("+0.02"));
+    // 0.02 mean, 0.0141 spread: -(0.02 - 1.2816 x 0.01414) = -0.0019, marked as estimated.
+    EXPECT_EQ(cell(report::RowMargin, 0), QStringLiteral("-0.0019 *"));
+    EXPECT_TRUE(card_->window()
+                    ->findChild<QLabel*>("marginnote")
+                    ->text()
+                    .contains(QStringLiteral("Normal estimate")));
+    // The sheet's own record did not move: the last run is still shown.
+    EXPECT_EQ(text("run"), QStringLiteral("2"));
+}
+
+TEST_F(ReportCardTest, ASelectionShowsOnlyItsRuns) {
+    openDozen();
+    report::ReportWindow w(*db_, ui::Clock::fixedDay(kToday));
+    // Runs 1 and 10 to 14, as a query with "1" in the run number selects them.
+    w.setSource({QStringLiteral("Super Pro"), {{"run", "1"}}});
+    auto* t = w.findChild<QTableWidget*>("summary");
+    EXPECT_EQ(w.findChild<QLabel*>("source")->text(), QStringLiteral("Super Pro: query result"));
+    EXPECT_EQ(t->item(report::RowCounted, 0)->text(), QStringLiteral("5"));
+    EXPECT_EQ(t->item(report::RowLeftOut, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(t->item(report::RowBreakouts, 0)->text(), QStringLiteral("1"));
+}
+
+TEST_F(ReportCardTest, NoRunsShowsDashes) {
+    open({{"Empty", {}}});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    openReport();
+    const QString none = QStringLiteral("\u2014");
+    EXPECT_EQ(column(0),
+              (std::vector<QString>{"0", "1", "0", none, none, none, none, none, none, none}));
+}
+
+TEST_F(ReportCardTest, HintBesidePredictedTsAfterCalculate) {
+    openDozen();
+    auto* hint = w<QLabel>("predtshint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().isEmpty());
+    trigger("add");
+    type("pressmb", "1000");
+    type("tempc", "20");
+    type("humid", "50");
+    type("prevhcf", "1.02");
+    type("prevet", "10.5");
+    type("prevts", "1.2");
+    type("class", "10.4");
+    type("tsratio", "0.03");
+    click("calc");
+    // The prediction stands; the hint carries the 0.004 s margin: 0.7755 + 0.004 x 3.
+    EXPECT_EQ(text("predts"), QStringLiteral("0.7755"));
+    EXPECT_EQ(text("tsused"), QStringLiteral("0.7755"));
+    EXPECT_EQ(hint->text(), QStringLiteral("10 % risk: 0.7875"));
+
+    // The report, opened now, carries the margins over to this run.
+    openReport();
+    EXPECT_EQ(cell(report::RowSetting, 0), QStringLiteral("0.7875"));
+    EXPECT_EQ(cell(report::RowSetting, 1), QStringLiteral("0.7815"));
+    // A new risk redraws the hint.
+    card_->window()->findChild<QSpinBox*>("risk")->setValue(20);
+    EXPECT_EQ(hint->text(), QStringLiteral("20 % risk: 0.7815"));
+
+    // Saved: the next run is begun, the hint goes, and the report counts the run saved
+    // (left out: no time slip yet).
+    ui::captureMessages(true);
+    click("updatebutt");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    ui::captureMessages(false);
+    EXPECT_TRUE(hint->text().isEmpty());
+    EXPECT_EQ(cell(report::RowLeftOut, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(report::RowSetting, 0), QStringLiteral("\u2014"));
+    // Nothing the hint said reached the file.
+    const auto rows = sql("SELECT predts, tsused FROM \"Super Pro\" WHERE run = 15");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], std::optional<std::string>("0.7755"));
+    EXPECT_EQ(rows[0][1], std::optional<std::string>("0.7755"));
+}
+
+TEST_F(ReportCardTest, HintWithTooFewRuns) {
+    open({{"Empty", {}}});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    trigger("add");
+    type("pressmb", "1000");
+    type("tempc", "20");
+    type("humid", "50");
+    type("prevet", "10.5");
+    type("class", "10.4");
+    type("tsratio", "0.03");
+    click("calc");
+    EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: too few runs"));
+}
+
+TEST_F(ReportCardTest, ExportsOnePagePdf) {
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    const QString pdf = dir_.filePath(QStringLiteral("card.pdf"));
+    ui::takeChooserRequests();
+    ui::setNextPath(pdf);
+    ui::captureMessages(true);
+    QTest::mouseClick(w->findChild<QAbstractButton*>("exportpdf"), Qt::LeftButton);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    const auto asked = ui::takeChooserRequests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Export Report Card"));
+    EXPECT_TRUE(asked[0].suggested.endsWith(QStringLiteral("Report card 2026-12-15.pdf")));
+
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1);
+    EXPECT_TRUE(bytes.contains("/Count 1"));
+
+    // A place that cannot be written: the racer is told, nothing else happens.
+    const QString nowhere = dir_.filePath(QStringLiteral("no such folder/card.pdf"));
+    ui::setNextPath(nowhere);
+    QTest::mouseClick(w->findChild<QAbstractButton*>("exportpdf"), Qt::LeftButton);
+    const auto shown = ui::takeCapturedMessages();
+    ui::captureMessages(false);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], (ui::ShownMessage{QStringLiteral("The report could not be written to %1.")
+                                              .arg(QDir::toNativeSeparators(nowhere)),
+                                          ui::MessageIcon::Warning}));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+TEST_F(ReportCardTest, F1OpensTheReportCardPage) {
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ui::helpTopic(w), QStringLiteral("report-card"));
+    app::HelpFilter filter(QStringLiteral(DRAVLIN_MANUAL_SOURCE));
+    w->activateWindow();
+    ui::sendHelpKey(w);
+    QCoreApplication::processEvents();
+    ASSERT_NE(filter.helpWindow(), nullptr);
+    EXPECT_EQ(filter.helpWindow()->currentTopic(), QStringLiteral("report-card"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(DRAVLIN_MANUAL_SOURCE "/report-card.html")));
+}
+
+} // namespace
