@@ -74,6 +74,16 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
+    // --- For the tuner windows (tuners/) ---------------------------------------------
+    // The text a bound control shows, by objectName (the date picker's as 'YYYY-MM-DD',
+    // empty for no date).
+    QString shownText(const QString& control) const { return controlText(control); }
+    // The sheet shows a run: a current record, and in QUERY a result being browsed.
+    bool showsRun() const;
+    // Shows the last run of the record set as the navigator's last key does (changes
+    // typed in EDIT are handed to the record set first); in ADD the new run stays.
+    void showLastRun();
+
 signals:
     // E&xit was chosen (or the window closed): the program ends at once, nothing
     // pending is stored.
