@@ -4,6 +4,7 @@
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "tuners/controller.h"
 #include "ui/messages.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ void Startup::handOver() {
     try {
         sheet_ = new sheet::RunSheet(*db_);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
+        new tuners::TunerController(*sheet_, *db_, sheet_); // the sheet's child: goes with it
         if (!sheet_->load()) {
             delete sheet_.data();
             emit finished(1);

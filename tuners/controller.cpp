@@ -73,6 +73,7 @@ std::optional<std::string> tunerDateText(const std::string& iso) {
 
 TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db, QObject* parent)
     : QObject(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("tunerController"));
     auto hook = [this](const char* name, auto slot) {
         if (auto* a = sheet_.findChild<QAction*>(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, slot);
@@ -188,24 +189,19 @@ void TunerController::setMenus(Kind opened) {
 
 void TunerController::closed(Kind kind) {
     // Outside VIEW the mode keeps the menus off; the next return to VIEW turns them on.
-    // A tuner still open keeps off what its opening turned off.
+    // The other tuner, still open, keeps the Database menu off as its opening did.
     if (sheet_.mode() != sheet::Mode::View)
         return;
-    const Kind otherKind = kind == Kind::Ts ? Kind::Pred : Kind::Ts;
-    TunerWindow* other = window(otherKind);
+    TunerWindow* other = window(kind == Kind::Ts ? Kind::Pred : Kind::Ts);
     const bool otherOpen = other && other->isVisible();
     if (auto* db = sheet_.findChild<QMenu*>(QStringLiteral("mnudbase"))) {
         db->setEnabled(!otherOpen);
         db->menuAction()->setEnabled(!otherOpen);
     }
-    auto entry = [this](Kind k) {
-        return sheet_.findChild<QAction*>(k == Kind::Ts ? QStringLiteral("mnutstuner")
-                                                        : QStringLiteral("mnupredtuner"));
-    };
-    if (auto* a = entry(otherKind))
+    const QString otherEntry =
+        kind == Kind::Ts ? QStringLiteral("mnupredtuner") : QStringLiteral("mnutstuner");
+    if (auto* a = sheet_.findChild<QAction*>(otherEntry))
         a->setEnabled(true);
-    if (auto* a = entry(kind))
-        a->setEnabled(!otherOpen);
 }
 
 TunerWindow* TunerController::importTarget() const {
