@@ -191,7 +191,17 @@ void PredictionTuner::showResults() {
     accept_->show();
 }
 
-void PredictionTuner::redrawChart() {
+void PredictionTuner::redrawChart(bool recordsChanged) {
+    const int current = rs_->position();
+    QList<QPointF> shown;
+    if (current >= 0 && current < static_cast<int>(points_.size())) {
+        for (const auto& p : {points_[current].first, points_[current].second})
+            if (p)
+                shown.append(*p);
+    }
+    shown_->replace(shown);
+    if (!recordsChanged)
+        return;
     std::vector<store::RecordSet::Row> rows;
     try {
         if (rs_->isBound())
@@ -199,27 +209,40 @@ void PredictionTuner::redrawChart() {
     } catch (const store::Error&) {
         rows.clear();
     }
-    const int current = rs_->position();
+    points_.assign(rows.size(), {});
+    const int step = chartStep(rows.size());
     ChartRange range;
-    QList<QPointF> original, revised, shown;
+    QList<QPointF> original, revised;
+    shown.clear();
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const auto& v = rows[k].values;
         const auto actual = calc::readStrict(v[0].value_or(""));
         if (!actual)
             continue;
-        if (const auto p = calc::readStrict(v[1].value_or(""))) {
-            original.append(QPointF(*actual, *p));
-            range.add(original.back());
-            if (static_cast<int>(k) == current)
-                shown.append(original.back());
+        if (const auto p = calc::readStrict(v[1].value_or("")))
+            points_[k].first = QPointF(*actual, *p);
+        if (const auto r = calc::readStrict(v[2].value_or("")))
+            points_[k].second = QPointF(*actual, *r);
+        const bool drawn = k % static_cast<std::size_t>(step) == 0;
+        if (points_[k].first) {
+            range.add(*points_[k].first);
+            if (drawn)
+                original.append(*points_[k].first);
         }
-        if (const auto r = calc::readStrict(v[2].value_or(""))) {
-            revised.append(QPointF(*actual, *r));
-            range.add(revised.back());
-            if (static_cast<int>(k) == current)
-                shown.append(revised.back());
+        if (points_[k].second) {
+            range.add(*points_[k].second);
+            if (drawn)
+                revised.append(*points_[k].second);
+        }
+        if (static_cast<int>(k) == current) {
+            for (const auto& p : {points_[k].first, points_[k].second})
+                if (p)
+                    shown.append(*p);
         }
     }
+    const QString every = step > 1 ? QStringLiteral(" (every %1th)").arg(step) : QString();
+    original_->setName(QStringLiteral("Original prediction") + every);
+    revised_->setName(QStringLiteral("Revised prediction") + every);
     original_->replace(original);
     revised_->replace(revised);
     shown_->replace(shown);

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include <QPointF>
 
 #include "tuners/tunerwindow.h"
 
@@ -29,13 +33,15 @@ signals:
     void acceptRequested(float exponent);
 
 protected:
-    void redrawChart() override;
+    void redrawChart(bool recordsChanged) override;
 
 private:
     void calculate();
     void showResults();
 
     std::optional<float> pending_;
+    // Per position of the data control: the original and the revised prediction.
+    std::vector<std::pair<std::optional<QPointF>, std::optional<QPointF>>> points_;
     QPushButton* accept_ = nullptr;
     QFrame* resultsbox_ = nullptr;
     std::vector<QWidget*> results_; // the four values and their captions

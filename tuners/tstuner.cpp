@@ -174,7 +174,15 @@ void ThrottleStopTuner::calculate() {
     accept_->show();
 }
 
-void ThrottleStopTuner::redrawChart() {
+void ThrottleStopTuner::redrawChart(bool recordsChanged) {
+    const int current = rs_->position();
+    QList<QPointF> shown;
+    if (current >= 0 && current < static_cast<int>(points_.size()) && points_[current])
+        shown.append(*points_[current]);
+    if (!recordsChanged) {
+        shown_->replace(shown);
+        return;
+    }
     std::vector<store::RecordSet::Row> rows;
     try {
         if (rs_->isBound())
@@ -188,23 +196,28 @@ void ThrottleStopTuner::redrawChart() {
         records.push_back(
             {r.values[0].value_or(""), r.values[1].value_or(""), r.values[2].value_or(""), r.id});
     const auto ets = standardisedEts(records);
-    const int current = rs_->position();
+    points_.assign(records.size(), std::nullopt);
+    const int step = chartStep(records.size());
     ChartRange range;
-    QList<QPointF> all, used, shown;
-    all.reserve(static_cast<qsizetype>(records.size()));
+    QList<QPointF> all, used;
+    shown.clear();
     for (std::size_t k = 0; k < records.size(); ++k) {
         const auto ts = calc::readStrict(records[k].tsused);
         if (!ets[k] || !ts)
             continue;
         const QPointF p(*ets[k], *ts);
+        points_[k] = p;
         range.add(p);
-        all.append(p);
+        if (k % static_cast<std::size_t>(step) == 0)
+            all.append(p);
         if (drawn_ && std::find(drawn_->used.begin(), drawn_->used.end(), records[k].id) !=
                           drawn_->used.end())
             used.append(p);
         if (static_cast<int>(k) == current)
             shown.append(p);
     }
+    runs_->setName(step > 1 ? QStringLiteral("Runs (every %1th)").arg(step)
+                            : QStringLiteral("Runs"));
     runs_->replace(all);
     used_->replace(used);
     shown_->replace(shown);

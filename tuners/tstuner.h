@@ -3,6 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
+
+#include <QPointF>
 
 #include "tuners/fits.h"
 #include "tuners/tunerwindow.h"
@@ -29,7 +32,7 @@ signals:
     void acceptRequested(const QString& ratioText);
 
 protected:
-    void redrawChart() override;
+    void redrawChart(bool recordsChanged) override;
 
 private:
     void calculate();
@@ -44,6 +47,7 @@ private:
         double et = 0.0, ts = 0.0, slope = 0.0;
     };
     std::optional<Drawn> drawn_;
+    std::vector<std::optional<QPointF>> points_; // per position of the data control
     QScatterSeries* runs_ = nullptr;
     QScatterSeries* used_ = nullptr;
     QScatterSeries* shown_ = nullptr;

@@ -297,7 +297,7 @@ void TunerWindow::afterRollback() {
     showCurrent();
 }
 
-void TunerWindow::showCurrent() {
+void TunerWindow::showCurrent(bool recordsChanged) {
     for (const auto& b : bound_) {
         std::optional<std::string> v;
         try {
@@ -312,8 +312,7 @@ void TunerWindow::showCurrent() {
         }
         b.label->setText(text);
     }
-    showExtra();
-    redrawChart();
+    redrawChart(recordsChanged);
 }
 
 void TunerWindow::navigate(int how) {
@@ -337,7 +336,7 @@ void TunerWindow::navigate(int how) {
             break;
         }
     });
-    showCurrent();
+    showCurrent(false);
 }
 
 void TunerWindow::clearTuner() {

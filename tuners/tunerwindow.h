@@ -81,10 +81,16 @@ protected:
     static QLabel* caption(const QString& text);
     static QChartView* makeChartView(const QString& name, QChart* chart);
 
-    // Shows the current record in every bound label; the subclass redraws its chart.
-    void showCurrent();
-    virtual void showExtra() {}
-    virtual void redrawChart() = 0;
+    // Shows the current record in every bound label; the subclass redraws its chart,
+    // reading the records again when they changed (not on a mere move).
+    void showCurrent(bool recordsChanged = true);
+    virtual void redrawChart(bool recordsChanged) = 0;
+    // A chart draws at most about this many records (evenly picked from the rest), so
+    // a tuner of thousands of runs stays quick and readable.
+    static constexpr int kChartRecords = 1500;
+    static int chartStep(std::size_t records) {
+        return static_cast<int>((records + kChartRecords - 1) / kChartRecords);
+    }
     // Reloads the data control on its present source; first record current.
     void reloadSource();
     void setCounter(int count);

@@ -75,36 +75,41 @@ void TunerTest::typeIn(QWidget* window, const char* name, const QString& text) {
 
 std::vector<sheettest::Row> TunerTest::tunerRows(const std::string& table,
                                                  const std::string& fields) {
-    return sql("SELECT " + fields + " FROM " + table + " ORDER BY rowid");
+    std::string statement = "SELECT ";
+    statement += fields;
+    statement += " FROM ";
+    statement += table;
+    statement += " ORDER BY rowid";
+    return sql(statement);
 }
 
 int TunerTest::tunerCount(const std::string& table) {
-    return std::stoi(*sql("SELECT count(*) FROM " + table)[0][0]);
+    std::string statement = "SELECT count(*) FROM ";
+    statement += table;
+    return std::stoi(*sql(statement)[0][0]);
 }
 
 RunFields tunerRun(int run, const char* date, const char* quarter, const char* hcf,
                    const char* tsused) {
-    RunFields r;
-    r["run"] = std::to_string(run);
-    r["racedate"] = date;
-    r["quarter"] = quarter;
-    r["hcf"] = hcf;
-    r["tsused"] = tsused;
-    r["pressuremb"] = "1000";
-    r["pressurehg"] = "29.53";
-    r["tempc"] = "20";
-    r["tempf"] = "68";
-    r["humidity"] = "50";
-    r["wetbulbc"] = "14.1";
-    r["wetbulbf"] = "57.4";
-    r["tsratio"] = "0.03";
-    r["predts"] = "1.25";
-    r["prevts"] = "1.2";
-    r["prevet"] = "10.5";
-    r["prevhcf"] = "1";
-    r["class"] = "10.5";
-    r["predet"] = "10.5416";
-    return r;
+    return {{"run", std::to_string(run)},
+            {"racedate", date},
+            {"quarter", quarter},
+            {"hcf", hcf},
+            {"tsused", tsused},
+            {"pressuremb", "1000"},
+            {"pressurehg", "29.53"},
+            {"tempc", "20"},
+            {"tempf", "68"},
+            {"humidity", "50"},
+            {"wetbulbc", "14.1"},
+            {"wetbulbf", "57.4"},
+            {"tsratio", "0.03"},
+            {"predts", "1.25"},
+            {"prevts", "1.2"},
+            {"prevet", "10.5"},
+            {"prevhcf", "1"},
+            {"class", "10.5"},
+            {"predet", "10.5416"}};
 }
 
 } // namespace tunertest
