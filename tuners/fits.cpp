@@ -145,8 +145,8 @@ TsFit fitThrottleStopRatio(std::string_view classIndex, std::string_view counter
             const double a = finite(r1 * (low - s2) + t2);
             const double bTs = finite(r2 * (high - s2) + t2);
             slope = divide(a - bTs, low - high);
-            fit.lineEt = low;
-            fit.lineTs = a;
+            fit.lineEt = s2;
+            fit.lineTs = t2;
         }
         fit.ratio = toSingle(finite(slope / 100.0));
         fit.slope = slope;

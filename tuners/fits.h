@@ -42,8 +42,9 @@ struct TsFit {
     // Positions in that order (0-based) the slope was taken from: two or three.
     std::vector<int> used;
     float ratio = 0.0f; // the fitted ratio in single precision (failure None only)
-    // The fitted line for a chart: through (lineEt, lineTs), rising `slope` seconds of
-    // throttle stop per second of ET (the ratio times 100).
+    // The fitted line for a chart: through the middle run used (the first of two),
+    // (lineEt, lineTs), rising `slope` seconds of throttle stop per second of ET (the
+    // ratio times 100).
     double lineEt = 0.0;
     double lineTs = 0.0;
     double slope = 0.0;

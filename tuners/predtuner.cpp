@@ -130,7 +130,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
         s->attachAxis(axisY_);
     }
     buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
-    resize(1040, 640);
+    resize(1000, 600);
 }
 
 void PredictionTuner::calculate() {

@@ -104,7 +104,7 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
         s->attachAxis(axisY_);
     }
     buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
-    resize(1040, 640);
+    resize(1000, 600);
 }
 
 void ThrottleStopTuner::returnToTableOrder() {

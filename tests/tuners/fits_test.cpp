@@ -249,9 +249,10 @@ TEST(TsFit, WorkedExampleStandardisedEtsAndOrder) {
     EXPECT_NEAR(fit.standardEts[2], 10.538724, 5e-7);
     EXPECT_NEAR(fit.standardEts[3], 10.470612, 5e-7);
     EXPECT_EQ(fit.order, (std::vector<int>{1, 3, 0, 2})); // runs 2, 4, 1, 3
-    // The chart's line passes through A at I - 0.05 with the fitted slope.
+    // The chart's line passes through the middle run used (run 1) with the fitted slope.
     EXPECT_NEAR(fit.slope / 100.0, 0.02992533, 5e-9);
-    EXPECT_NEAR(fit.lineEt, 10.45, 1e-12);
+    EXPECT_EQ(fit.lineEt, fit.standardEts[0]);
+    EXPECT_EQ(fit.lineTs, 1.2);
 }
 
 TEST(TsFit, TwoRunsWorkedExample) {
