@@ -52,6 +52,7 @@ const QStringList& HelpWindow::topics() {
         QStringLiteral("baseline"),  QStringLiteral("adding-editing"),
         QStringLiteral("comments"),  QStringLiteral("delete-record"),
         QStringLiteral("databases"), QStringLiteral("tuners"),
+        QStringLiteral("ts-tuner"),  QStringLiteral("pred-tuner"),
         QStringLiteral("query"),     QStringLiteral("printing"),
         QStringLiteral("backup"),    QStringLiteral("create-delete"),
         QStringLiteral("csv"),       QStringLiteral("report-card"),

@@ -6,6 +6,7 @@
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "tuners/controller.h"
 #include "ui/messages.h"
 
 #include <QDir>
@@ -79,6 +80,11 @@ void Startup::handOver() {
         addAboutEntry(*sheet_, path);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
         new ReportCard(*sheet_, *db_); // owned by the sheet
+        // The sheet's child: goes with it. A run database deleted or the file restored
+        // from a back-up: the open tuners read their tables again.
+        auto* tunerController = new tuners::TunerController(*sheet_, *db_, sheet_);
+        connect(sheet_, &sheet::RunSheet::runDatabasesChanged, tunerController,
+                &tuners::TunerController::refreshFromFile);
         if (!sheet_->load()) {
             delete sheet_.data();
             emit finished(1);

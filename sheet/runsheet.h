@@ -67,6 +67,16 @@ public:
     float predExponentConstant() const { return predcalcd_; }
     void setTuningConstants(float tscalcd, float predcalcd);
 
+    // --- For the tuner windows (tuners/) ---------------------------------------------
+    // The text a bound control shows, by objectName (the date picker's as 'YYYY-MM-DD',
+    // empty for no date).
+    QString shownText(const QString& control) const { return controlText(control); }
+    // The sheet shows a run: a current record, and in QUERY a result being browsed.
+    bool showsRun() const;
+    // Shows the last run of the record set as the navigator's last key does (changes
+    // typed in EDIT are handed to the record set first); in ADD the new run stays.
+    void showLastRun();
+
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 

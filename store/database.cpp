@@ -23,33 +23,6 @@ std::string fileText(const fs::path& file) {
     return "The database file " + inQuotes(file.string());
 }
 
-// An atomic step of our own: nested inside the racer's open transaction it becomes
-// part of it; on its own it is a transaction. Undone unless released.
-class Savepoint {
-public:
-    explicit Savepoint(Database& db) : db_(db), alone_(!db.inTransaction()) {
-        db_.exec("SAVEPOINT store_step");
-    }
-    ~Savepoint() {
-        if (released_)
-            return;
-        // Undo the step. Standing alone it is rolled back whole, so the file is not
-        // touched at all; inside a transaction only the step goes.
-        sqlite3_exec(db_.handle(),
-                     alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step", nullptr,
-                     nullptr, nullptr);
-    }
-    void release() {
-        db_.exec("RELEASE store_step");
-        released_ = true;
-    }
-
-private:
-    Database& db_;
-    bool alone_;
-    bool released_ = false;
-};
-
 bool tableExistsExact(sqlite3* db, std::string_view name) {
     Statement st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
                  "Could not list the tables");

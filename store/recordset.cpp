@@ -638,4 +638,206 @@ void RecordSet::afterRollback() {
     rowids_ = std::move(fresh);
 }
 
+// --- Whole sets at once -------------------------------------------------------------
+
+std::vector<int> RecordSet::fieldIndexes(const std::vector<std::string>& fields) const {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    std::vector<int> idx;
+    idx.reserve(fields.size());
+    for (const auto& f : fields) {
+        const int i = findField(f);
+        if (i < 0)
+            throw Error("The table " + inQuotes(retained_) + " has no field " + inQuotes(f) + ".");
+        idx.push_back(i);
+    }
+    return idx;
+}
+
+void RecordSet::checkWritable(const char* doing) const {
+    if (!bound_)
+        throw Error("The record set is not open.");
+    if (readOnly_)
+        throw Error(std::string("The table is open read-only: ") + doing + ".");
+}
+
+RecordSet::Row RecordSet::rowAt(int position, const std::vector<std::string>& fields) const {
+    const auto idx = fieldIndexes(fields);
+    if (position < 0 || position >= static_cast<int>(rowids_.size()))
+        throw Error("There is no record at position " + std::to_string(position) + ".");
+    Row row;
+    row.id = rowids_[static_cast<std::size_t>(position)];
+    row.values.resize(idx.size());
+    Statement& st = *rowStmt_;
+    st.bind(1, row.id);
+    try {
+        if (st.step("Could not read the record")) {
+            std::optional<double> unused;
+            for (std::size_t k = 0; k < idx.size(); ++k)
+                decodeColumn(st.get(), idx[k], fieldTypes_[idx[k]], row.values[k], unused);
+        }
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+    return row;
+}
+
+std::vector<RecordSet::Row> RecordSet::rows(const std::vector<std::string>& fields) const {
+    const auto idx = fieldIndexes(fields);
+    std::string cols = "rowid";
+    for (int i : idx)
+        cols += ", " + quoteIdentifier(fieldNames_[i]);
+    const std::string what = "Could not read the records of " + inQuotes(retained_);
+    Statement st(db_.handle(),
+                 "SELECT " + cols + " FROM " + quoteIdentifier(retained_) + " ORDER BY rowid",
+                 what);
+    // One pass over the table; the set's own list decides which records and in what
+    // order (a selection or a sorted set holds its rowids in its own order).
+    std::vector<Row> all;
+    while (st.step(what)) {
+        Row r;
+        r.id = st.int64(0);
+        r.values.resize(idx.size());
+        std::optional<double> unused;
+        for (std::size_t k = 0; k < idx.size(); ++k)
+            decodeColumn(st.get(), static_cast<int>(k) + 1, fieldTypes_[idx[k]], r.values[k],
+                         unused);
+        all.push_back(std::move(r));
+    }
+    std::vector<Row> out;
+    out.reserve(rowids_.size());
+    for (auto id : rowids_) {
+        const auto it = std::lower_bound(all.begin(), all.end(), id,
+                                         [](const Row& r, std::int64_t v) { return r.id < v; });
+        if (it != all.end() && it->id == id)
+            out.push_back(std::move(*it));
+        else
+            out.push_back(Row{id, std::vector<std::optional<std::string>>(idx.size())});
+    }
+    return out;
+}
+
+void RecordSet::appendRows(const std::vector<std::string>& fields,
+                           const std::vector<std::vector<std::optional<std::string>>>& rows) {
+    checkWritable("no record can be added");
+    const auto idx = fieldIndexes(fields);
+    if (rows.empty())
+        return;
+    for (const auto& r : rows) {
+        if (r.size() != idx.size())
+            throw Error("A record to add does not match its fields.");
+        for (std::size_t k = 0; k < idx.size(); ++k)
+            canonical(idx[k], r[k]); // refuses what the field cannot hold
+    }
+    std::string cols, marks;
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        cols += (k ? ", " : "") + quoteIdentifier(fieldNames_[idx[k]]);
+        marks += (k ? ", ?" : "?") + std::to_string(k + 1);
+    }
+    const std::string what = "Could not store the records in " + inQuotes(retained_);
+    sqlite3* h = db_.handle();
+    std::vector<std::int64_t> added;
+    added.reserve(rows.size());
+    try {
+        Savepoint step(db_);
+        Statement st(h,
+                     "INSERT INTO " + quoteIdentifier(retained_) + " (" + cols + ") VALUES (" +
+                         marks + ")",
+                     what);
+        for (const auto& r : rows) {
+            for (std::size_t k = 0; k < idx.size(); ++k)
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[idx[k]], r[k]);
+            st.run(what);
+            added.push_back(sqlite3_last_insert_rowid(h));
+        }
+        step.release();
+    } catch (const Error& e) {
+        if (db_.noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+    // The end of the set stays the end: a cursor past the last record stays past it.
+    const int oldSize = static_cast<int>(rowids_.size());
+    rowids_.insert(rowids_.end(), added.begin(), added.end());
+    if (pos_ >= oldSize && pos_ != kEnd)
+        pos_ = static_cast<int>(rowids_.size());
+    cacheValid_ = false;
+}
+
+void RecordSet::setNumbersAt(const std::vector<std::string>& fields,
+                             const std::vector<std::vector<double>>& rows) {
+    checkWritable("nothing can be stored");
+    const auto idx = fieldIndexes(fields);
+    if (rows.size() > rowids_.size())
+        throw Error("There are more values than records.");
+    if (rows.empty())
+        return;
+    std::string sets;
+    for (std::size_t k = 0; k < idx.size(); ++k)
+        sets +=
+            (k ? ", " : "") + quoteIdentifier(fieldNames_[idx[k]]) + " = ?" + std::to_string(k + 1);
+    const int idParam = static_cast<int>(idx.size()) + 1;
+    const std::string what = "Could not store the records in " + inQuotes(retained_);
+    try {
+        Savepoint step(db_);
+        Statement st(db_.handle(),
+                     "UPDATE " + quoteIdentifier(retained_) + " SET " + sets + " WHERE rowid = ?" +
+                         std::to_string(idParam),
+                     what);
+        for (std::size_t p = 0; p < rows.size(); ++p) {
+            if (rows[p].size() != idx.size())
+                throw Error("A record's values do not match its fields.");
+            for (std::size_t k = 0; k < idx.size(); ++k) {
+                const double v = rows[p][k];
+                if (!std::isfinite(v))
+                    throw Error("The field " + inQuotes(fieldNames_[idx[k]]) +
+                                " cannot hold a number out of range.");
+                if (fieldTypes_[idx[k]] == FieldType::Single)
+                    st.bind(static_cast<int>(k) + 1, static_cast<double>(static_cast<float>(v)));
+                else
+                    st.bind(static_cast<int>(k) + 1, v);
+            }
+            st.bind(idParam, rowids_[p]);
+            st.run(what);
+        }
+        step.release();
+    } catch (const Error& e) {
+        if (db_.noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+    cacheValid_ = false;
+}
+
+void RecordSet::deleteAll() {
+    checkWritable("no record can be deleted");
+    if (rowids_.empty())
+        return;
+    const std::string what = "Could not delete the records of " + inQuotes(retained_);
+    try {
+        Savepoint step(db_);
+        // By the set's own list: a record added through another set since the last
+        // reload is not this set's to delete.
+        Statement st(db_.handle(),
+                     "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
+        for (auto id : rowids_) {
+            st.bind(1, id);
+            st.run(what);
+        }
+        step.release();
+    } catch (const Error& e) {
+        if (db_.noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+    rowids_.clear();
+    pending_.clear();
+    newPending_ = false;
+    pos_ = -1;
+    deletedAt_ = -1;
+    cacheValid_ = false;
+}
+
 } // namespace store

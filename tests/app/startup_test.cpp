@@ -234,4 +234,35 @@ TEST_F(StartupTest, HelpMenuOfTheSheetOpensTheManualAtTheRunSheet) {
         2000));
 }
 
+// The program makes the tuners beside the sheet; F1 in each tuner window opens its own
+// page of the manual as written.
+TEST_F(StartupTest, F1InEachTunerOpensItsPage) {
+    makeGoodFile();
+    app::HelpFilter help(QStringLiteral(DRAVLIN_MANUAL_SOURCE));
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    sheet::RunSheet* sheet = startup_->runSheet();
+    const struct {
+        const char* entry;
+        const char* window;
+        const char* topic;
+    } tuners[] = {{"mnutstuner", "Form7", "ts-tuner"}, {"mnupredtuner", "Form8", "pred-tuner"}};
+    for (const auto& t : tuners) {
+        sheet->findChild<QAction*>(QString::fromLatin1(t.entry))->trigger();
+        auto* window = sheet->findChild<QWidget*>(QString::fromLatin1(t.window));
+        ASSERT_NE(window, nullptr) << t.window;
+        ASSERT_TRUE(window->isVisible());
+        ui::sendHelpKey(window);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return help.helpWindow() && help.helpWindow()->isVisible() &&
+                       help.helpWindow()->currentTopic() == QString::fromLatin1(t.topic);
+            },
+            2000))
+            << t.topic;
+        EXPECT_TRUE(window->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

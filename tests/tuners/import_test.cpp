@@ -1,0 +1,228 @@
+// Opening a tuner (the source rule and its message) and importing runs from the export
+// key: the scopes, the fields copied, the counters, the run sheet afterwards, and an
+// import that has nothing to copy. The file is checked with plain SQL.
+#include <QMenu>
+
+#include "store/recordset.h"
+#include "tunerfixture.h"
+
+using namespace tunertest;
+
+namespace {
+
+class ImportTest : public TunerTest {
+protected:
+    void SetUp() override {
+        TunerTest::SetUp();
+        openWith({{"Alpha",
+                   {tunerRun(1, "2026-05-10", "10.50", "1.02", "1.20"),
+                    tunerRun(2, "2026-05-12", "10.30", "1.00", "1.00"),
+                    tunerRun(3, "2026-05-12", "10.60", "1.05", "1.30"),
+                    tunerRun(4, "2026-05-14", "10.45", "1.01", "1.10")},
+                   0.05f,
+                   0.2f},
+                  {"Beta",
+                   {tunerRun(1, "2026-06-01", "9.9", "1.1", "0.9"),
+                    tunerRun(2, "2026-06-02", "9.8", "1.1", "0.8")},
+                   0.07f,
+                   0.3f}});
+    }
+    // Shows run `n` of the sheet's record set (1-based position).
+    void showRun(int n) {
+        click("navfirst");
+        for (int i = 1; i < n; ++i)
+            click("navnext");
+    }
+    QStringList runsIn(const std::string& table) {
+        QStringList runs;
+        for (const auto& r : tunerRows(table, "run"))
+            runs << QString::fromStdString(r[0].value_or("-"));
+        return runs;
+    }
+    QString sourceMessage(const QString& tuner, const QString& name) {
+        return "The " + tuner + " is currently loaded with data from the '" + name +
+               "' database. You can only add further data from this source. If you wish to use "
+               "data from another source, first clear the tuner.";
+    }
+};
+
+TEST_F(ImportTest, PriorAndPostTakeTheRunsOfTheSameDate) {
+    QWidget* win = openTs();
+    showRun(2); // 12 May
+    trigger("prior");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "3");
+    EXPECT_EQ(text("run"), "4") << "after a menu import the sheet shows its last run";
+    clickIn(win, "tstunerclear");
+    showRun(3); // also 12 May
+    trigger("post");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"2", "3", "4"}));
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "3");
+}
+
+TEST_F(ImportTest, RunsWithoutADateAreTakenByEitherScope) {
+    db_->exec("UPDATE Alpha SET racedate = NULL WHERE run = 4");
+    openTs();
+    showRun(1);
+    trigger("prior");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"1", "4"}));
+    const auto rows = tunerRows("tstuner", "racedate");
+    EXPECT_EQ(*rows[0][0], "10/05/2026");
+    EXPECT_FALSE(rows[1][0].has_value());
+}
+
+TEST_F(ImportTest, ThrottleStopRecordsCarryTheTextsShown) {
+    openTs();
+    trigger("all");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"1", "2", "3", "4"}));
+    const auto rows =
+        tunerRows("tstuner", "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, "
+                             "racedate, hcf, quarter, tsused, dbname, standardet");
+    EXPECT_EQ(rows[0],
+              (sheettest::Row{"1000", "29.53", "20", "68", "14.1", "57.4", "50", "10/05/2026",
+                              "1.02", "10.50", "1.20", "Alpha", std::nullopt}));
+    EXPECT_EQ(sql("SELECT count(*) FROM pragma_table_info('tstuner') WHERE name = 'tsratio'")[0][0],
+              "0");
+}
+
+TEST_F(ImportTest, PredictionRecordsCarryTheirBaselineAndClass) {
+    openPred();
+    showRun(2);
+    trigger("export");
+    const auto rows = tunerRows("predtuner", "run, predet, tsratio, predts, prevts, prevet, "
+                                             "prevhcf, class, quarter, hcf, dbname, newpredet");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (sheettest::Row{"2", "10.5416", "0.03", "1.25", "1.2", "10.5", "1", "10.5",
+                                       "10.30", "1.00", "Alpha", std::nullopt}));
+}
+
+TEST_F(ImportTest, TheKeyItselfCopiesTheRunShownAndStaysOnIt) {
+    QWidget* win = openTs();
+    showRun(2);
+    trigger("export");
+    trigger("export");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"2", "2"})) << "no check for runs already there";
+    EXPECT_EQ(text("run"), "2");
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "2");
+}
+
+TEST_F(ImportTest, TheKeyCopiesWhatTheSheetShowsInEdit) {
+    QWidget* win = openTs();
+    trigger("edit");
+    showRun(3);
+    type("quarter", "10.66");
+    trigger("export");
+    EXPECT_TRUE(messages().isEmpty());
+    click("updatebutt"); // the edit's transaction holds the new record until it is saved
+    const auto rows = tunerRows("tstuner", "quarter");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(*rows[0][0], "10.66");
+    EXPECT_EQ(textIn(win, "quartertuner"), "10.66");
+}
+
+TEST_F(ImportTest, WithNoTunerOpenNothingHappens) {
+    for (const char* key : {"export", "all", "prior", "post"})
+        trigger(key);
+    EXPECT_EQ(tunerCount("tstuner"), 0);
+    EXPECT_EQ(tunerCount("predtuner"), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ImportTest, AllTakesTheRecordSetASelectionIncluded) {
+    openTs();
+    auto& rs = sheet_->recordSet();
+    rs.setSelection("Alpha", {{"racedate", "2026-05-12"}});
+    rs.reload();
+    trigger("all");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"2", "3"}));
+}
+
+TEST_F(ImportTest, AnEmptyRecordSetCopiesNothing) {
+    db_->exec("DELETE FROM Beta");
+    trigger("mnudb(1)");
+    ASSERT_EQ(text("recordcounter"), "0");
+    QWidget* win = openTs();
+    for (const char* key : {"export", "all", "prior", "post"})
+        trigger(key);
+    EXPECT_EQ(tunerCount("tstuner"), 0);
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "");
+    EXPECT_TRUE(messages().isEmpty());
+    // Both windows stay usable.
+    clickIn(win, "quittuner");
+    trigger("mnudb(0)");
+    EXPECT_EQ(text("dbname"), "Alpha");
+}
+
+TEST_F(ImportTest, OpeningBindsTheSourceAndSaysSo) {
+    QWidget* win = openTs();
+    trigger("all");
+    clickIn(win, "quittuner");
+    trigger("mnudb(1)");
+    ASSERT_EQ(text("dbname"), "Beta");
+    ASSERT_FLOAT_EQ(sheet_->tsRatioConstant(), 0.07f);
+    messages();
+    win = openTs();
+    EXPECT_EQ(messages(),
+              (QList<ui::ShownMessage>{plain(sourceMessage("Throttle Stop Tuner", "Alpha"))}));
+    EXPECT_EQ(text("dbname"), "Alpha");
+    EXPECT_EQ(text("recordcounter"), "4");
+    EXPECT_EQ(text("run"), "4");
+    EXPECT_EQ(sheet_->tsRatioConstant(), 0.05f);
+    EXPECT_EQ(sheet_->predExponentConstant(), 0.2f);
+    EXPECT_EQ(textIn(win, "dbnametuner"), "Alpha");
+    clickIn(win, "quittuner");
+    EXPECT_EQ(text("dbname"), "Alpha") << "Quit Tuner leaves the sheet where it is";
+}
+
+TEST_F(ImportTest, OpeningOnTheSourceAlreadyShownBindsItAfresh) {
+    openPred();
+    trigger("all");
+    showRun(1);
+    messages();
+    openPred();
+    EXPECT_EQ(messages(),
+              (QList<ui::ShownMessage>{plain(sourceMessage("ET Predictor Tuner", "Alpha"))}));
+    EXPECT_EQ(text("run"), "4") << "bound afresh: its last run";
+}
+
+TEST_F(ImportTest, TheFirstRecordDecidesTheSource) {
+    db_->exec("INSERT INTO tstuner (run, dbname) VALUES ('7', 'Beta'), ('8', 'Alpha')");
+    openTs();
+    EXPECT_EQ(messages(),
+              (QList<ui::ShownMessage>{plain(sourceMessage("Throttle Stop Tuner", "Beta"))}));
+    EXPECT_EQ(text("dbname"), "Beta");
+}
+
+TEST_F(ImportTest, ASourceThatNoLongerExistsLeavesTheSheetWhereItIs) {
+    db_->exec("INSERT INTO tstuner (run, dbname) VALUES ('7', 'Gone')");
+    QWidget* win = openTs();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(text("dbname"), "Alpha");
+    EXPECT_EQ(text("recordcounter"), "4");
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(textIn(win, "dbnametuner"), "Alpha");
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "1");
+}
+
+TEST_F(ImportTest, CancelEditsTakesBackAnImportMadeDuringTheEdit) {
+    QWidget* win = openTs();
+    trigger("edit");
+    trigger("all");
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "4");
+    click("canceledits");
+    EXPECT_EQ(tunerCount("tstuner"), 0);
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "0");
+    EXPECT_EQ(textIn(win, "runtuner"), "");
+}
+
+TEST_F(ImportTest, RefreshFromFileReadsTheTableAgain) {
+    QWidget* win = openPred();
+    trigger("all");
+    db_->exec("DELETE FROM predtuner");
+    controller_->refreshFromFile();
+    EXPECT_EQ(textIn(win, "recordcountertuner"), "0");
+    EXPECT_EQ(textIn(win, "runtuner"), "");
+}
+
+} // namespace

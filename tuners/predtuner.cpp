@@ -1,0 +1,261 @@
+#include "tuners/predtuner.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "calc/numbers.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "tuners/chartrange.h"
+#include "tuners/fits.h"
+#include "ui/messages.h"
+
+namespace tuners {
+
+namespace {
+const std::vector<std::string> kFitFields = {"quarter", "class",   "tsratio", "predts", "prevts",
+                                             "prevet",  "prevhcf", "hcf",     "predet"};
+}
+
+PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
+    : TunerWindow(db,
+                  {QStringLiteral("Form8"),
+                   QStringLiteral("Brenholm Racing Ltd - Dravlin Database - ET Prediction Tuner"),
+                   QStringLiteral("predtuner"), QStringLiteral("predData1"),
+                   QStringLiteral("ET PredictionTuner"), QStringLiteral("predtunerclear"),
+                   QStringLiteral("preddeletebutt"), QStringLiteral("predquittuner"),
+                   QStringLiteral("pred-tuner")},
+                  {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf", "run",
+                   "racedate", "hcf", "predet", "quarter", "humidity", "dbname", "tsratio",
+                   "predts", "prevts", "prevet", "prevhcf", "class"},
+                  parent) {
+    auto* own = new QWidget;
+    auto* g = new QGridLayout(own);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* predCaption = new QWidget;
+    auto* pv = new QVBoxLayout(predCaption);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(0);
+    pv->addWidget(caption(QStringLiteral("Predicted ET")));
+    auto* atBaseline = caption(QStringLiteral("(at baseline TS setting)"));
+    atBaseline->setProperty("small", true);
+    pv->addWidget(atBaseline);
+    g->addWidget(predCaption, 0, 0);
+    g->addWidget(boundLabel(QStringLiteral("predettuner"), QStringLiteral("predet")), 0, 1);
+    g->addWidget(caption(QStringLiteral("1/4 ET")), 1, 0);
+    g->addWidget(boundLabel(QStringLiteral("quartertuner"), QStringLiteral("quarter")), 1, 1);
+
+    auto* fit = new QWidget;
+    fit->setObjectName(QStringLiteral("fitPanel"));
+    auto* fh = new QHBoxLayout(fit);
+    fh->setContentsMargins(0, 0, 0, 0);
+    resultsbox_ = new QFrame;
+    resultsbox_->setObjectName(QStringLiteral("resultsbox"));
+    resultsbox_->setFrameShape(QFrame::Box);
+    auto* gr = new QGridLayout(resultsbox_);
+    const char* rows[][3] = {
+        {"newpredet", "newpredet", "Revised Predicted ET"},
+        {"class", "class", "Class Index"},
+        {"quartlessindex", "quartlessindex", "1/4 - Index"},
+        {"origlessrevised", "origlessrevised", "Revised Prediction - Orig Prediction"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* cap = caption(QString::fromLatin1(rows[i][2]));
+        cap->setObjectName(QString::fromLatin1(rows[i][0]) + QStringLiteral("caption"));
+        auto* value = boundLabel(QString::fromLatin1(rows[i][0]), QString::fromLatin1(rows[i][1]));
+        gr->addWidget(cap, i, 0);
+        gr->addWidget(value, i, 1);
+        results_.push_back(cap);
+        results_.push_back(value);
+        cap->hide();
+        value->hide();
+    }
+    resultsbox_->hide();
+    fh->addWidget(resultsbox_, 1);
+    auto* keys = new QVBoxLayout;
+    auto* calc = new QPushButton(QStringLiteral("Calculate"));
+    calc->setObjectName(QStringLiteral("predcalc"));
+    calc->setAutoDefault(false);
+    accept_ = new QPushButton(QStringLiteral("Accept"));
+    accept_->setObjectName(QStringLiteral("predtunerexport"));
+    accept_->setAutoDefault(false);
+    accept_->hide();
+    keys->addWidget(calc);
+    keys->addWidget(accept_);
+    keys->addStretch(1);
+    fh->addLayout(keys);
+    connect(calc, &QPushButton::clicked, this, &PredictionTuner::calculate);
+    connect(accept_, &QPushButton::clicked, this, [this] {
+        if (pending_)
+            emit acceptRequested(*pending_);
+    });
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Predicted ET against actual ET"));
+    original_ = new QScatterSeries;
+    original_->setName(QStringLiteral("Original prediction"));
+    original_->setMarkerSize(8);
+    revised_ = new QScatterSeries;
+    revised_->setName(QStringLiteral("Revised prediction"));
+    revised_->setMarkerSize(8);
+    revised_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    revised_->setColor(QColor(0xe0, 0x8a, 0x00));
+    perfect_ = new QLineSeries;
+    perfect_->setName(QStringLiteral("Perfect prediction"));
+    perfect_->setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5, Qt::DashLine));
+    shown_ = new QScatterSeries;
+    shown_->setName(QStringLiteral("Record shown"));
+    shown_->setMarkerSize(13);
+    shown_->setColor(Qt::transparent);
+    shown_->setBorderColor(QColor(0xb3, 0x26, 0x1e));
+    axisX_ = new QValueAxis;
+    axisX_->setTitleText(QStringLiteral("Actual 1/4 ET (s)"));
+    axisY_ = new QValueAxis;
+    axisY_->setTitleText(QStringLiteral("Predicted ET (s)"));
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+    for (QAbstractSeries* s :
+         std::initializer_list<QAbstractSeries*>{perfect_, original_, revised_, shown_}) {
+        chart->addSeries(s);
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+    }
+    buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
+    resize(1000, 600);
+}
+
+void PredictionTuner::calculate() {
+    std::vector<store::RecordSet::Row> rows;
+    if (!guarded([&] { rows = rs_->rows(kFitFields); }))
+        return;
+    std::vector<PredRecord> records;
+    records.reserve(rows.size());
+    for (const auto& r : rows) {
+        const auto& v = r.values;
+        records.push_back({v[0].value_or(""), v[1].value_or(""), v[2].value_or(""),
+                           v[3].value_or(""), v[4].value_or(""), v[5].value_or(""),
+                           v[6].value_or(""), v[7].value_or(""), v[8].value_or("")});
+    }
+    const PredFit fit = fitPredictionExponent(counterText().toStdString(), records);
+    if (fit.failure == FitFailure::NoRecords) {
+        ui::showMessage(this, QStringLiteral("No records stored in Tuner."),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    // What the fit computed is written, also when it then stopped.
+    std::vector<std::vector<double>> first, gammas, second;
+    for (const auto& p : fit.firstPass) {
+        first.push_back({p.nostopet, p.quartlessindex});
+        if (p.gamma)
+            gammas.push_back({*p.gamma});
+    }
+    for (const auto& r : fit.revised)
+        second.push_back({r.newpredet, r.origlessrevised});
+    if (fit.exponent)
+        pending_ = fit.exponent;
+    const bool stored = guarded([&] {
+        rs_->setNumbersAt({"nostopet", "quartlessindex"}, first);
+        rs_->setNumbersAt({"gamma"}, gammas);
+        rs_->setNumbersAt({"newpredet", "origlessrevised"}, second);
+    });
+    if (!stored) {
+        showCurrent();
+        return;
+    }
+    if (fit.failure != FitFailure::None) {
+        showCurrent();
+        ui::showMessage(this,
+                        QStringLiteral("Some of the records within the tuner have incomplete "
+                                       "data. No calculations can be made."),
+                        ui::MessageIcon::Warning);
+        return;
+    }
+    guarded([&] { rs_->moveFirst(); });
+    showCurrent();
+    showResults();
+}
+
+void PredictionTuner::showResults() {
+    resultsbox_->show();
+    for (auto* w : results_)
+        w->show();
+    accept_->show();
+}
+
+void PredictionTuner::redrawChart(bool recordsChanged) {
+    const int current = rs_->position();
+    QList<QPointF> shown;
+    if (current >= 0 && current < static_cast<int>(points_.size())) {
+        for (const auto& p : {points_[current].first, points_[current].second})
+            if (p)
+                shown.append(*p);
+    }
+    shown_->replace(shown);
+    if (!recordsChanged)
+        return;
+    std::vector<store::RecordSet::Row> rows;
+    try {
+        if (rs_->isBound())
+            rows = rs_->rows({"quarter", "predet", "newpredet"});
+    } catch (const store::Error&) {
+        rows.clear();
+    }
+    points_.assign(rows.size(), {});
+    const int step = chartStep(rows.size());
+    ChartRange range;
+    QList<QPointF> original, revised;
+    shown.clear();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& v = rows[k].values;
+        const auto actual = calc::readStrict(v[0].value_or(""));
+        if (!actual)
+            continue;
+        if (const auto p = calc::readStrict(v[1].value_or("")))
+            points_[k].first = QPointF(*actual, *p);
+        if (const auto r = calc::readStrict(v[2].value_or("")))
+            points_[k].second = QPointF(*actual, *r);
+        const bool drawn = k % static_cast<std::size_t>(step) == 0;
+        if (points_[k].first) {
+            range.add(*points_[k].first);
+            if (drawn)
+                original.append(*points_[k].first);
+        }
+        if (points_[k].second) {
+            range.add(*points_[k].second);
+            if (drawn)
+                revised.append(*points_[k].second);
+        }
+        if (static_cast<int>(k) == current) {
+            for (const auto& p : {points_[k].first, points_[k].second})
+                if (p)
+                    shown.append(*p);
+        }
+    }
+    const QString every = step > 1 ? QStringLiteral(" (every %1th)").arg(step) : QString();
+    original_->setName(QStringLiteral("Original prediction") + every);
+    revised_->setName(QStringLiteral("Revised prediction") + every);
+    original_->replace(original);
+    revised_->replace(revised);
+    shown_->replace(shown);
+    // Perfect prediction: predicted equals actual, across the whole picture.
+    QList<QPointF> perfect;
+    if (range.valid()) {
+        range.add(QPointF(range.minX(), range.minX()));
+        range.add(QPointF(range.maxX(), range.maxX()));
+    }
+    range.apply(axisX_, axisY_);
+    if (range.valid())
+        perfect = {QPointF(axisX_->min(), axisX_->min()), QPointF(axisX_->max(), axisX_->max())};
+    perfect_->replace(perfect);
+}
+
+} // namespace tuners

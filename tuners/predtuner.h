@@ -1,0 +1,56 @@
+// The ET Prediction Tuner (Form8): fits the ET-prediction exponent to the runs imported
+// into `predtuner`, shows each run's revised prediction and offers the exponent for
+// acceptance.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QPointF>
+
+#include "tuners/tunerwindow.h"
+
+class QFrame;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QValueAxis;
+
+namespace tuners {
+
+class PredictionTuner : public TunerWindow {
+    Q_OBJECT
+public:
+    PredictionTuner(store::Database& db, QWidget* parent = nullptr);
+
+    // The exponent of the last calculation that got that far (not shown).
+    std::optional<float> pendingExponent() const { return pending_; }
+
+signals:
+    // "Accept": the pending exponent, to be stored as the tuning constant.
+    void acceptRequested(float exponent);
+
+protected:
+    void redrawChart(bool recordsChanged) override;
+
+private:
+    void calculate();
+    void showResults();
+
+    std::optional<float> pending_;
+    // Per position of the data control: the original and the revised prediction.
+    std::vector<std::pair<std::optional<QPointF>, std::optional<QPointF>>> points_;
+    QPushButton* accept_ = nullptr;
+    QFrame* resultsbox_ = nullptr;
+    std::vector<QWidget*> results_; // the four values and their captions
+    QScatterSeries* original_ = nullptr;
+    QScatterSeries* revised_ = nullptr;
+    QScatterSeries* shown_ = nullptr;
+    QLineSeries* perfect_ = nullptr;
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+};
+
+} // namespace tuners

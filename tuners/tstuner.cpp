@@ -1,0 +1,234 @@
+#include "tuners/tstuner.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/numbers.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "tuners/chartrange.h"
+#include "ui/messages.h"
+
+namespace tuners {
+
+namespace {
+const QString kIncomplete = QStringLiteral(
+    "Some of the records within the tuner have incomplete data. No calculations can be made.");
+} // namespace
+
+ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
+    : TunerWindow(db,
+                  {QStringLiteral("Form7"),
+                   QStringLiteral("Brenholm Racing Ltd - Dravlin Database - Throttle Stop Tuner"),
+                   QStringLiteral("tstuner"), QStringLiteral("tsData1"),
+                   QStringLiteral("Throttle Stop Tuner"), QStringLiteral("tstunerclear"),
+                   QStringLiteral("tsdeletebutt"), QStringLiteral("quittuner"),
+                   QStringLiteral("ts-tuner")},
+                  {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf", "run",
+                   "racedate", "hcf", "tsused", "quarter", "humidity", "dbname"},
+                  parent) {
+    auto* own = new QWidget;
+    auto* g = new QGridLayout(own);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(caption(QStringLiteral("TS setting Used")), 0, 0);
+    g->addWidget(boundLabel(QStringLiteral("predtstuner"), QStringLiteral("tsused")), 0, 1);
+    g->addWidget(caption(QStringLiteral("1/4 ET")), 1, 0);
+    g->addWidget(boundLabel(QStringLiteral("quartertuner"), QStringLiteral("quarter")), 1, 1);
+
+    auto* fit = new QGroupBox(QStringLiteral("Throttle Stop Ratio"));
+    fit->setObjectName(QStringLiteral("boxFit"));
+    auto* gf = new QGridLayout(fit);
+    index_ = new QLineEdit;
+    index_->setObjectName(QStringLiteral("index"));
+    index_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gf->addWidget(caption(QStringLiteral("Class index")), 0, 0);
+    gf->addWidget(index_, 0, 1);
+    auto* calc = new QPushButton(QStringLiteral("Calculate"));
+    calc->setObjectName(QStringLiteral("tscalc"));
+    calc->setAutoDefault(false);
+    gf->addWidget(calc, 0, 2);
+    ratiocalc_ = new QLineEdit;
+    ratiocalc_->setObjectName(QStringLiteral("ratiocalc"));
+    ratiocalc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gf->addWidget(caption(QStringLiteral("TS Ratio (secs/0.01 ET)")), 1, 0);
+    gf->addWidget(ratiocalc_, 1, 1);
+    accept_ = new QPushButton(QStringLiteral("Accept TS Ratio"));
+    accept_->setObjectName(QStringLiteral("tstunerexport"));
+    accept_->setAutoDefault(false);
+    accept_->hide();
+    gf->addWidget(accept_, 1, 2);
+    gf->setColumnStretch(1, 1);
+    connect(calc, &QPushButton::clicked, this, &ThrottleStopTuner::calculate);
+    connect(accept_, &QPushButton::clicked, this,
+            [this] { emit acceptRequested(ratiocalc_->text()); });
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("TS setting used against standardised ET"));
+    runs_ = new QScatterSeries;
+    runs_->setName(QStringLiteral("Runs"));
+    runs_->setMarkerSize(8);
+    used_ = new QScatterSeries;
+    used_->setName(QStringLiteral("Used for the fit"));
+    used_->setMarkerSize(12);
+    used_->setColor(QColor(0xe0, 0x8a, 0x00));
+    line_ = new QLineSeries;
+    line_->setName(QStringLiteral("Fitted ratio"));
+    line_->setPen(QPen(QColor(0xb3, 0x26, 0x1e), 2));
+    shown_ = new QScatterSeries;
+    shown_->setName(QStringLiteral("Record shown"));
+    shown_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    shown_->setMarkerSize(11);
+    shown_->setColor(Qt::transparent);
+    shown_->setBorderColor(QColor(0x12, 0x36, 0x5c));
+    axisX_ = new QValueAxis;
+    axisX_->setTitleText(QStringLiteral("Standardised ET (s)"));
+    axisY_ = new QValueAxis;
+    axisY_->setTitleText(QStringLiteral("TS setting used (s)"));
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+    for (QAbstractSeries* s :
+         std::initializer_list<QAbstractSeries*>{line_, runs_, used_, shown_}) {
+        chart->addSeries(s);
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+    }
+    buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
+    resize(1000, 600);
+}
+
+void ThrottleStopTuner::returnToTableOrder() {
+    sorted_ = false;
+    refreshInTableOrder();
+}
+
+void ThrottleStopTuner::calculate() {
+    std::vector<store::RecordSet::Row> rows;
+    if (!guarded([&] { rows = rs_->rows({"hcf", "quarter", "tsused"}); }))
+        return;
+    std::vector<TsRecord> records;
+    records.reserve(rows.size());
+    for (const auto& r : rows)
+        records.push_back(
+            {r.values[0].value_or(""), r.values[1].value_or(""), r.values[2].value_or(""), r.id});
+    const TsFit fit =
+        fitThrottleStopRatio(index_->text().toStdString(), counterText().toStdString(), records);
+    if (fit.failure == FitFailure::NoClassIndex) {
+        ui::showMessage(this, QStringLiteral("You must enter a valid Class Index to be able to "
+                                             "calculate Throttle Stop Ratio"));
+        return;
+    }
+    if (fit.failure == FitFailure::TooFewRuns) {
+        ui::showMessage(this, QStringLiteral("Import at least two records into the Tuner before "
+                                             "calculating Throttle Stop Ratio"));
+        return;
+    }
+    // What the fit computed is written, also when it then stopped.
+    std::vector<std::vector<double>> written;
+    written.reserve(fit.standardEts.size());
+    for (double s : fit.standardEts)
+        written.push_back({s});
+    bool stored = guarded([&] { rs_->setNumbersAt({"standardet"}, written); });
+    if (stored && !fit.order.empty()) {
+        stored = guarded([&] {
+            rs_->setSortedSource(table().toStdString(), "standardet");
+            reloadSource();
+            sorted_ = true;
+        });
+    }
+    if (!stored) {
+        showCurrent();
+        return;
+    }
+    if (fit.failure != FitFailure::None) {
+        showCurrent();
+        ui::showMessage(this, kIncomplete, ui::MessageIcon::Warning);
+        return;
+    }
+    ratiocalc_->setText(
+        QString::fromStdString(calc::sevenDigitText(static_cast<double>(fit.ratio)).value_or("")));
+    ratiocalc_->setCursorPosition(0);
+    Drawn d;
+    for (int pos : fit.used)
+        d.used.push_back(records[static_cast<std::size_t>(fit.order[pos])].id);
+    d.et = fit.lineEt;
+    d.ts = fit.lineTs;
+    d.slope = fit.slope;
+    drawn_ = d;
+    showCurrent();
+    if (fit.ratio < 0.0f)
+        ui::showMessage(this,
+                        QStringLiteral("The calculated Throttle Stop Ratio is a negative value. "
+                                       "This is meaningless. More runs are needed in the Tuner "
+                                       "to be able to calculate an accurate value."));
+    accept_->show();
+}
+
+void ThrottleStopTuner::redrawChart(bool recordsChanged) {
+    const int current = rs_->position();
+    QList<QPointF> shown;
+    if (current >= 0 && current < static_cast<int>(points_.size()) && points_[current])
+        shown.append(*points_[current]);
+    if (!recordsChanged) {
+        shown_->replace(shown);
+        return;
+    }
+    std::vector<store::RecordSet::Row> rows;
+    try {
+        if (rs_->isBound())
+            rows = rs_->rows({"hcf", "quarter", "tsused"});
+    } catch (const store::Error&) {
+        rows.clear();
+    }
+    std::vector<TsRecord> records;
+    records.reserve(rows.size());
+    for (const auto& r : rows)
+        records.push_back(
+            {r.values[0].value_or(""), r.values[1].value_or(""), r.values[2].value_or(""), r.id});
+    const auto ets = standardisedEts(records);
+    points_.assign(records.size(), std::nullopt);
+    const int step = chartStep(records.size());
+    ChartRange range;
+    QList<QPointF> all, used;
+    shown.clear();
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const auto ts = calc::readStrict(records[k].tsused);
+        if (!ets[k] || !ts)
+            continue;
+        const QPointF p(*ets[k], *ts);
+        points_[k] = p;
+        range.add(p);
+        if (k % static_cast<std::size_t>(step) == 0)
+            all.append(p);
+        if (drawn_ && std::find(drawn_->used.begin(), drawn_->used.end(), records[k].id) !=
+                          drawn_->used.end())
+            used.append(p);
+        if (static_cast<int>(k) == current)
+            shown.append(p);
+    }
+    runs_->setName(step > 1 ? QStringLiteral("Runs (every %1th)").arg(step)
+                            : QStringLiteral("Runs"));
+    runs_->replace(all);
+    used_->replace(used);
+    shown_->replace(shown);
+    QList<QPointF> line;
+    if (drawn_ && range.valid()) {
+        const double x0 = range.minX(), x1 = range.maxX();
+        line = {QPointF(x0, drawn_->ts + drawn_->slope * (x0 - drawn_->et)),
+                QPointF(x1, drawn_->ts + drawn_->slope * (x1 - drawn_->et))};
+    }
+    line_->replace(line);
+    range.apply(axisX_, axisY_);
+}
+
+} // namespace tuners

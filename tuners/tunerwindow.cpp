@@ -1,0 +1,370 @@
+#include "tuners/tunerwindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calc/numbers.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/recordset.h"
+#include "ui/artwork.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+namespace tuners {
+
+namespace {
+const char* const kFixedPointFields[] = {"quartlessindex", "newpredet", "origlessrevised"};
+
+QGroupBox* box(const QString& title, const QString& name) {
+    auto* g = new QGroupBox(title);
+    g->setObjectName(name);
+    return g;
+}
+} // namespace
+
+TunerWindow::TunerWindow(store::Database& db, TunerNames names,
+                         std::vector<std::string> importFields, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
+      names_(std::move(names)), importFields_(std::move(importFields)) {
+    setObjectName(names_.window);
+    setWindowTitle(names_.title);
+    setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui::setHelpTopic(this, names_.helpTopic);
+}
+
+TunerWindow::~TunerWindow() = default;
+
+QLabel* TunerWindow::caption(const QString& text) {
+    return new QLabel(text);
+}
+
+QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // stored texts are shown as they are, never as markup
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(90);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setProperty("value", true);
+    const std::string f = field.toStdString();
+    bool fixed = false;
+    for (const char* fp : kFixedPointFields)
+        fixed = fixed || f == fp;
+    bound_.push_back({l, f, fixed});
+    return l;
+}
+
+QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(420, 300);
+    return view;
+}
+
+void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    dbnametuner_ = new QLabel;
+    dbnametuner_->setObjectName(QStringLiteral("dbnametuner"));
+    dbnametuner_->setTextFormat(Qt::PlainText);
+    top->addWidget(dbnametuner_, 1);
+    auto* nav = new QFrame;
+    nav->setObjectName(names_.navigator);
+    nav->setFrameShape(QFrame::StyledPanel);
+    auto* nh = new QHBoxLayout(nav);
+    nh->setContentsMargins(2, 2, 2, 2);
+    nh->setSpacing(2);
+    const char* keys[][3] = {{"navfirst", "|\u25C0", "First record"},
+                             {"navprev", "\u25C0", "Previous record"},
+                             {"navnext", "\u25B6", "Next record"},
+                             {"navlast", "\u25B6|", "Last record"}};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) {
+            auto* cap = new QLabel(names_.navCaption);
+            cap->setObjectName(names_.navigator + QStringLiteral("caption"));
+            cap->setAlignment(Qt::AlignCenter);
+            cap->setMinimumWidth(130);
+            nh->addWidget(cap);
+        }
+        auto* b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(keys[i][0]));
+        b->setText(QString::fromUtf8(keys[i][1]));
+        b->setToolTip(QString::fromLatin1(keys[i][2]));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] { navigate(i); });
+        nh->addWidget(b);
+    }
+    top->addWidget(nav);
+    top->addSpacing(16);
+    top->addWidget(caption(QStringLiteral("Records:")));
+    recordcountertuner_ = new QLabel;
+    recordcountertuner_->setObjectName(QStringLiteral("recordcountertuner"));
+    recordcountertuner_->setMinimumWidth(50);
+    top->addWidget(recordcountertuner_);
+    outer->addLayout(top);
+
+    // The run's values on the left, the chart and the fit on the right.
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+
+    auto* press = box(QStringLiteral("Barometric Pressure"), QStringLiteral("boxPressure"));
+    auto* gp = new QGridLayout(press);
+    gp->addWidget(boundLabel(QStringLiteral("pressmbtuner"), QStringLiteral("pressuremb")), 0, 0);
+    gp->addWidget(caption(QStringLiteral("mbar")), 0, 1);
+    gp->addWidget(boundLabel(QStringLiteral("presshgtuner"), QStringLiteral("pressurehg")), 1, 0);
+    gp->addWidget(caption(QStringLiteral("\" Hg")), 1, 1);
+    left->addWidget(press);
+
+    auto* temp = box(QStringLiteral("Temperature"), QStringLiteral("boxTemperature"));
+    auto* gt = new QGridLayout(temp);
+    gt->addWidget(boundLabel(QStringLiteral("tempctuner"), QStringLiteral("tempc")), 0, 0);
+    gt->addWidget(caption(QStringLiteral("Deg C")), 0, 1);
+    gt->addWidget(boundLabel(QStringLiteral("tempftuner"), QStringLiteral("tempf")), 1, 0);
+    gt->addWidget(caption(QStringLiteral("Deg F")), 1, 1);
+    left->addWidget(temp);
+
+    auto* hum = box(QStringLiteral("Relative Humidity"), QStringLiteral("boxHumidity"));
+    auto* gh = new QGridLayout(hum);
+    gh->addWidget(boundLabel(QStringLiteral("humidtuner"), QStringLiteral("humidity")), 0, 0);
+    gh->addWidget(caption(QStringLiteral("% Rh")), 0, 1);
+    gh->addWidget(boundLabel(QStringLiteral("wetbulbctuner"), QStringLiteral("wetbulbc")), 1, 0);
+    gh->addWidget(caption(QStringLiteral("Wet Bulb (C)")), 1, 1);
+    gh->addWidget(boundLabel(QStringLiteral("wetbulbftuner"), QStringLiteral("wetbulbf")), 2, 0);
+    gh->addWidget(caption(QStringLiteral("Wet Bulb (F)")), 2, 1);
+    left->addWidget(hum);
+
+    auto* run = box(QStringLiteral("Run"), QStringLiteral("boxRun"));
+    auto* gr = new QGridLayout(run);
+    gr->addWidget(caption(QStringLiteral("Run #")), 0, 0);
+    gr->addWidget(boundLabel(QStringLiteral("runtuner"), QStringLiteral("run")), 0, 1);
+    gr->addWidget(caption(QStringLiteral("Date")), 1, 0);
+    gr->addWidget(boundLabel(QStringLiteral("racedatetuner"), QStringLiteral("racedate")), 1, 1);
+    gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 2, 0);
+    gr->addWidget(boundLabel(QStringLiteral("hcftuner"), QStringLiteral("hcf")), 2, 1);
+    gr->addWidget(ownRows, 3, 0, 1, 2);
+    left->addWidget(run);
+    left->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    const QString texts[] = {QStringLiteral("Clear Tuner"), QStringLiteral("Delete Record"),
+                             QStringLiteral("Quit Tuner")};
+    const QString objects[] = {names_.clear, names_.remove, names_.quit};
+    QPushButton* made[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        made[i] = new QPushButton(texts[i]);
+        made[i]->setObjectName(objects[i]);
+        made[i]->setAutoDefault(false);
+        buttons->addWidget(made[i]);
+    }
+    connect(made[0], &QPushButton::clicked, this, &TunerWindow::clearTuner);
+    connect(made[1], &QPushButton::clicked, this, &TunerWindow::deleteRecord);
+    connect(made[2], &QPushButton::clicked, this, &QWidget::close);
+    left->addLayout(buttons);
+    columns->addLayout(left, 0);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(chart, 1);
+    right->addWidget(fitPanel, 0);
+    columns->addLayout(right, 1);
+    outer->addLayout(columns, 1);
+
+    setStyleSheet(QStringLiteral(
+        "QLabel#dbnametuner { font-size: 18pt; font-weight: bold; color: #12365c; }"
+        "QLabel#recordcountertuner { font-weight: bold; }"
+        "QLabel[value=\"true\"] { font-weight: bold; background: #f4f7fb; padding: 2px 6px; }"
+        "QLabel[small=\"true\"] { font-size: 8pt; color: #555; }"
+        "QGroupBox { font-weight: bold; border: 1px solid #9aa7b8; border-radius: 4px;"
+        " margin-top: 1.2em; padding-top: 4px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #12365c; }"
+        "QGroupBox QLabel, QGroupBox QLineEdit, QGroupBox QPushButton { font-weight: normal; }"
+        "QGroupBox QLabel[value=\"true\"] { font-weight: bold; }"
+        "QLineEdit#ratiocalc { font-weight: bold; font-size: 12pt; }"));
+}
+
+bool TunerWindow::guarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const store::Error& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return false;
+    }
+}
+
+void TunerWindow::load() {
+    guarded([&] {
+        rs_->setSource(names_.table.toStdString());
+        rs_->setReadOnly(false);
+        rs_->reload();
+        if (rs_->recordCount() > 0) {
+            rs_->moveLast();
+            setCounterFromSet();
+        }
+    });
+    showCurrent();
+}
+
+void TunerWindow::reloadSource() {
+    rs_->reload();
+    rs_->moveFirst();
+}
+
+void TunerWindow::refreshInTableOrder() {
+    guarded([&] {
+        rs_->setSource(names_.table.toStdString());
+        reloadSource();
+    });
+    showCurrent();
+}
+
+std::optional<QString> TunerWindow::sourceName() const {
+    // The table's own order, whatever order the window shows.
+    try {
+        store::RecordSet own(db_);
+        own.setSource(names_.table.toStdString());
+        own.reload();
+        if (own.recordCount() == 0)
+            return std::nullopt;
+        const auto v = own.rowAt(0, {"dbname"}).values.front();
+        if (!v || v->empty())
+            return std::nullopt;
+        return QString::fromStdString(*v);
+    } catch (const store::Error&) {
+        return std::nullopt;
+    }
+}
+
+void TunerWindow::setSourceName(const QString& name) {
+    dbnametuner_->setText(name);
+}
+
+QString TunerWindow::counterText() const {
+    return recordcountertuner_->text();
+}
+
+void TunerWindow::setCounter(int count) {
+    recordcountertuner_->setText(QString::number(count));
+}
+
+void TunerWindow::setCounterFromSet() {
+    setCounter(rs_->recordCount());
+}
+
+bool TunerWindow::importRows(const std::vector<std::string>& fields,
+                             const std::vector<std::vector<std::optional<std::string>>>& rows) {
+    const bool ok = guarded([&] { rs_->appendRows(fields, rows); });
+    guarded([&] {
+        setCounterFromSet();
+        reloadSource();
+    });
+    showCurrent();
+    return ok;
+}
+
+void TunerWindow::reloadFromFile() {
+    guarded([&] {
+        reloadSource();
+        // A counter left blank by the load stays blank while nothing is there.
+        if (!counterText().isEmpty() || rs_->recordCount() > 0)
+            setCounterFromSet();
+    });
+    showCurrent();
+}
+
+void TunerWindow::afterRollback() {
+    if (!rs_->isBound())
+        return;
+    if (!counterText().isEmpty() || rs_->recordCount() > 0)
+        setCounterFromSet();
+    showCurrent();
+}
+
+void TunerWindow::showCurrent(bool recordsChanged) {
+    for (const auto& b : bound_) {
+        std::optional<std::string> v;
+        try {
+            v = rs_->hasCurrent() ? rs_->value(b.field) : std::nullopt;
+        } catch (const store::Error&) {
+        }
+        QString text = v ? QString::fromStdString(*v) : QString();
+        if (b.fixedPoint && v) {
+            if (const auto n = calc::readStrict(*v))
+                if (const auto t = calc::fourDecimalText(*n))
+                    text = QString::fromStdString(*t);
+        }
+        b.label->setText(text);
+    }
+    redrawChart(recordsChanged);
+}
+
+void TunerWindow::navigate(int how) {
+    guarded([&] {
+        switch (how) {
+        case 0:
+            rs_->moveFirst();
+            break;
+        case 1:
+            rs_->movePrevious();
+            if (rs_->bof())
+                rs_->moveFirst();
+            break;
+        case 2:
+            rs_->moveNext();
+            if (rs_->eof())
+                rs_->moveLast();
+            break;
+        default:
+            rs_->moveLast();
+            break;
+        }
+    });
+    showCurrent(false);
+}
+
+void TunerWindow::clearTuner() {
+    if (rs_->recordCount() == 0)
+        return;
+    guarded([&] {
+        rs_->deleteAll();
+        setCounterFromSet();
+    });
+    showCurrent();
+}
+
+void TunerWindow::deleteRecord() {
+    if (rs_->recordCount() == 0 || !rs_->hasCurrent())
+        return;
+    guarded([&] {
+        rs_->deleteCurrent();
+        rs_->movePrevious();
+        if (rs_->bof())
+            rs_->moveFirst();
+        setCounterFromSet();
+    });
+    showCurrent();
+}
+
+void TunerWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    event->accept();
+}
+
+} // namespace tuners
