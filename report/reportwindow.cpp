@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -228,7 +229,13 @@ void ReportWindow::buildUi() {
     charts->addWidget(hcfChart_, 1);
     body->addLayout(left, 0);
     body->addLayout(charts, 1);
-    top->addWidget(body_, 1);
+    // The summary and charts scroll on a small screen (or with scaling turned up).
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("reportScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body_);
+    top->addWidget(scroll, 1);
 }
 
 void ReportWindow::setSource(const RunSource& source) {

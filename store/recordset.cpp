@@ -748,7 +748,7 @@ void RecordSet::appendRows(const std::vector<std::string>& fields,
                      what);
         for (const auto& r : rows) {
             for (std::size_t k = 0; k < idx.size(); ++k)
-                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[idx[k]], r[k]);
+                bindFieldValue(st, static_cast<int>(k) + 1, fieldTypes_[idx[k]], r[k]);
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
         }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,7 +185,16 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     right->addWidget(chart, 1);
     right->addWidget(fitPanel, 0);
     columns->addLayout(right, 1);
-    outer->addLayout(columns, 1);
+    // The records and the chart scroll on a small screen (or with scaling turned up);
+    // the name, navigator and counter stay in sight.
+    auto* body = new QWidget;
+    body->setLayout(columns);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("tunerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
 
     setStyleSheet(QStringLiteral(
         "QLabel#dbnametuner { font-size: 18pt; font-weight: bold; color: #12365c; }"

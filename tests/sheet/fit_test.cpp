@@ -10,11 +10,18 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "app/about.h"
 #include "fixture.h"
+#include "report/reportwindow.h"
+#include "sheet/backup.h"
+#include "sheet/createdelete.h"
 #include "sheet/dialogs.h"
+#include "tuners/predtuner.h"
+#include "tuners/tstuner.h"
 
 namespace sheettest {
 namespace {
@@ -50,16 +57,46 @@ struct WindowCase {
     WindowFactory make; // null: the run sheet itself
 };
 
-const WindowCase kWindows[] = {
-    {"Form1", nullptr},
-    {"Form2",
-     [](QWidget* s) { return std::make_unique<sheet::CommentsDialog>(QStringLiteral("x"), s); }},
-    {"Form3", [](QWidget* s) { return std::make_unique<sheet::DeleteRecordDialog>(s); }},
-};
+// Every window of the program, made over the sheet as the program makes it.
+std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& db) {
+    auto* sh = &sheet;
+    auto* d = &db;
+    return {
+        {"Form1", nullptr},
+        {"Form2",
+         [](QWidget* s) {
+             return std::make_unique<sheet::CommentsDialog>(QStringLiteral("x"), s);
+         }},
+        {"Form3", [](QWidget* s) { return std::make_unique<sheet::DeleteRecordDialog>(s); }},
+        {"Form4",
+         [sh, d](QWidget* s) { return std::make_unique<sheet::CreateDatabaseDialog>(*sh, *d, s); }},
+        {"Form5",
+         [sh, d](QWidget* s) { return std::make_unique<sheet::DeleteDatabaseDialog>(*sh, *d, s); }},
+        {"Form6",
+         [sh, d](QWidget* s) {
+             auto w = std::make_unique<sheet::BackupProgressDialog>(
+                 *sh, *d, std::filesystem::path("/nonexistent/drvldbse.mdb"), s);
+             return w;
+         }},
+        {"Form7", [d](QWidget*) { return std::make_unique<tuners::ThrottleStopTuner>(*d); }},
+        {"Form8", [d](QWidget*) { return std::make_unique<tuners::PredictionTuner>(*d); }},
+        {"Form9",
+         [sh, d](QWidget* s) { return std::make_unique<sheet::SeedChoiceDialog>(*sh, *d, s); }},
+        {"Form10",
+         [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
+        {"Form11",
+         [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
+        {"frmAbout",
+         [](QWidget* s) {
+             return std::make_unique<app::AboutWindow>(QStringLiteral("/home/racer/drvldbse.mdb"),
+                                                       s);
+         }},
+    };
+}
 
 TEST_F(FitTest, EveryWindowFitsTheScreen) {
     open({{"Runs", sampleRuns(3)}});
-    for (const auto& c : kWindows) {
+    for (const auto& c : windows(*sheet_, *db_)) {
         std::unique_ptr<QWidget> owned = c.make ? c.make(sheet_.get()) : nullptr;
         QWidget* window = owned ? owned.get() : sheet_.get();
         window->ensurePolished();
@@ -170,6 +207,33 @@ TEST_F(FitTest, ThePredictionsAreTheLargestNumbersOnTheSheet) {
             EXPECT_GT(QFontInfo(w(name)->font()).pixelSize(),
                       QFontInfo(w(other)->font()).pixelSize())
                 << name << " beside " << other;
+    }
+}
+
+} // namespace
+} // namespace sheettest
+
+namespace sheettest {
+namespace {
+
+// Each small window has exactly the title-bar boxes its description gives it: a close
+// box or none, and never a minimise or maximise box.
+TEST_F(FitTest, SmallWindowsHaveExactlyTheirTitleBarBoxes) {
+    open({{"Runs", sampleRuns(2)}});
+    const std::pair<const char*, bool> closeBox[] = {
+        {"Form2", true},  {"Form3", false}, {"Form4", false}, {"Form5", false},
+        {"Form6", true},  {"Form9", true},  {"Form10", true},
+    };
+    for (const auto& c : windows(*sheet_, *db_)) {
+        for (const auto& [name, close] : closeBox) {
+            if (QLatin1String(c.name) != QLatin1String(name))
+                continue;
+            auto window = c.make(sheet_.get());
+            const auto f = window->windowFlags();
+            EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), close) << name;
+            EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint) << name;
+            EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint) << name;
+        }
     }
 }
 
