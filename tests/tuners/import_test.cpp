@@ -137,6 +137,20 @@ TEST_F(ImportTest, AllTakesTheRecordSetASelectionIncluded) {
     EXPECT_EQ(runsIn("tstuner"), (QStringList{"2", "3"}));
 }
 
+TEST_F(ImportTest, AllTakesAQueryResultBrowsedOnTheSheet) {
+    openTs();
+    trigger("query");
+    type("quarter", "10.[36]");
+    click("querybutt");
+    ASSERT_EQ(text("recordcounter"), "2");
+    trigger("all");
+    EXPECT_EQ(runsIn("tstuner"), (QStringList{"2", "3"}));
+    // The sheet stays on the result, on its last run.
+    EXPECT_EQ(sheet_->mode(), sheet::Mode::Query);
+    EXPECT_EQ(text("run"), "3");
+    EXPECT_EQ(text("recordcounter"), "2");
+}
+
 TEST_F(ImportTest, AnEmptyRecordSetCopiesNothing) {
     db_->exec("DELETE FROM Beta");
     trigger("mnudb(1)");
