@@ -81,6 +81,26 @@ TEST_F(CsvIoTest, ExportWritesTheRunDatabaseAndSaysSo) {
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
 }
 
+TEST_F(CsvIoTest, ExportWritesTheQueryResultWhileOneIsBrowsed) {
+    trigger("query");
+    type("runquery", "[24]");
+    click("querybutt");
+    ASSERT_EQ(text("recordcounter"), QStringLiteral("2"));
+    const QString path = file(QStringLiteral("result.csv"));
+    ui::setNextPath(path);
+    trigger("mnuexportcsv");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ShownMessage>{
+                  {QStringLiteral("2 runs were written to %1.").arg(QDir::toNativeSeparators(path)),
+                   MessageIcon::Plain}}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4); // header, runs 2 and 4
+    EXPECT_TRUE(lines[1].contains(",2,2026-05-02,R,")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(",4,2026-05-04,R,")) << lines[2].toStdString();
+}
+
 TEST_F(CsvIoTest, ImportAppendsShowsTheLastRunAndTheNewCount) {
     ui::setNextPath(file(QStringLiteral("in.csv"),
                          "Quarter,Lane,comments\r\n10.61,R,\"first, \"\"new\"\"\"\r\n10.62,L,\r\n"
