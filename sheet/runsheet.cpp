@@ -706,8 +706,10 @@ bool RunSheet::load() {
 }
 
 void RunSheet::bindRunDatabase(const QString& name) {
-    dbname_->setText(name);
+    // Nothing changes until the bind has worked: a failed one leaves the sheet on the
+    // run database, name and constants it had.
     const auto binding = store::Catalogue::bind(*rs_, name.toStdString());
+    dbname_->setText(name);
     tscalcd_ = binding.tscalcd;
     predcalcd_ = binding.predcalcd;
     showCurrent();

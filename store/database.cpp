@@ -12,6 +12,7 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 
@@ -21,33 +22,6 @@ namespace {
 std::string fileText(const fs::path& file) {
     return "The database file " + inQuotes(file.string());
 }
-
-// An atomic step of our own: nested inside the racer's open transaction it becomes
-// part of it; on its own it is a transaction. Undone unless released.
-class Savepoint {
-public:
-    explicit Savepoint(Database& db) : db_(db), alone_(!db.inTransaction()) {
-        db_.exec("SAVEPOINT store_step");
-    }
-    ~Savepoint() {
-        if (released_)
-            return;
-        // Undo the step. Standing alone it is rolled back whole, so the file is not
-        // touched at all; inside a transaction only the step goes.
-        sqlite3_exec(db_.handle(),
-                     alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step", nullptr,
-                     nullptr, nullptr);
-    }
-    void release() {
-        db_.exec("RELEASE store_step");
-        released_ = true;
-    }
-
-private:
-    Database& db_;
-    bool alone_;
-    bool released_ = false;
-};
 
 bool tableExistsExact(sqlite3* db, std::string_view name) {
     Statement st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
@@ -246,12 +220,12 @@ std::unique_ptr<Database> Database::create(const fs::path& file,
     try {
         d.reset(new Database(openHandle(file, SQLITE_OPEN_READWRITE), file));
         d->configure();
-        Savepoint step(*d);
+        Transaction step(*d);
         d->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
         d->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
         d->createTunerTables();
         d->createRunDatabase(firstRunDatabase, kDefaultSeedTsRatio, kDefaultSeedPredExponent);
-        step.release();
+        step.commit();
     } catch (...) {
         // The file is the one made just now: take it away rather than leave half a
         // database for the next start to refuse.
@@ -347,23 +321,19 @@ void Database::createRunTable(const std::string& name) {
     const std::string index = "CREATE INDEX " + quoteIdentifier(runIndexName(name)) + " ON " +
                               quoteIdentifier(name) + " (\"run\" ASC)";
     const std::string what = "Could not create the run database " + inQuotes(name);
-    try {
-        Savepoint step(*this);
+    guardWrite([&] {
+        Transaction step(*this);
         Statement(db_, sql, what).run(what);
         Statement(db_, index, what).run(what);
-        step.release();
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
 }
 
 void Database::addFirstRecord(const std::string& name, float tscalcd, float predcalcd) {
     const std::string what = "Could not write the first record of " + inQuotes(name);
     if (!hasTable(name))
         throw Error(what + ": there is no such table.");
-    try {
+    guardWrite([&] {
         Statement st(db_,
                      "INSERT INTO " + quoteIdentifier(name) +
                          " (\"run\", \"tscalcd\", \"tsratio\", \"predcalcd\") VALUES (1, ?1, "
@@ -373,18 +343,14 @@ void Database::addFirstRecord(const std::string& name, float tscalcd, float pred
         st.bind(2, calc::sevenDigitText(tscalcd));
         st.bind(3, static_cast<double>(predcalcd));
         st.run(what);
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
 }
 
 void Database::createRunDatabase(const std::string& name, float tscalcd, float predcalcd) {
-    Savepoint step(*this);
+    Transaction step(*this);
     createRunTable(name);
     addFirstRecord(name, tscalcd, predcalcd);
-    step.release();
+    step.commit();
 }
 
 void Database::dropTable(const std::string& name) {
@@ -401,13 +367,7 @@ void Database::dropTable(const std::string& name) {
                     [&](const std::string& t) { return equalsNoCase(t, name); }))
         throw Error("The run database " + inQuotes(name) + " is open and cannot be deleted.");
     const std::string what = "Could not delete the run database " + inQuotes(name);
-    try {
-        Statement(db_, "DROP TABLE " + quoteIdentifier(name), what).run(what);
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    guardWrite([&] { Statement(db_, "DROP TABLE " + quoteIdentifier(name), what).run(what); });
 }
 
 void Database::createTunerTable(std::string_view name, const std::vector<FieldDef>& fields) {
@@ -428,16 +388,12 @@ void Database::createTunerTable(std::string_view name, const std::vector<FieldDe
 }
 
 void Database::createTunerTables() {
-    try {
-        Savepoint step(*this);
+    guardWrite([&] {
+        Transaction step(*this);
         createTunerTable(kTsTuner, tsTunerFields());
         createTunerTable(kPredTuner, predTunerFields());
-        step.release();
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
 }
 
 Database::Constants Database::firstRecordConstants(const std::string& runDatabase) const {
@@ -455,21 +411,9 @@ Database::Constants Database::firstRecordConstants(const std::string& runDatabas
     Constants c;
     if (!st.step(what))
         return c;
-    auto single = [&](int col) -> float {
-        switch (sqlite3_column_type(st.get(), col)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return static_cast<float>(st.real(col));
-        case SQLITE_TEXT: {
-            const auto v = calc::readStrict(st.text(col));
-            return v ? static_cast<float>(*v) : 0.0f;
-        }
-        default:
-            return 0.0f;
-        }
-    };
-    c.tscalcd = single(0);
-    c.predcalcd = single(1);
+    // The same reading of a stored Single as the record set's: 0 where none.
+    c.tscalcd = singleOf(readColumn(st.get(), 0, FieldType::Single)).value_or(0.0f);
+    c.predcalcd = singleOf(readColumn(st.get(), 1, FieldType::Single)).value_or(0.0f);
     return c;
 }
 
@@ -534,6 +478,16 @@ void Database::notifyRollback() {
         l.second();
 }
 
+void Database::guardWrite(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
 bool Database::noteWriteFailure() {
     if (userTransaction_ && !inTransaction()) {
         // SQLite rolled the transaction back itself (disk full, I/O error).
@@ -564,6 +518,28 @@ void Database::exec(const std::string& sql) {
         sqlite3_free(err);
         throw Error("The database file could not be changed: " + msg + ".");
     }
+}
+
+} // namespace store
+
+namespace store {
+
+Transaction::Transaction(Database& db) : db_(db), alone_(!db.inTransaction()) {
+    db_.exec("SAVEPOINT store_step");
+}
+
+Transaction::~Transaction() {
+    if (committed_)
+        return;
+    // Standing alone the step is rolled back whole, so the file is not touched at
+    // all; inside an open transaction only the step goes.
+    sqlite3_exec(db_.handle(), alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step",
+                 nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.exec("RELEASE store_step");
+    committed_ = true;
 }
 
 } // namespace store

@@ -98,6 +98,10 @@ public:
     // Runs one statement with no result, bound to no value (internal SQL only).
     void exec(const std::string& sql);
 
+    // Runs a write step. When it fails and SQLite has rolled the open transaction back
+    // by itself (disk full, I/O error), everyone is told and the message says so.
+    void guardWrite(const std::function<void()>& step);
+
 private:
     friend class RecordSet;
     Database(sqlite3* db, std::filesystem::path path);
@@ -118,6 +122,23 @@ private:
     int nextListener_ = 1;
     std::vector<RecordSet*> recordSets_;
     bool userTransaction_ = false;
+};
+
+// An atomic step: on its own it is a transaction; begun while another is open (the
+// run sheet's edit transaction) it becomes part of that one. Undone unless committed,
+// so a step that throws leaves nothing of itself behind. Steps nest.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool alone_;
+    bool committed_ = false;
 };
 
 // A table or field name as a quoted SQL identifier ("a""b").

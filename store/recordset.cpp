@@ -2,91 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include <sqlite3.h>
 
-#include "calc/numbers.h"
 #include "store/error.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 
 namespace {
-// A stored number as a Single; no value when it lies beyond single precision.
-std::optional<float> toSingle(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return static_cast<float>(v);
-}
-
-bool isBlankText(std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
-}
-
-bool isText(FieldType t) {
-    return t == FieldType::Text || t == FieldType::Memo;
-}
-
-bool isLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-// 'YYYY-MM-DD', a real calendar date, nothing else.
-bool isIsoDate(std::string_view s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    auto num = [&](std::size_t from, std::size_t len, int& out) {
-        out = 0;
-        for (std::size_t i = from; i < from + len; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                return false;
-            out = out * 10 + (s[i] - '0');
-        }
-        return true;
-    };
-    int y = 0, m = 0, d = 0;
-    if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d))
-        return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return false;
-    return d <= kDays[m - 1] + ((m == 2 && isLeap(y)) ? 1 : 0);
-}
-
-// A column of a result row as the text the field shows; `number` keeps a stored
-// number exactly (a Single's 7-digit text alone would not give the float back).
-void decodeColumn(sqlite3_stmt* st, int col, FieldType type, std::optional<std::string>& text,
-                  std::optional<double>& number) {
-    number.reset();
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL:
-        text.reset();
-        return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(st, col);
-        number = d;
-        std::optional<std::string> t;
-        if (type == FieldType::Single)
-            t = calc::sevenDigitText(d);
-        else if (type == FieldType::Double)
-            t = calc::fifteenDigitText(d);
-        if (t) {
-            text = std::move(t);
-            return;
-        }
-        break; // SQLite's own rendering below
-    }
-    default:
-        break;
-    }
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    text = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-}
-
 // A LIKE pattern matching texts that begin with `prefix` (\ escapes).
 std::string likePrefix(std::string_view prefix) {
     std::string out;
@@ -97,38 +23,6 @@ std::string likePrefix(std::string_view prefix) {
     }
     out += '%';
     return out;
-}
-
-// Binds a pending text (already checked by RecordSet::encode) as the field stores it.
-void bindValue(Statement& st, int param, FieldType type, const std::optional<std::string>& text) {
-    if (!text) {
-        st.bindNull(param);
-        return;
-    }
-    if (isText(type) || type == FieldType::Date) {
-        if (type == FieldType::Date && isBlankText(*text))
-            st.bindNull(param);
-        else
-            st.bind(param, std::string_view(*text));
-        return;
-    }
-    const auto v = calc::readStrict(*text);
-    if (!v) {
-        st.bindNull(param); // blank: Null
-        return;
-    }
-    switch (type) {
-    case FieldType::Integer:
-        st.bind(param, static_cast<std::int64_t>(*v));
-        break;
-    case FieldType::Single:
-        // The double of the float, so the stored value is the Single exactly.
-        st.bind(param, static_cast<double>(static_cast<float>(*v)));
-        break;
-    default:
-        st.bind(param, *v);
-        break;
-    }
 }
 
 // The place "after the last record" that an addNew() at the end keeps.
@@ -146,21 +40,15 @@ RecordSet::~RecordSet() {
 }
 
 void RecordSet::setSource(const std::string& table) {
-    table_ = table;
-    conditions_.clear();
-    orderField_.clear();
+    wanted_ = Source{table, {}, {}};
 }
 
 void RecordSet::setSelection(const std::string& table, std::vector<PrefixCondition> conditions) {
-    table_ = table;
-    conditions_ = std::move(conditions);
-    orderField_.clear();
+    wanted_ = Source{table, std::move(conditions), {}};
 }
 
 void RecordSet::setSortedSource(const std::string& table, const std::string& orderField) {
-    table_ = table;
-    conditions_.clear();
-    orderField_ = orderField;
+    wanted_ = Source{table, {}, orderField};
 }
 
 int RecordSet::findField(std::string_view field) const {
@@ -192,14 +80,28 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
 }
 
 void RecordSet::reload() {
-    if (bound_ && hasPending() && !readOnly_)
-        writePending();
-    if (table_.empty())
+    try {
+        if (bound_ && hasPending() && !readOnly_)
+            writePending();
+        open();
+    } catch (...) {
+        // A source that cannot be opened is not kept for the next reload either.
+        if (bound_)
+            wanted_ = open_;
+        throw;
+    }
+}
+
+void RecordSet::open() {
+    const std::string& table = wanted_.table;
+    const auto& conditions = wanted_.conditions;
+    const std::string& orderField = wanted_.orderField;
+    if (table.empty())
         throw Error("No table has been chosen to open.");
     sqlite3* h = db_.handle();
-    const auto stored = db_.storedTableName(table_);
+    const auto stored = db_.storedTableName(table);
     if (!stored)
-        throw Error("There is no table named " + inQuotes(table_) + ".");
+        throw Error("There is no table named " + inQuotes(table) + ".");
     const std::string what = "Could not open " + inQuotes(*stored);
 
     // Everything is built aside first: a failed reload leaves the set as it was.
@@ -221,10 +123,8 @@ void RecordSet::reload() {
             continue;
         // A column default is a constant expression of the table's own definition.
         Statement d(h, "SELECT " + defaultSql[i], what);
-        if (d.step(what)) {
-            std::optional<double> unused;
-            decodeColumn(d.get(), 0, types[i], defaults[i], unused);
-        }
+        if (d.step(what))
+            defaults[i] = readColumn(d.get(), 0, types[i]).text;
     }
     auto fieldOf = [&](const std::string& field) -> const std::string& {
         for (const auto& n : names) {
@@ -240,19 +140,19 @@ void RecordSet::reload() {
 
     std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
-    for (std::size_t i = 0; i < conditions_.size(); ++i) {
-        const std::string col = quoteIdentifier(fieldOf(conditions_[i].field));
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const std::string col = quoteIdentifier(fieldOf(conditions[i].field));
         const std::string p = std::to_string(params.size() + 1);
         const std::string q = std::to_string(params.size() + 2);
         // LIKE narrows (ignoring case); the substr comparison makes the prefix exact.
         sql += (i == 0 ? " WHERE " : " AND ");
         sql += col + " LIKE ?" + p + " ESCAPE '\\' AND substr(" + col + ", 1, length(?" + q +
                ")) = ?" + q;
-        params.push_back(likePrefix(conditions_[i].prefix));
-        params.push_back(conditions_[i].prefix);
+        params.push_back(likePrefix(conditions[i].prefix));
+        params.push_back(conditions[i].prefix);
     }
-    if (!orderField_.empty())
-        sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";
+    if (!orderField.empty())
+        sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField)) + ", rowid";
     else
         sql += " ORDER BY rowid";
 
@@ -285,7 +185,8 @@ void RecordSet::reload() {
     defaults_ = std::move(defaults);
     rowStmt_ = std::move(rowStmt);
     rowids_ = std::move(ids);
-    sortedByRowid_ = orderField_.empty();
+    sortedByRowid_ = orderField.empty();
+    open_ = wanted_;
     readOnly_ = wantReadOnly_;
     bound_ = true;
     pos_ = rowids_.empty() ? -1 : 0;
@@ -306,7 +207,6 @@ void RecordSet::close() {
     fieldTypes_.clear();
     defaults_.clear();
     cache_.clear();
-    cacheNumber_.clear();
     cacheValid_ = false;
     pending_.clear();
     newPending_ = false;
@@ -438,16 +338,14 @@ void RecordSet::loadCurrent() const {
     if (cacheValid_ && cacheChanges_ == changes)
         return;
     cacheChanges_ = changes;
-    cache_.assign(fieldNames_.size(), std::nullopt);
-    cacheNumber_.assign(fieldNames_.size(), std::nullopt);
+    cache_.assign(fieldNames_.size(), StoredValue{});
     if (onStoredRecord() && rowStmt_) {
         Statement& st = *rowStmt_;
         st.bind(1, rowids_[pos_]);
         try {
             if (st.step("Could not read the record")) {
                 for (std::size_t i = 0; i < fieldNames_.size(); ++i)
-                    decodeColumn(st.get(), static_cast<int>(i), fieldTypes_[i], cache_[i],
-                                 cacheNumber_[i]);
+                    cache_[i] = readColumn(st.get(), static_cast<int>(i), fieldTypes_[i]);
             }
         } catch (...) {
             st.reset();
@@ -470,7 +368,7 @@ std::optional<std::string> RecordSet::value(std::string_view field) const {
     if (newPending_)
         return defaults_[i];
     loadCurrent();
-    return cache_[i];
+    return cache_[i].text;
 }
 
 std::optional<std::string> RecordSet::storedValue(std::string_view field) const {
@@ -478,95 +376,26 @@ std::optional<std::string> RecordSet::storedValue(std::string_view field) const 
     if (i < 0 || !onStoredRecord())
         return std::nullopt;
     loadCurrent();
-    return cache_[i];
+    return cache_[i].text;
 }
 
 std::optional<float> RecordSet::singleValue(std::string_view field) const {
     const int i = findField(field);
     if (i < 0 || !hasCurrent())
         return std::nullopt;
-    auto fromText = [](const std::optional<std::string>& t) -> std::optional<float> {
-        if (!t)
-            return std::nullopt;
-        const auto v = calc::readStrict(*t);
-        if (!v)
-            return std::nullopt;
-        return toSingle(*v);
-    };
     for (const auto& [idx, text] : pending_) {
         if (idx == i)
-            return fromText(text);
+            return singleOfText(text);
     }
     if (newPending_)
-        return fromText(defaults_[i]);
+        return singleOfText(defaults_[i]);
     loadCurrent();
-    if (cacheNumber_[i])
-        return toSingle(*cacheNumber_[i]);
-    return fromText(cache_[i]);
+    return singleOf(cache_[i]);
 }
 
 std::optional<std::string> RecordSet::canonical(int fieldIndex,
                                                 const std::optional<std::string>& text) const {
-    if (!text)
-        return std::nullopt;
-    const FieldType type = fieldTypes_[fieldIndex];
-    if (isText(type))
-        return text;
-    if (isBlankText(*text))
-        return std::nullopt;
-    return encode(fieldIndex, text);
-}
-
-std::string RecordSet::encode(int fieldIndex, const std::optional<std::string>& text) const {
-    if (!text)
-        return {};
-    const std::string& name = fieldNames_[fieldIndex];
-    const std::string& t = *text;
-    switch (fieldTypes_[fieldIndex]) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        return t;
-    case FieldType::Integer: {
-        const auto v = calc::readStrict(t);
-        if (!v || std::floor(*v) != *v)
-            throw Error("The field " + inQuotes(name) + " takes a whole number; " + inQuotes(t) +
-                        " is not one.");
-        if (*v < -32768.0 || *v > 32767.0)
-            throw Error("The field " + inQuotes(name) + " takes a whole number from -32768 to " +
-                        "32767; " + inQuotes(t) + " is outside.");
-        return std::to_string(static_cast<int>(*v));
-    }
-    case FieldType::Single: {
-        const auto v = calc::readStrict(t);
-        if (!v)
-            throw Error("The field " + inQuotes(name) + " takes a number; " + inQuotes(t) +
-                        " is not one.");
-        // sevenDigitText rounds to single precision itself and refuses what overflows it
-        // (a plain cast of such a double to float would be undefined).
-        const auto s = calc::sevenDigitText(*v);
-        if (!s)
-            throw Error("The number " + inQuotes(t) + " is too large for the field " +
-                        inQuotes(name) + ".");
-        return *s;
-    }
-    case FieldType::Double: {
-        const auto v = calc::readStrict(t);
-        if (!v)
-            throw Error("The field " + inQuotes(name) + " takes a number; " + inQuotes(t) +
-                        " is not one.");
-        const auto s = calc::fifteenDigitText(*v);
-        if (!s)
-            throw Error("The number " + inQuotes(t) + " is too large for the field " +
-                        inQuotes(name) + ".");
-        return *s;
-    }
-    case FieldType::Date:
-        if (!isIsoDate(t))
-            throw Error("The field " + inQuotes(name) + " takes a date written YYYY-MM-DD; " +
-                        inQuotes(t) + " is not one.");
-        return t;
-    }
-    return t;
+    return canonicalText(fieldNames_[fieldIndex], fieldTypes_[fieldIndex], text);
 }
 
 void RecordSet::setValue(std::string_view field, std::optional<std::string> text) {
@@ -644,7 +473,7 @@ void RecordSet::writePending() {
         throw Error("The run database is open read-only: nothing can be stored.");
     const std::string what = "Could not store the record in " + inQuotes(retained_);
     sqlite3* h = db_.handle();
-    try {
+    db_.guardWrite([&] {
         if (newPending_) {
             std::string cols, marks;
             for (std::size_t k = 0; k < pending_.size(); ++k) {
@@ -691,11 +520,7 @@ void RecordSet::writePending() {
             pending_.clear();
         }
         cacheValid_ = false;
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
 }
 
 void RecordSet::deleteCurrent() {
@@ -708,16 +533,12 @@ void RecordSet::deleteCurrent() {
     if (!onStoredRecord())
         throw Error("There is no current record to delete.");
     const std::string what = "Could not delete the record from " + inQuotes(retained_);
-    try {
+    db_.guardWrite([&] {
         Statement st(db_.handle(),
                      "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
         st.bind(1, rowids_[pos_]);
         st.run(what);
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
     pending_.clear();
     deletedRowid_ = rowids_[pos_];
     rowids_.erase(rowids_.begin() + pos_);

@@ -13,11 +13,10 @@
 #include "store/database.h"
 #include "store/runtable.h"
 
-struct sqlite3_stmt;
-
 namespace store {
 
 class Statement;
+struct StoredValue;
 
 // A query-by-example condition: the field's text begins with `prefix`.
 struct PrefixCondition {
@@ -43,8 +42,9 @@ public:
     // The whole table in ascending order of `orderField` (Nulls first, ties in stored
     // order), as the tuners sort their records.
     void setSortedSource(const std::string& table, const std::string& orderField);
-    const std::string& table() const { return table_; }
-    bool isSelection() const { return !conditions_.empty(); }
+    // The table the set has open (once bound; before, the source set last).
+    const std::string& table() const { return bound_ ? open_.table : wanted_.table; }
+    bool isSelection() const { return bound_ && !open_.conditions.empty(); }
 
     // Read-only flag; takes effect at the next reload.
     void setReadOnly(bool readOnly) { wantReadOnly_ = readOnly; }
@@ -53,7 +53,8 @@ public:
 
     // Writes pending values (when writable), then opens the source afresh: the first
     // record is current (BOF and EOF both when empty). A source that cannot be opened
-    // throws and leaves the set on what it had open.
+    // throws and leaves the set exactly as it was: on what it had open, with that as
+    // its source again.
     void reload();
     // Lets the table go (dropTable may then drop it); pending values are dropped.
     void close();
@@ -133,11 +134,19 @@ private:
     void writePending();
     void loadCurrent() const;
     int findField(std::string_view field) const;
-    std::string encode(int fieldIndex, const std::optional<std::string>& text) const;
+
+    void open();
+
+    // What to open: a table, a selection of it or the table sorted by a field.
+    struct Source {
+        std::string table;
+        std::vector<PrefixCondition> conditions;
+        std::string orderField;
+    };
 
     Database& db_;
-    std::string table_;
-    std::vector<PrefixCondition> conditions_;
+    Source wanted_; // taken at the next reload
+    Source open_;   // what the set has open
     bool wantReadOnly_ = true;
     bool readOnly_ = true;
     bool bound_ = false;
@@ -152,15 +161,13 @@ private:
     bool newPending_ = false;
 
     mutable bool cacheValid_ = false;
-    mutable std::vector<std::optional<std::string>> cache_;
+    mutable std::vector<StoredValue> cache_; // the current record as stored
     std::vector<std::pair<int, std::optional<std::string>>> pending_;
 
-    std::string orderField_; // sorted source (setSortedSource), else empty
-    std::string rowidSql_;   // lists the open source's records
+    std::string rowidSql_; // lists the open source's records
     std::vector<std::string> rowidParams_;
-    bool sortedByRowid_ = true;          // rowids_ ascending (no sort field)
-    std::unique_ptr<Statement> rowStmt_; // reads the current record, kept while open
-    mutable std::vector<std::optional<double>> cacheNumber_; // stored numbers, exact
+    bool sortedByRowid_ = true;              // rowids_ ascending (no sort field)
+    std::unique_ptr<Statement> rowStmt_;     // reads the current record, kept while open
     mutable std::int64_t cacheChanges_ = -1; // the connection's change count at the read
     std::int64_t deletedRowid_ = 0;          // the record deleteCurrent() took away
     int savedPos_ = -1;                      // the place addNew() left
