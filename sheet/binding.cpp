@@ -80,7 +80,7 @@ void RunSheet::afterLabelChange(const QString& name) {
         optionsFollowFlags();
     } else if (name == QLatin1String("lane")) {
         // The lane list follows the hidden label whenever its caption changes.
-        combo1_->setEditText(controlText(QStringLiteral("lane")));
+        laneBox_->setEditText(controlText(QStringLiteral("lane")));
     }
 }
 
@@ -91,7 +91,7 @@ void RunSheet::showCurrent() {
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
     }
     optionsFollowFlags();
-    combo1_->setEditText(controlText(QStringLiteral("lane")));
+    laneBox_->setEditText(controlText(QStringLiteral("lane")));
     showing_ = false;
 }
 
@@ -101,7 +101,7 @@ void RunSheet::flushControls() {
     if (rs_->isReadOnly() || !rs_->hasCurrent())
         return;
     for (auto& b : bound_) {
-        if (b.widget == combo1_)
+        if (b.widget == laneBox_)
             continue; // the hidden label `lane` carries the lane
         auto v = widgetValue(b.widget);
         if (v != b.shown) {
@@ -116,9 +116,9 @@ void RunSheet::optionsFollowFlags() {
         const QString flag = controlText(QStringLiteral("opt%1").arg(i + 1));
         const bool on = calc::readLenient(flag.toStdString()) == 1.0;
         // Clearing a button of an exclusive group needs the group let go for a moment.
-        options_[i]->setAutoExclusive(false);
-        options_[i]->setChecked(on);
-        options_[i]->setAutoExclusive(true);
+        baselineOptions_[i]->setAutoExclusive(false);
+        baselineOptions_[i]->setChecked(on);
+        baselineOptions_[i]->setAutoExclusive(true);
     }
 }
 

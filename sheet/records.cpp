@@ -206,8 +206,8 @@ void RunSheet::beginNewRun(int lastRun) {
     rs_->addNew();
     showCurrent();
     setControlText(QStringLiteral("run"), QString::number(lastRun + 1));
-    setControlText(QStringLiteral("tsratio"), sevenDigit(tscalcd_));
-    datepick_->setDate(clock_.today());
+    setControlText(QStringLiteral("tsratio"), sevenDigit(tsRatio_));
+    datePicker_->setDate(clock_.today());
 }
 
 void RunSheet::saveAdd() {
@@ -244,7 +244,7 @@ void RunSheet::quitAdd() {
 // --- Comments and lane -------------------------------------------------------------
 
 void RunSheet::openComments() {
-    CommentsDialog dialog(comments_->toPlainText(), this);
+    CommentsDialog dialog(commentsBox_->toPlainText(), this);
     if (dialog.exec() != QDialog::Accepted)
         return; // the close box stores nothing
     if (rs_->isReadOnly() || !rs_->hasCurrent())
@@ -263,7 +263,7 @@ void RunSheet::openComments() {
 void RunSheet::laneChosen() {
     if (showing_)
         return;
-    setControlText(QStringLiteral("lane"), combo1_->currentText());
+    setControlText(QStringLiteral("lane"), laneBox_->currentText());
 }
 
 // --- Exit ----------------------------------------------------------------------------

@@ -55,8 +55,8 @@ public:
     // The run database bound to the sheet (the caption of `dbname`).
     QString currentRunDatabase() const;
     // Tuning constants held in memory while a run database is bound.
-    float tsRatioConstant() const { return tscalcd_; }
-    float predExponentConstant() const { return predcalcd_; }
+    float tsRatioConstant() const { return tsRatio_; }
+    float predExponentConstant() const { return predExponent_; }
     void setTuningConstants(float tscalcd, float predcalcd);
 
     // Binds the run database `name` as the Database menu does (VIEW only).
@@ -125,7 +125,9 @@ private:
     void editKey();
     void addKey();
     void queryKey();
-    void navigate(int how);
+    // The navigator's four keys.
+    enum class Move { First, Previous, Next, Last };
+    void navigate(Move move);
     void returnToDatabase();
     void setTunerMenusEnabled(bool on);
 
@@ -169,8 +171,8 @@ private:
     std::unique_ptr<store::RecordSet> rs_;
     std::unique_ptr<store::Catalogue> catalogue_;
     Mode mode_ = Mode::View;
-    float tscalcd_ = 0.0f;
-    float predcalcd_ = 0.0f;
+    float tsRatio_ = 0.0f;
+    float predExponent_ = 0.0f;
     ui::Clock clock_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
@@ -192,22 +194,22 @@ private:
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
-    QLabel* dbname_ = nullptr;
-    QLabel* recordcounter_ = nullptr;
-    QLabel* status_ = nullptr;
+    QLabel* runDatabaseName_ = nullptr;
+    QLabel* recordCounter_ = nullptr;
+    QLabel* modeLabel_ = nullptr;
     QFrame* navigator_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QDateEdit* datepick_ = nullptr;
-    QCheckBox* datepicktick_ = nullptr;
-    QPlainTextEdit* comments_ = nullptr;
-    QRadioButton* options_[3] = {nullptr, nullptr, nullptr};
-    QPushButton* calc_ = nullptr;
-    QPushButton* querybutt_ = nullptr;
-    QPushButton* retbutt_ = nullptr;
-    QPushButton* canceledits_ = nullptr;
-    QPushButton* deletebutt_ = nullptr;
-    QPushButton* updatebutt_ = nullptr;
-    QPushButton* quitbutt_ = nullptr;
+    QComboBox* laneBox_ = nullptr;
+    QDateEdit* datePicker_ = nullptr;
+    QCheckBox* dateTick_ = nullptr;
+    QPlainTextEdit* commentsBox_ = nullptr;
+    QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
+    QPushButton* calculateButton_ = nullptr;
+    QPushButton* startQueryButton_ = nullptr;
+    QPushButton* returnButton_ = nullptr;
+    QPushButton* cancelEditsButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* quitAddButton_ = nullptr;
     std::vector<QLineEdit*> queryBoxes_;
     std::vector<QWidget*> queryCovered_;
 };

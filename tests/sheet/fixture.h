@@ -21,19 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/print.h"
+
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "ui/messages.h"
-
-// Readable failure output for Qt texts and captured messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-namespace ui {
-inline void PrintTo(const ShownMessage& m, std::ostream* os) {
-    *os << '{' << '"' << m.text.toStdString() << "\", icon " << static_cast<int>(m.icon) << '}';
-}
-} // namespace ui
 
 namespace sheettest {
 

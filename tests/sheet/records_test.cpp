@@ -248,9 +248,10 @@ TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
     trigger("edit");
     ui::takeCapturedMessages();
     click("deletebutt"); // no question: refused at once
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"The only run of a run database cannot be deleted: it "
+                                        "carries the tuning constants.",
+                                        ui::MessageIcon::Warning}}));
     click("updatebutt");
     EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs"),
               (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}}));
@@ -315,16 +316,17 @@ TEST_F(HighestRunTest, RunNumbersStopAt32767) {
     open({{"Runs", runs}});
     trigger("add");
     EXPECT_EQ(text("run"), "32767");
+    const QList<ui::ShownMessage> highest{{"Run 32767 is the highest run number: no further "
+                                           "run can be added to this run database.",
+                                           ui::MessageIcon::Warning}};
     click("updatebutt");
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(text("run"), "32767");
     EXPECT_EQ(sql("SELECT run FROM Runs ORDER BY rowid"),
               (std::vector<Row>{{"1"}, {"32766"}, {"32767"}}));
     trigger("add");
-    EXPECT_EQ(ui::takeCapturedMessages().size(), 1);
+    EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "3");
 }
