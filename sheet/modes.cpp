@@ -95,12 +95,10 @@ void RunSheet::viewKey() {
     applyMode(Mode::View);
     guard([&] {
         const auto n = storedRunNumber();
+        const int at = rs_->position();
         rs_->setReadOnly(true);
         rs_->reload();
-        if (n)
-            rs_->findFirstRun(*n);
-        else
-            rs_->moveLast();
+        returnToRun(n, at);
         showCurrent();
     });
     controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);

@@ -147,6 +147,12 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     std::optional<int> storedRunNumber() const;
+    // Back on the run noted before a reload: by its number, or by its position when
+    // its stored number cannot be read (text or Null from another tool).
+    void returnToRun(std::optional<int> run, int position);
+    // The number the next new run follows: the last run's, or when that cannot be
+    // read, the largest readable one (0 when none).
+    int lastRunNumber() const;
     void showLastRunReadOnly();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).

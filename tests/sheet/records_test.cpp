@@ -277,9 +277,9 @@ TEST_F(RecordsTest, CancelEditsAlsoTakesBackRunDatabasesMadeMeanwhile) {
     }
 }
 
-// A save that the file refuses (another program holds it open for reading) ends the
-// edit: the racer is told, nothing stays open, and the file is as it was.
-TEST_F(RecordsTest, FailedSaveEndsTheEditAndTellsTheRacer) {
+// A save that another program's reading holds up keeps the edit: the racer is told
+// the file is busy, stays in EDIT with every change, and Save works once it is free.
+TEST_F(RecordsTest, BusySaveKeepsTheEditForTheNextSave) {
     trigger("edit");
     type("quarter", "9.95");
     click("navprev");
@@ -291,22 +291,80 @@ TEST_F(RecordsTest, FailedSaveEndsTheEditAndTellsTheRacer) {
               SQLITE_OK);
     ui::takeCapturedMessages();
     click("updatebutt");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {"The database file is busy: another program is reading it. Your changes are "
+                   "kept; press Save again when that program has finished.",
+                   ui::MessageIcon::Warning}}));
+    EXPECT_EQ(text("status"), "EDIT");
+    EXPECT_TRUE(db_->inTransaction());
+    EXPECT_EQ(text("quarter"), "9.94");
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
 
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    click("updatebutt");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_FALSE(db_->inTransaction());
-    EXPECT_EQ(field(5, "quarter"), "10.55");
-    EXPECT_EQ(field(4, "quarter"), "10.54");
-    EXPECT_EQ(text("quarter"), "10.55") << "the sheet shows what the file holds";
-    // The sheet goes on working.
-    trigger("edit");
-    type("quarter", "9.93");
-    click("updatebutt");
-    EXPECT_EQ(field(5, "quarter"), "9.93");
+    EXPECT_EQ(field(5, "quarter"), "9.95");
+    EXPECT_EQ(field(4, "quarter"), "9.94");
+}
+
+// Runs written by other tools may hold a run number that is text or none at all.
+class ForeignRunNumbersTest : public RecordsTest {
+protected:
+    void setRun(int rowid, const std::string& value) {
+        db_->exec("PRAGMA ignore_check_constraints = ON; UPDATE Runs SET run = " + value +
+                  " WHERE rowid = " + std::to_string(rowid) +
+                  "; PRAGMA ignore_check_constraints = OFF");
+    }
+    std::string quarterAt(int rowid) {
+        return *sql("SELECT quarter FROM Runs WHERE rowid = " + std::to_string(rowid))[0][0];
+    }
+};
+
+TEST_F(ForeignRunNumbersTest, EditSaveAndCancelStayOnTheRunShown) {
+    setRun(3, "'x'");
+    struct Step {
+        const char* finish;
+        const char* typed;
+        const char* before;
+    };
+    for (const auto& step :
+         {Step{"updatebutt", "9.9", "10.53"}, Step{"canceledits", "9.8", "9.9"}}) {
+        click("navfirst");
+        click("navnext");
+        click("navnext");
+        ASSERT_EQ(text("run"), "x");
+        trigger("edit");
+        EXPECT_EQ(text("quarter"), step.before) << step.finish;
+        type("quarter", step.typed);
+        click(step.finish);
+        EXPECT_EQ(text("status"), "VIEW");
+        EXPECT_EQ(text("run"), "x") << step.finish;
+        trigger("view");
+        EXPECT_EQ(text("run"), "x") << step.finish;
+    }
+    EXPECT_EQ(quarterAt(3), "9.9");
+    EXPECT_EQ(quarterAt(1), "10.51");
+}
+
+TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
+    setRun(5, "'x'");
+    setRun(4, "''"); // an empty text
+    trigger("view");
+    trigger("add");
+    EXPECT_EQ(text("run"), "4") << "run 3 is the largest readable number";
+    click("quitbutt");
+
+    setRun(2, "99999");
+    ui::takeCapturedMessages();
+    trigger("add");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"Run 32767 is the highest run number: no further "
+                                        "run can be added to this run database.",
+                                        ui::MessageIcon::Warning}}));
+    EXPECT_EQ(text("status"), "VIEW");
 }
 
 class HighestRunTest : public SheetTest {};
