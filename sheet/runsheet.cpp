@@ -290,8 +290,10 @@ QWidget* RunSheet::buildRunColumn() {
     datePicker_->setObjectName(QStringLiteral("datepick"));
     datePicker_->setCalendarPopup(true);
     datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // The lowest date stands for "no date" and shows blank.
-    datePicker_->setMinimumDate(QDate(1900, 1, 1));
+    // The lowest date the picker can hold stands for "no date" and shows blank. A
+    // stored date it cannot show (before it, or no real date) is never written back:
+    // only what the racer changes is.
+    datePicker_->setMinimumDate(QDate(100, 1, 1));
     datePicker_->setSpecialValueText(QStringLiteral(" "));
     controls_.insert(datePicker_->objectName(), datePicker_);
     dateTick_ = new QCheckBox;
@@ -367,6 +369,9 @@ QWidget* RunSheet::buildRunColumn() {
     commentsBox_->setObjectName(QStringLiteral("comments"));
     commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     commentsBox_->setTabChangesFocus(true);
+    // A word longer than the line wraps anywhere: one unbroken line of a megabyte
+    // would otherwise be laid out as one line, for minutes.
+    commentsBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     commentsBox_->setMinimumHeight(60);
     controls_.insert(commentsBox_->objectName(), commentsBox_);
     gcom->addWidget(commentsBox_);

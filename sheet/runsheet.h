@@ -106,6 +106,9 @@ private:
         QString field;
         QWidget* widget;
         std::optional<std::string> shown; // value as last loaded from the record
+        // What the control held once the record was shown: only a control whose text
+        // differs from it was changed (by the racer or a command) and is written.
+        std::optional<std::string> displayed;
     };
     void bind(QWidget* widget, const QString& field);
     void showCurrent();
@@ -116,6 +119,7 @@ private:
     void setWidgetText(QWidget* w, const QString& text);
     std::optional<std::string> widgetValue(const QWidget* w) const;
     void afterLabelChange(const QString& name);
+    void warnTooLongForItsBox(const Bound& b);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);

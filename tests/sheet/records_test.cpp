@@ -367,6 +367,41 @@ TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
     EXPECT_EQ(text("status"), "VIEW");
 }
 
+// A control the racer did not change never writes: dates the picker cannot show and
+// texts longer than a box stay exactly as stored when other fields are edited.
+TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
+    db_->exec("PRAGMA ignore_check_constraints = ON; "
+              "UPDATE Runs SET racedate = '1850-06-01' WHERE rowid = 1; "
+              "UPDATE Runs SET racedate = '0050-01-01' WHERE rowid = 2; "
+              "UPDATE Runs SET racedate = '2026-02-30' WHERE rowid = 3; "
+              "UPDATE Runs SET quarter = printf('%.40000c', '9') WHERE rowid = 4; "
+              "PRAGMA ignore_check_constraints = OFF");
+    click("navfirst");
+    EXPECT_EQ(text("datepick"), "1850-06-01") << "the picker shows every date before 1900";
+    const QList<ui::ShownMessage> tooLong{
+        {"The field \"quarter\" of this run holds more than 32767 characters, more than its "
+         "box can show. It stays as it is unless you change that box: then only the first "
+         "32767 characters are kept.",
+         ui::MessageIcon::Warning}};
+    trigger("edit");
+    for (int rowid = 1; rowid <= 4; ++rowid) {
+        ui::takeCapturedMessages();
+        if (rowid > 1)
+            click("navnext");
+        if (rowid == 4) {
+            EXPECT_EQ(ui::takeCapturedMessages(), tooLong);
+        }
+        type("sixty", "1.2" + QString::number(rowid));
+    }
+    ui::takeCapturedMessages();
+    click("updatebutt");
+    EXPECT_EQ(sql("SELECT racedate, sixty, length(quarter) FROM Runs WHERE rowid <= 4"),
+              (std::vector<Row>{{"1850-06-01", "1.21", "5"},
+                                {"0050-01-01", "1.22", "5"},
+                                {"2026-02-30", "1.23", "5"},
+                                {"2026-05-04", "1.24", "40000"}}));
+}
+
 class HighestRunTest : public SheetTest {};
 
 TEST_F(HighestRunTest, RunNumbersStopAt32767) {
