@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/splash.h"
+
 namespace store {
 class Database;
 }
@@ -18,15 +20,13 @@ class RunSheet;
 
 namespace app {
 
-class Splash;
-
 class Startup : public QObject {
     Q_OBJECT
 public:
     // `databaseFile` gives the database file's path when it is needed (after the
     // splash), so that nothing is done before the splash shows.
-    explicit Startup(std::function<QString()> databaseFile, int splashDurationMs = 3000,
-                     QObject* parent = nullptr);
+    explicit Startup(std::function<QString()> databaseFile,
+                     int splashDurationMs = Splash::kDefaultDurationMs, QObject* parent = nullptr);
     ~Startup() override;
 
     // Shows the splash; its timer hands over to the run sheet.

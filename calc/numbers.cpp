@@ -264,11 +264,17 @@ std::optional<std::string> integerText(double value) {
     return std::string(buf, r.ptr);
 }
 
-std::optional<std::string> sevenDigitText(double value) {
+std::optional<float> toSingle(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= floatOverflow)
         return std::nullopt;
-    const float f = static_cast<float>(value);
-    return significantText(static_cast<double>(f), 7);
+    return static_cast<float>(value);
+}
+
+std::optional<std::string> sevenDigitText(double value) {
+    const auto f = toSingle(value);
+    if (!f)
+        return std::nullopt;
+    return significantText(static_cast<double>(*f), 7);
 }
 
 std::optional<std::string> fourDecimalText(double value) {

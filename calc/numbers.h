@@ -25,6 +25,11 @@ std::optional<double> readStrict(std::string_view text);
 // outside -32768..32767 or the input is not finite (never a wrapped number).
 std::optional<std::int16_t> roundToInt16(double value);
 
+// A number as a Single (single precision), rounded to nearest; no value for a
+// non-finite number or one that overflows single precision. The one place the
+// float limit is written: every conversion of a double to a Single goes through it.
+std::optional<float> toSingle(double value);
+
 // Integer text: roundToInt16 written as plain decimal digits.
 std::optional<std::string> integerText(double value);
 

@@ -23,7 +23,7 @@ QString copied(const std::optional<std::string>& shown) {
 
 void RunSheet::recordChoice(int which) {
     const QString own = QStringLiteral("opt%1").arg(which + 1);
-    if (options_[which]->isChecked()) {
+    if (baselineOptions_[which]->isChecked()) {
         for (int i = 0; i < 3; ++i)
             setControlText(QStringLiteral("opt%1").arg(i + 1),
                            i == which ? QStringLiteral("1") : QStringLiteral("0"));
@@ -43,7 +43,7 @@ void RunSheet::optionDoubleClicked(int which) {
         controls_.value(QStringLiteral("oldrun"))->setFocus(Qt::OtherFocusReason);
         break;
     default:
-        if (options_[2]->isChecked())
+        if (baselineOptions_[2]->isChecked())
             controls_.value(QStringLiteral("prevhcf"))->setFocus(Qt::OtherFocusReason);
         break;
     }
@@ -118,7 +118,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
                 rs_->findFirstRun(*c);
             showCurrent();
             writeBaseline(hcf, quarter, tsused);
-            options_[1]->setChecked(true);
+            baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
                 setControlText(QStringLiteral("opt1"), QStringLiteral("0"));
                 setControlText(QStringLiteral("opt2"), QStringLiteral("1"));

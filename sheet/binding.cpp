@@ -10,6 +10,7 @@
 #include "calc/numbers.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
+#include "ui/messages.h"
 
 namespace sheet {
 
@@ -18,7 +19,7 @@ constexpr const char* kIsoDate = "yyyy-MM-dd";
 }
 
 void RunSheet::bind(QWidget* widget, const QString& field) {
-    bound_.push_back({field, widget, std::nullopt});
+    bound_.push_back({field, widget, std::nullopt, std::nullopt});
     controls_.insert(widget->objectName(), widget);
 }
 
@@ -80,7 +81,7 @@ void RunSheet::afterLabelChange(const QString& name) {
         optionsFollowFlags();
     } else if (name == QLatin1String("lane")) {
         // The lane list follows the hidden label whenever its caption changes.
-        combo1_->setEditText(controlText(QStringLiteral("lane")));
+        laneBox_->setEditText(controlText(QStringLiteral("lane")));
     }
 }
 
@@ -90,12 +91,31 @@ void RunSheet::showCurrent() {
     for (auto& b : bound_) {
         b.shown = rs_->hasCurrent() ? rs_->value(b.field.toStdString()) : std::nullopt;
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
+        b.displayed = widgetValue(b.widget);
     }
     optionsFollowFlags();
-    combo1_->setEditText(controlText(QStringLiteral("lane")));
+    laneBox_->setEditText(controlText(QStringLiteral("lane")));
     if (mode_ == Mode::Query)
         showQueryBoxes();
     showing_ = false;
+    for (const auto& b : bound_)
+        warnTooLongForItsBox(b);
+}
+
+// A text box holds at most its maximum length; a longer stored text is shown cut, and
+// the racer is told before an edit of that box could store the cut text.
+void RunSheet::warnTooLongForItsBox(const Bound& b) {
+    const auto* e = qobject_cast<const QLineEdit*>(b.widget);
+    if (!e || !b.shown || QString::fromStdString(*b.shown).size() <= e->maxLength())
+        return;
+    ui::showMessage(this,
+                    QStringLiteral("The field \"%1\" of this run holds more than %2 characters, "
+                                   "more than its box can show. It stays as it is unless you "
+                                   "change that box: then only the first %2 characters are "
+                                   "kept.")
+                        .arg(b.field)
+                        .arg(e->maxLength()),
+                    ui::MessageIcon::Warning);
 }
 
 // Hands every changed text to the record set as a pending value. Nothing is handed
@@ -104,12 +124,13 @@ void RunSheet::flushControls() {
     if (rs_->isReadOnly() || !rs_->hasCurrent())
         return;
     for (auto& b : bound_) {
-        if (b.widget == combo1_)
+        if (b.widget == laneBox_)
             continue; // the hidden label `lane` carries the lane
         auto v = widgetValue(b.widget);
-        if (v != b.shown) {
+        if (v != b.displayed) {
             rs_->setValue(b.field.toStdString(), v);
             b.shown = v;
+            b.displayed = v;
         }
     }
 }
@@ -119,9 +140,9 @@ void RunSheet::optionsFollowFlags() {
         const QString flag = controlText(QStringLiteral("opt%1").arg(i + 1));
         const bool on = calc::readLenient(flag.toStdString()) == 1.0;
         // Clearing a button of an exclusive group needs the group let go for a moment.
-        options_[i]->setAutoExclusive(false);
-        options_[i]->setChecked(on);
-        options_[i]->setAutoExclusive(true);
+        baselineOptions_[i]->setAutoExclusive(false);
+        baselineOptions_[i]->setChecked(on);
+        baselineOptions_[i]->setAutoExclusive(true);
     }
 }
 

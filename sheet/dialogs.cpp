@@ -32,6 +32,7 @@ CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(p
     box_ = new QPlainTextEdit(text);
     box_->setObjectName(QStringLiteral("comments"));
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // as on the sheet
     box_->setMinimumSize(460, 260);
     v->addWidget(box_);
     auto* close = new QPushButton(QStringLiteral("Close"));

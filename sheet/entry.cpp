@@ -39,9 +39,9 @@ void RunSheet::installEntryRules() {
             controls_.value(QString::fromLatin1(c.control.data(), qsizetype(c.control.size())))
                 ->installEventFilter(this);
     controls_.value(QStringLiteral("oldrun"))->installEventFilter(this);
-    combo1_->installEventFilter(this);
-    combo1_->lineEdit()->installEventFilter(this);
-    for (auto* option : options_)
+    laneBox_->installEventFilter(this);
+    laneBox_->lineEdit()->installEventFilter(this);
+    for (auto* option : baselineOptions_)
         option->installEventFilter(this);
 }
 
@@ -61,18 +61,18 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
             runNumberLookup(true);
             return false; // the key goes on to the box
         }
-        if (racerLeft(event) && options_[1]->isChecked())
+        if (racerLeft(event) && baselineOptions_[1]->isChecked())
             runNumberLookup(false);
         return false;
     }
-    if (watched == combo1_ || watched == combo1_->lineEdit()) {
+    if (watched == laneBox_ || watched == laneBox_->lineEdit()) {
         if (racerLeft(event))
             laneChosen();
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (watched == options_[i] && event->type() == QEvent::MouseButtonDblClick) {
-            options_[i]->setChecked(true);
+        if (watched == baselineOptions_[i] && event->type() == QEvent::MouseButtonDblClick) {
+            baselineOptions_[i]->setChecked(true);
             optionDoubleClicked(i);
             return true;
         }
@@ -115,7 +115,7 @@ void RunSheet::calculate() {
     in.prevts = controlText(QStringLiteral("prevts")).toStdString();
     in.classIndex = controlText(QStringLiteral("class")).toStdString();
     in.tsratio = controlText(QStringLiteral("tsratio")).toStdString();
-    in.k = predcalcd_;
+    in.k = predExponent_;
     const auto result = calc::calculate(in);
     if (!result.ok()) {
         // The fields keep their texts; the racer learns why nothing changed.

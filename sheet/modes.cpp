@@ -37,29 +37,29 @@ void RunSheet::applyMode(Mode mode) {
     const bool add = mode == Mode::Add;
     const bool query = mode == Mode::Query;
 
-    status_->setText(QString::fromLatin1(modeText(mode)));
+    modeLabel_->setText(QString::fromLatin1(modeText(mode)));
     keys_[QStringLiteral("view")]->setEnabled(view);
     keys_[QStringLiteral("edit")]->setEnabled(view || edit);
     keys_[QStringLiteral("add")]->setEnabled(view || add);
     keys_[QStringLiteral("query")]->setEnabled(view || query);
     setTunerMenusEnabled(view);
 
-    calc_->setEnabled(edit || add);
+    calculateButton_->setEnabled(edit || add);
     navigator_->setEnabled(view || edit);
-    deletebutt_->setEnabled(edit);
-    updatebutt_->setEnabled(edit || add);
-    quitbutt_->setEnabled(add);
-    canceledits_->setEnabled(edit);
+    deleteButton_->setEnabled(edit);
+    saveButton_->setEnabled(edit || add);
+    quitAddButton_->setEnabled(add);
+    cancelEditsButton_->setEnabled(edit);
 
-    querybutt_->setVisible(query);
-    querybutt_->setEnabled(query);
-    retbutt_->setVisible(query);
-    retbutt_->setEnabled(query);
+    startQueryButton_->setVisible(query);
+    startQueryButton_->setEnabled(query);
+    returnButton_->setVisible(query);
+    returnButton_->setEnabled(query);
     for (auto* q : queryBoxes_)
         q->setVisible(query);
     for (auto* c : queryCovered_)
         c->setVisible(!query);
-    datepicktick_->setVisible(query);
+    dateTick_->setVisible(query);
 }
 
 void RunSheet::setTunerMenusEnabled(bool on) {
@@ -70,7 +70,7 @@ void RunSheet::setTunerMenusEnabled(bool on) {
 }
 
 void RunSheet::setCounter(int count) {
-    recordcounter_->setText(QString::number(count));
+    recordCounter_->setText(QString::number(count));
     emit recordSetChanged();
 }
 
@@ -95,12 +95,10 @@ void RunSheet::viewKey() {
     applyMode(Mode::View);
     guard([&] {
         const auto n = storedRunNumber();
+        const int at = rs_->position();
         rs_->setReadOnly(true);
         rs_->reload();
-        if (n)
-            rs_->findFirstRun(*n);
-        else
-            rs_->moveLast();
+        returnToRun(n, at);
         showCurrent();
     });
     controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
@@ -124,24 +122,24 @@ void RunSheet::addKey() {
 
 // Navigator keys: first, previous, next, last. Moving before the first or past the
 // last run stays on it, as a navigator bar does.
-void RunSheet::navigate(int how) {
+void RunSheet::navigate(Move move) {
     guard([&] {
         flushControls();
-        switch (how) {
-        case 0:
+        switch (move) {
+        case Move::First:
             rs_->moveFirst();
             break;
-        case 1:
+        case Move::Previous:
             rs_->movePrevious();
             if (rs_->bof())
                 rs_->moveFirst();
             break;
-        case 2:
+        case Move::Next:
             rs_->moveNext();
             if (rs_->eof())
                 rs_->moveLast();
             break;
-        default:
+        case Move::Last:
             rs_->moveLast();
             break;
         }

@@ -80,9 +80,9 @@ printing::PageTexts RunSheet::pageTexts() const {
     t.prevet = text("prevet");
     t.prevts = text("prevts");
     t.oldrun = text("oldrun");
-    t.option1 = options_[0]->isChecked();
-    t.option2 = options_[1]->isChecked();
-    t.option3 = options_[2]->isChecked();
+    t.option1 = baselineOptions_[0]->isChecked();
+    t.option2 = baselineOptions_[1]->isChecked();
+    t.option3 = baselineOptions_[2]->isChecked();
     t.classIndex = text("class");
     t.tsratio = text("tsratio");
     t.relalt = text("relalt");

@@ -81,8 +81,8 @@ void RunSheet::queryKey() {
         showing_ = false;
     }
     // The date takes part only once the racer ticks the box.
-    datepicktick_->setChecked(false);
-    datepick_->setDate(datepick_->minimumDate());
+    dateTick_->setChecked(false);
+    datePicker_->setDate(datePicker_->minimumDate());
     controls_.value(QStringLiteral("pressmbquery"))->setFocus(Qt::OtherFocusReason);
 }
 
@@ -95,8 +95,8 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
         case ControlKind::Date:
             // The day itself, in the form the field is stored in: no short date form
             // of the system comes into it.
-            if (datepicktick_->isChecked() && datepick_->date() != datepick_->minimumDate())
-                example = datepick_->date().toString(Qt::ISODate);
+            if (dateTick_->isChecked() && datePicker_->date() != datePicker_->minimumDate())
+                example = datePicker_->date().toString(Qt::ISODate);
             break;
         case ControlKind::Lane:
             // The hidden label carries the lane; the combo box keeps it equal to its text.
@@ -115,7 +115,7 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
 }
 
 void RunSheet::startQuery() {
-    if (mode_ != Mode::Query || !querybutt_->isEnabled())
+    if (mode_ != Mode::Query || !startQueryButton_->isEnabled())
         return;
     laneChosen();
     const auto conditions = queryExamples();
@@ -143,7 +143,7 @@ void RunSheet::startQuery() {
         return;
     }
     navigator_->setEnabled(true);
-    querybutt_->setEnabled(false);
+    startQueryButton_->setEnabled(false);
     updateCounterFromSet();
 }
 
@@ -155,8 +155,8 @@ void RunSheet::showQueryBoxes() {
         q->setCursorPosition(0);
     }
     // The tick box shows whether the run shown has a date; a blank sheet has none.
-    const QSignalBlocker quiet(datepicktick_);
-    datepicktick_->setChecked(datepick_->date() != datepick_->minimumDate());
+    const QSignalBlocker quiet(dateTick_);
+    dateTick_->setChecked(datePicker_->date() != datePicker_->minimumDate());
 }
 
 void RunSheet::returnToDatabase() {
@@ -172,7 +172,7 @@ void RunSheet::returnToDatabase() {
     }
     applyMode(Mode::View);
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
-    datepicktick_->setChecked(false);
+    dateTick_->setChecked(false);
     storeStep(this, [&] {
         rs_->setSource(currentRunDatabase().toStdString());
         rs_->setReadOnly(true);

@@ -11,6 +11,7 @@
 #include "calc/numbers.h"
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
+#include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
@@ -54,13 +55,40 @@ void RunSheet::showLastRunReadOnly() {
 
 // --- EDIT ------------------------------------------------------------------------
 
+void RunSheet::returnToRun(std::optional<int> run, int position) {
+    if (run && rs_->findFirstRun(*run))
+        return;
+    if (position < 0 || position >= rs_->recordCount()) {
+        rs_->moveLast();
+        return;
+    }
+    rs_->moveFirst();
+    for (int i = 0; i < position; ++i)
+        rs_->moveNext();
+}
+
+int RunSheet::lastRunNumber() const {
+    const auto shown = calc::readStrict(controlText(QStringLiteral("run")).toStdString());
+    if (shown) {
+        if (const auto n = calc::roundToInt16(*shown))
+            return *n;
+    }
+    // Never a failed reading: the largest number any run holds.
+    const auto largest = db_.largestRunNumber(rs_->table());
+    if (!largest)
+        return 0;
+    if (*largest >= kHighestRun)
+        return kHighestRun;
+    return calc::roundToInt16(*largest).value_or(0);
+}
+
 void RunSheet::enterEdit() {
     const bool ok = guard([&] {
         const auto n = storedRunNumber();
+        const int at = rs_->position();
         rs_->setReadOnly(false);
         rs_->reload();
-        if (n)
-            rs_->findFirstRun(*n);
+        returnToRun(n, at);
         rs_->beginTransaction();
         showCurrent();
     });
@@ -93,12 +121,22 @@ void RunSheet::saveClicked() {
 
 void RunSheet::saveEdit() {
     std::optional<int> n;
+    int at = -1;
     try {
         n = storedRunNumber();
+        at = rs_->position();
         flushControls();
         if (rs_->hasPending())
             rs_->update();
         rs_->commit();
+    } catch (const store::BusyError&) {
+        // Nothing is lost: the edit transaction stays open with every change in it.
+        ui::showMessage(this,
+                        QStringLiteral("The database file is busy: another program is reading "
+                                       "it. Your changes are kept; press Save again when that "
+                                       "program has finished."),
+                        ui::MessageIcon::Warning);
+        return;
     } catch (const store::Error& e) {
         ui::showMessage(this,
                         QStringLiteral("The changes could not be saved; the run database is as "
@@ -114,8 +152,7 @@ void RunSheet::saveEdit() {
         rs_->reload();
         rs_->moveLast();
         rs_->moveFirst();
-        if (n)
-            rs_->findFirstRun(*n);
+        returnToRun(n, at);
         showCurrent();
         updateCounterFromSet();
     });
@@ -126,6 +163,7 @@ void RunSheet::cancelEdits() {
         return;
     applyMode(Mode::View);
     const auto n = storedRunNumber();
+    const int at = rs_->position();
     guard([&] {
         rs_->dropPending();
         rs_->rollback();
@@ -133,8 +171,7 @@ void RunSheet::cancelEdits() {
     guard([&] {
         rs_->setReadOnly(true);
         rs_->reload();
-        if (!n || !rs_->findFirstRun(*n))
-            rs_->moveLast();
+        returnToRun(n, at);
         showCurrent();
     });
 }
@@ -181,8 +218,7 @@ void RunSheet::enterAdd() {
         rs_->reload();
         rs_->moveLast();
         showCurrent();
-        const auto n = calc::roundToInt16(calc::readLenient(controlText("run").toStdString()));
-        beginNewRun(n.value_or(0));
+        beginNewRun(lastRunNumber());
     });
     if (!ok || mode_ != Mode::Add) {
         applyMode(Mode::View);
@@ -206,8 +242,8 @@ void RunSheet::beginNewRun(int lastRun) {
     rs_->addNew();
     showCurrent();
     setControlText(QStringLiteral("run"), QString::number(lastRun + 1));
-    setControlText(QStringLiteral("tsratio"), sevenDigit(tscalcd_));
-    datepick_->setDate(clock_.today());
+    setControlText(QStringLiteral("tsratio"), sevenDigit(tsRatio_));
+    datePicker_->setDate(clock_.today());
 }
 
 void RunSheet::saveAdd() {
@@ -219,8 +255,7 @@ void RunSheet::saveAdd() {
         rs_->moveLast();
         showCurrent();
         updateCounterFromSet();
-        const auto n = calc::roundToInt16(calc::readLenient(controlText("run").toStdString()));
-        beginNewRun(n.value_or(0));
+        beginNewRun(lastRunNumber());
     });
 }
 
@@ -244,7 +279,7 @@ void RunSheet::quitAdd() {
 // --- Comments and lane -------------------------------------------------------------
 
 void RunSheet::openComments() {
-    CommentsDialog dialog(comments_->toPlainText(), this);
+    CommentsDialog dialog(commentsBox_->toPlainText(), this);
     if (dialog.exec() != QDialog::Accepted)
         return; // the close box stores nothing
     if (rs_->isReadOnly() || !rs_->hasCurrent())
@@ -263,7 +298,7 @@ void RunSheet::openComments() {
 void RunSheet::laneChosen() {
     if (showing_)
         return;
-    setControlText(QStringLiteral("lane"), combo1_->currentText());
+    setControlText(QStringLiteral("lane"), laneBox_->currentText());
 }
 
 // --- Exit ----------------------------------------------------------------------------

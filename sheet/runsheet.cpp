@@ -220,15 +220,15 @@ QWidget* RunSheet::buildMiddleColumn() {
     const char* optionNames[3] = {"Option1", "Option2", "Option3"};
     const char* optionCaptions[3] = {"Previous Run", "Use Run No.", "User Defined"};
     for (int i = 0; i < 3; ++i) {
-        options_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
-        options_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
-        controls_.insert(options_[i]->objectName(), options_[i]);
+        baselineOptions_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
+        baselineOptions_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
+        controls_.insert(baselineOptions_[i]->objectName(), baselineOptions_[i]);
     }
     auto* oldrun = makeEdit(QStringLiteral("oldrun"), 60);
-    gb->addWidget(options_[0], 0, 0, 1, 2);
-    gb->addWidget(options_[1], 1, 0);
+    gb->addWidget(baselineOptions_[0], 0, 0, 1, 2);
+    gb->addWidget(baselineOptions_[1], 1, 0);
     gb->addWidget(oldrun, 1, 1);
-    gb->addWidget(options_[2], 2, 0, 1, 2);
+    gb->addWidget(baselineOptions_[2], 2, 0, 1, 2);
     auto* prevhcf = makeEdit(QStringLiteral("prevhcf"));
     auto* prevet = makeEdit(QStringLiteral("prevet"));
     auto* prevts = makeEdit(QStringLiteral("prevts"));
@@ -294,12 +294,12 @@ QWidget* RunSheet::buildMiddleColumn() {
                1);
     gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);
     gr->addWidget(tsused, 4, 1);
-    calc_ = new QPushButton(QStringLiteral("Calculate"));
-    calc_->setObjectName(QStringLiteral("calc"));
-    calc_->setDefault(false);
-    calc_->setAutoDefault(false);
-    gr->addWidget(calc_, 5, 0, 1, 2);
-    connect(calc_, &QPushButton::clicked, this, &RunSheet::calculate);
+    calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
+    calculateButton_->setObjectName(QStringLiteral("calc"));
+    calculateButton_->setDefault(false);
+    calculateButton_->setAutoDefault(false);
+    gr->addWidget(calculateButton_, 5, 0, 1, 2);
+    connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
     queryCovered_.insert(queryCovered_.end(), {relalt, hcf, predet, predts});
     v->addWidget(res);
 
@@ -323,50 +323,52 @@ QWidget* RunSheet::buildRunColumn() {
                Qt::AlignLeft);
     queryCovered_.push_back(run);
 
-    datepick_ = new QDateEdit;
-    datepick_->setObjectName(QStringLiteral("datepick"));
-    datepick_->setCalendarPopup(true);
-    datepick_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // The lowest date stands for "no date" and shows blank.
-    datepick_->setMinimumDate(QDate(1900, 1, 1));
-    datepick_->setSpecialValueText(QStringLiteral(" "));
-    controls_.insert(datepick_->objectName(), datepick_);
-    datepicktick_ = new QCheckBox;
-    datepicktick_->setObjectName(QStringLiteral("datepicktick"));
-    datepicktick_->setToolTip(QStringLiteral("Tick to search by date"));
+    datePicker_ = new QDateEdit;
+    datePicker_->setObjectName(QStringLiteral("datepick"));
+    datePicker_->setCalendarPopup(true);
+    datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The lowest date the picker can hold stands for "no date" and shows blank. A
+    // stored date it cannot show (before it, or no real date) is never written back:
+    // only what the racer changes is.
+    datePicker_->setMinimumDate(QDate(100, 1, 1));
+    datePicker_->setSpecialValueText(QStringLiteral(" "));
+    controls_.insert(datePicker_->objectName(), datePicker_);
+    dateTick_ = new QCheckBox;
+    dateTick_->setObjectName(QStringLiteral("datepicktick"));
+    dateTick_->setToolTip(QStringLiteral("Tick to search by date"));
     // Its place is kept while hidden, so the sheet does not shift when QUERY shows it.
-    QSizePolicy keep = datepicktick_->sizePolicy();
+    QSizePolicy keep = dateTick_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    datepicktick_->setSizePolicy(keep);
-    datepicktick_->hide();
-    controls_.insert(datepicktick_->objectName(), datepicktick_);
+    dateTick_->setSizePolicy(keep);
+    dateTick_->hide();
+    controls_.insert(dateTick_->objectName(), dateTick_);
     auto* dateRow = new QWidget;
     auto* dh = new QHBoxLayout(dateRow);
     dh->setContentsMargins(0, 0, 0, 0);
-    dh->addWidget(datepicktick_);
-    dh->addWidget(datepick_, 1);
-    g->addWidget(caption(QStringLiteral("Date"), datepick_), 1, 0);
+    dh->addWidget(dateTick_);
+    dh->addWidget(datePicker_, 1);
+    g->addWidget(caption(QStringLiteral("Date"), datePicker_), 1, 0);
     dateRow->setFixedWidth(172);
     g->addWidget(dateRow, 1, 1, Qt::AlignLeft);
-    connect(datepicktick_, &QCheckBox::toggled, this, [this](bool on) {
+    connect(dateTick_, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
-            datepick_->setDate(datepick_->minimumDate());
-        else if (datepick_->date() == datepick_->minimumDate())
-            datepick_->setDate(clock_.today());
+            datePicker_->setDate(datePicker_->minimumDate());
+        else if (datePicker_->date() == datePicker_->minimumDate())
+            datePicker_->setDate(clock_.today());
     });
 
-    combo1_ = new QComboBox;
-    combo1_->setObjectName(QStringLiteral("combo1"));
-    combo1_->setEditable(true);
-    combo1_->addItems(
+    laneBox_ = new QComboBox;
+    laneBox_->setObjectName(QStringLiteral("combo1"));
+    laneBox_->setEditable(true);
+    laneBox_->addItems(
         {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("2")});
-    combo1_->setCurrentIndex(-1);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    controls_.insert(combo1_->objectName(), combo1_);
-    g->addWidget(caption(QStringLiteral("Lane"), combo1_), 2, 0);
-    combo1_->setFixedWidth(150);
-    g->addWidget(combo1_, 2, 1, Qt::AlignLeft);
-    connect(combo1_, &QComboBox::activated, this, [this](int) { laneChosen(); });
+    laneBox_->setCurrentIndex(-1);
+    laneBox_->setInsertPolicy(QComboBox::NoInsert);
+    controls_.insert(laneBox_->objectName(), laneBox_);
+    g->addWidget(caption(QStringLiteral("Lane"), laneBox_), 2, 0);
+    laneBox_->setFixedWidth(150);
+    g->addWidget(laneBox_, 2, 1, Qt::AlignLeft);
+    connect(laneBox_, &QComboBox::activated, this, [this](int) { laneChosen(); });
 
     const char* timing[][2] = {{"reaction", "Reaction"},    {"sixty", "60'"},
                                {"threethirty", "330'"},     {"sixsixty", "660'"},
@@ -400,13 +402,16 @@ QWidget* RunSheet::buildRunColumn() {
     auto* com = box(QStringLiteral("Comments"));
     com->setObjectName(QStringLiteral("boxComments"));
     auto* gcom = new QVBoxLayout(com);
-    comments_ = new QPlainTextEdit;
-    comments_->setObjectName(QStringLiteral("comments"));
-    comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    comments_->setTabChangesFocus(true);
-    comments_->setMinimumHeight(60);
-    controls_.insert(comments_->objectName(), comments_);
-    gcom->addWidget(comments_);
+    commentsBox_ = new QPlainTextEdit;
+    commentsBox_->setObjectName(QStringLiteral("comments"));
+    commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    commentsBox_->setTabChangesFocus(true);
+    // A word longer than the line wraps anywhere: one unbroken line of a megabyte
+    // would otherwise be laid out as one line, for minutes.
+    commentsBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    commentsBox_->setMinimumHeight(60);
+    controls_.insert(commentsBox_->objectName(), commentsBox_);
+    gcom->addWidget(commentsBox_);
     auto* open = new QPushButton(QStringLiteral("Open"));
     open->setObjectName(QStringLiteral("Command4"));
     open->setAutoDefault(false);
@@ -422,26 +427,26 @@ QWidget* RunSheet::buildSideColumn() {
     auto* col = new QWidget;
     col->setObjectName(QStringLiteral("sidePanel"));
     auto* v = new QVBoxLayout(col);
-    status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("status"));
-    status_->setAlignment(Qt::AlignCenter);
-    status_->setFrameShape(QFrame::StyledPanel);
-    status_->setMinimumWidth(150);
-    controls_.insert(status_->objectName(), status_);
-    v->addWidget(status_);
+    modeLabel_ = new QLabel;
+    modeLabel_->setObjectName(QStringLiteral("status"));
+    modeLabel_->setAlignment(Qt::AlignCenter);
+    modeLabel_->setFrameShape(QFrame::StyledPanel);
+    modeLabel_->setMinimumWidth(150);
+    controls_.insert(modeLabel_->objectName(), modeLabel_);
+    v->addWidget(modeLabel_);
 
-    querybutt_ = new QPushButton(QStringLiteral("Start Query"));
-    querybutt_->setObjectName(QStringLiteral("querybutt"));
-    retbutt_ = new QPushButton(QStringLiteral("Return to D/B"));
-    retbutt_->setObjectName(QStringLiteral("retbutt"));
-    for (auto* b : {querybutt_, retbutt_}) {
+    startQueryButton_ = new QPushButton(QStringLiteral("Start Query"));
+    startQueryButton_->setObjectName(QStringLiteral("querybutt"));
+    returnButton_ = new QPushButton(QStringLiteral("Return to D/B"));
+    returnButton_->setObjectName(QStringLiteral("retbutt"));
+    for (auto* b : {startQueryButton_, returnButton_}) {
         b->setAutoDefault(false);
         b->hide();
         controls_.insert(b->objectName(), b);
         v->addWidget(b);
     }
-    connect(querybutt_, &QPushButton::clicked, this, &RunSheet::startQuery);
-    connect(retbutt_, &QPushButton::clicked, this, &RunSheet::returnToDatabase);
+    connect(startQueryButton_, &QPushButton::clicked, this, &RunSheet::startQuery);
+    connect(returnButton_, &QPushButton::clicked, this, &RunSheet::returnToDatabase);
     v->addStretch(1);
 
     auto* icon = new QLabel;
@@ -475,11 +480,11 @@ void RunSheet::buildUi() {
 
     // Top strip: the run database's name, the navigator, the record counter.
     auto* top = new QHBoxLayout;
-    dbname_ = new NameLabel;
-    dbname_->setObjectName(QStringLiteral("dbname"));
-    dbname_->setTextFormat(Qt::PlainText);
-    controls_.insert(dbname_->objectName(), dbname_);
-    top->addWidget(dbname_, 1);
+    runDatabaseName_ = new NameLabel;
+    runDatabaseName_->setObjectName(QStringLiteral("dbname"));
+    runDatabaseName_->setTextFormat(Qt::PlainText);
+    controls_.insert(runDatabaseName_->objectName(), runDatabaseName_);
+    top->addWidget(runDatabaseName_, 1);
 
     navigator_ = new QFrame;
     navigator_->setObjectName(QStringLiteral("Data1"));
@@ -491,18 +496,19 @@ void RunSheet::buildUi() {
         const char* name;
         const char* text;
         const char* tip;
+        Move move;
     };
-    const NavKey navKeys[] = {{"navfirst", "|\u25C0", "First run"},
-                              {"navprev", "\u25C0", "Previous run"},
-                              {"navnext", "\u25B6", "Next run"},
-                              {"navlast", "\u25B6|", "Last run"}};
+    const NavKey navKeys[] = {{"navfirst", "|\u25C0", "First run", Move::First},
+                              {"navprev", "\u25C0", "Previous run", Move::Previous},
+                              {"navnext", "\u25B6", "Next run", Move::Next},
+                              {"navlast", "\u25B6|", "Last run", Move::Last}};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton;
         b->setObjectName(QString::fromLatin1(navKeys[i].name));
         b->setText(QString::fromUtf8(navKeys[i].text));
         b->setToolTip(QString::fromLatin1(navKeys[i].tip));
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, i] { navigate(i); });
+        connect(b, &QToolButton::clicked, this, [this, move = navKeys[i].move] { navigate(move); });
         controls_.insert(b->objectName(), b);
         if (i == 2) {
             auto* cap = new QLabel(QStringLiteral("Dravlin Database"));
@@ -516,11 +522,11 @@ void RunSheet::buildUi() {
     top->addWidget(navigator_);
     top->addSpacing(16);
     top->addWidget(new QLabel(QStringLiteral("Records:")));
-    recordcounter_ = new QLabel;
-    recordcounter_->setObjectName(QStringLiteral("recordcounter"));
-    recordcounter_->setMinimumWidth(50);
-    controls_.insert(recordcounter_->objectName(), recordcounter_);
-    top->addWidget(recordcounter_);
+    recordCounter_ = new QLabel;
+    recordCounter_->setObjectName(QStringLiteral("recordcounter"));
+    recordCounter_->setMinimumWidth(50);
+    controls_.insert(recordCounter_->objectName(), recordCounter_);
+    top->addWidget(recordCounter_);
     outer->addLayout(top);
 
     // The boxes scroll when the screen is too small for them; the name, the navigator
@@ -542,15 +548,15 @@ void RunSheet::buildUi() {
 
     // Bottom row: finishing an edit or an add.
     auto* bottom = new QHBoxLayout;
-    canceledits_ = new QPushButton(QStringLiteral("Cancel Edits"));
-    canceledits_->setObjectName(QStringLiteral("canceledits"));
-    deletebutt_ = new QPushButton(QStringLiteral("Delete Record"));
-    deletebutt_->setObjectName(QStringLiteral("deletebutt"));
-    updatebutt_ = new QPushButton(QStringLiteral("Save"));
-    updatebutt_->setObjectName(QStringLiteral("updatebutt"));
-    quitbutt_ = new QPushButton(QStringLiteral("Quit 'ADD'"));
-    quitbutt_->setObjectName(QStringLiteral("quitbutt"));
-    for (auto* b : {canceledits_, deletebutt_, updatebutt_, quitbutt_}) {
+    cancelEditsButton_ = new QPushButton(QStringLiteral("Cancel Edits"));
+    cancelEditsButton_->setObjectName(QStringLiteral("canceledits"));
+    deleteButton_ = new QPushButton(QStringLiteral("Delete Record"));
+    deleteButton_->setObjectName(QStringLiteral("deletebutt"));
+    saveButton_ = new QPushButton(QStringLiteral("Save"));
+    saveButton_->setObjectName(QStringLiteral("updatebutt"));
+    quitAddButton_ = new QPushButton(QStringLiteral("Quit 'ADD'"));
+    quitAddButton_->setObjectName(QStringLiteral("quitbutt"));
+    for (auto* b : {cancelEditsButton_, deleteButton_, saveButton_, quitAddButton_}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(120);
         controls_.insert(b->objectName(), b);
@@ -558,16 +564,16 @@ void RunSheet::buildUi() {
     }
     bottom->addStretch(1);
     outer->addLayout(bottom);
-    connect(canceledits_, &QPushButton::clicked, this, [this] {
+    connect(cancelEditsButton_, &QPushButton::clicked, this, [this] {
         cancelEdits();
         focusFirstField();
     });
-    connect(deletebutt_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
-    connect(updatebutt_, &QPushButton::clicked, this, [this] {
+    connect(deleteButton_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
         saveClicked();
         focusFirstField(); // ready for the next run's weather
     });
-    connect(quitbutt_, &QPushButton::clicked, this, [this] {
+    connect(quitAddButton_, &QPushButton::clicked, this, [this] {
         quitAdd();
         focusFirstField();
     });
@@ -719,8 +725,8 @@ void RunSheet::setTabOrderChain() {
                            "thousand", "quarter",  "quartermph",  "comments", "Command4"};
     QWidget* prev = nullptr;
     for (const char* name : order) {
-        QWidget* w =
-            name == std::string_view("calc") ? calc_ : controls_.value(QString::fromLatin1(name));
+        QWidget* w = name == std::string_view("calc") ? calculateButton_
+                                                      : controls_.value(QString::fromLatin1(name));
         if (!w)
             continue;
         if (prev)
@@ -787,10 +793,12 @@ bool RunSheet::load() {
 }
 
 void RunSheet::bindRunDatabase(const QString& name) {
-    dbname_->setText(name);
+    // Nothing changes until the bind has worked: a failed one leaves the sheet on the
+    // run database, name and constants it had.
     const auto binding = store::Catalogue::bind(*rs_, name.toStdString());
-    tscalcd_ = binding.tscalcd;
-    predcalcd_ = binding.predcalcd;
+    runDatabaseName_->setText(name);
+    tsRatio_ = binding.tscalcd;
+    predExponent_ = binding.predcalcd;
     showCurrent();
     setCounter(binding.recordCount);
     markCurrentDatabase();
@@ -807,12 +815,12 @@ void RunSheet::databaseEntryChosen(int index) {
 }
 
 QString RunSheet::currentRunDatabase() const {
-    return dbname_->text();
+    return runDatabaseName_->text();
 }
 
 void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
-    tscalcd_ = tscalcd;
-    predcalcd_ = predcalcd;
+    tsRatio_ = tscalcd;
+    predExponent_ = predcalcd;
 }
 
 void RunSheet::closeEvent(QCloseEvent* event) {

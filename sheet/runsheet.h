@@ -63,8 +63,8 @@ public:
     // The run database bound to the sheet (the caption of `dbname`).
     QString currentRunDatabase() const;
     // Tuning constants held in memory while a run database is bound.
-    float tsRatioConstant() const { return tscalcd_; }
-    float predExponentConstant() const { return predcalcd_; }
+    float tsRatioConstant() const { return tsRatio_; }
+    float predExponentConstant() const { return predExponent_; }
     void setTuningConstants(float tscalcd, float predcalcd);
 
     // --- For the tuner windows (tuners/) ---------------------------------------------
@@ -156,6 +156,9 @@ private:
         QString field;
         QWidget* widget;
         std::optional<std::string> shown; // value as last loaded from the record
+        // What the control held once the record was shown: only a control whose text
+        // differs from it was changed (by the racer or a command) and is written.
+        std::optional<std::string> displayed;
     };
     void bind(QWidget* widget, const QString& field);
     void showCurrent();
@@ -166,6 +169,7 @@ private:
     void setWidgetText(QWidget* w, const QString& text);
     std::optional<std::string> widgetValue(const QWidget* w) const;
     void afterLabelChange(const QString& name);
+    void warnTooLongForItsBox(const Bound& b);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
@@ -174,7 +178,9 @@ private:
     void viewKey();
     void editKey();
     void addKey();
-    void navigate(int how);
+    // The navigator's four keys.
+    enum class Move { First, Previous, Next, Last };
+    void navigate(Move move);
     void setTunerMenusEnabled(bool on);
 
     // Records (records.cpp).
@@ -193,6 +199,12 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     std::optional<int> storedRunNumber() const;
+    // Back on the run noted before a reload: by its number, or by its position when
+    // its stored number cannot be read (text or Null from another tool).
+    void returnToRun(std::optional<int> run, int position);
+    // The number the next new run follows: the last run's, or when that cannot be
+    // read, the largest readable one (0 when none).
+    int lastRunNumber() const;
     void showLastRunReadOnly();
 
     // Query by example (query.cpp): the query key makes the blank binding, "Start
@@ -251,8 +263,8 @@ private:
     std::unique_ptr<store::RecordSet> rs_;
     std::unique_ptr<store::Catalogue> catalogue_;
     Mode mode_ = Mode::View;
-    float tscalcd_ = 0.0f;
-    float predcalcd_ = 0.0f;
+    float tsRatio_ = 0.0f;
+    float predExponent_ = 0.0f;
     ui::Clock clock_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
@@ -273,27 +285,27 @@ private:
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
-    QScrollArea* scroll_ = nullptr;
+    QScrollArea* scroll_ = nullptr;   // the boxes, scrolling on small screens
     QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
     ulong lastRelease_ = 0;
-    bool dropRelease_ = false; // the boxes, scrolling on small screens
-    QLabel* dbname_ = nullptr;
-    QLabel* recordcounter_ = nullptr;
-    QLabel* status_ = nullptr;
+    bool dropRelease_ = false;
+    QLabel* runDatabaseName_ = nullptr;
+    QLabel* recordCounter_ = nullptr;
+    QLabel* modeLabel_ = nullptr;
     QFrame* navigator_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QDateEdit* datepick_ = nullptr;
-    QCheckBox* datepicktick_ = nullptr;
-    QPlainTextEdit* comments_ = nullptr;
-    QRadioButton* options_[3] = {nullptr, nullptr, nullptr};
-    QPushButton* calc_ = nullptr;
+    QComboBox* laneBox_ = nullptr;
+    QDateEdit* datePicker_ = nullptr;
+    QCheckBox* dateTick_ = nullptr;
+    QPlainTextEdit* commentsBox_ = nullptr;
+    QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
+    QPushButton* calculateButton_ = nullptr;
     QLabel* predtshint_ = nullptr;
-    QPushButton* querybutt_ = nullptr;
-    QPushButton* retbutt_ = nullptr;
-    QPushButton* canceledits_ = nullptr;
-    QPushButton* deletebutt_ = nullptr;
-    QPushButton* updatebutt_ = nullptr;
-    QPushButton* quitbutt_ = nullptr;
+    QPushButton* startQueryButton_ = nullptr;
+    QPushButton* returnButton_ = nullptr;
+    QPushButton* cancelEditsButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* quitAddButton_ = nullptr;
     std::vector<QLineEdit*> queryBoxes_;
     std::vector<QWidget*> queryCovered_;
 };

@@ -145,17 +145,17 @@ void RunSheet::installKeyboardFlow() {
         a->setShortcutContext(Qt::WindowShortcut);
     }
     const std::pair<QPushButton*, QKeySequence> buttons[] = {
-        {updatebutt_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
         // Escape leaves EDIT or ADD without keeping what is not saved, as it cancels
         // anywhere else; only one of the two buttons is ever enabled.
-        {canceledits_, QKeySequence(Qt::Key_Escape)},
-        {quitbutt_, QKeySequence(Qt::Key_Escape)},
-        {calc_, QKeySequence(Qt::Key_F9)},
+        {cancelEditsButton_, QKeySequence(Qt::Key_Escape)},
+        {quitAddButton_, QKeySequence(Qt::Key_Escape)},
+        {calculateButton_, QKeySequence(Qt::Key_F9)},
     };
     for (const auto& [button, seq] : buttons)
         button->setShortcut(seq);
     // After Calculate the predictions are in sight, also on a screen that scrolls.
-    connect(calc_, &QPushButton::clicked, this,
+    connect(calculateButton_, &QPushButton::clicked, this,
             [this] { scroll_->ensureWidgetVisible(controls_.value(QStringLiteral("predts"))); });
     const std::pair<const char*, QKeySequence> moves[] = {
         {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
@@ -170,7 +170,7 @@ void RunSheet::installKeyboardFlow() {
     // A click does not leave the focus on a button, so a stray Space or Enter cannot
     // press it again; the keyboard still reaches each button with Tab.
     for (auto* b :
-         {calc_, updatebutt_, canceledits_, quitbutt_, deletebutt_, querybutt_, retbutt_}) {
+         {calculateButton_, saveButton_, cancelEditsButton_, quitAddButton_, deleteButton_, startQueryButton_, returnButton_}) {
         b->setFocusPolicy(Qt::TabFocus);
         // The second click of a double click is not a second press.
         b->installEventFilter(this);

@@ -14,7 +14,7 @@ bool RunSheet::showsRun() const {
 void RunSheet::showLastRun() {
     if (mode_ == Mode::Add)
         return;
-    navigate(3);
+    navigate(Move::Last);
 }
 
 } // namespace sheet

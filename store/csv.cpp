@@ -9,7 +9,7 @@
 #include "calc/csv.h"
 #include "calc/numbers.h"
 #include "store/database.h"
-#include "store/fieldvalue.h"
+#include "store/values.h"
 #include "store/recordset.h"
 #include "store/runtable.h"
 #include "store/statement.h"
@@ -123,7 +123,7 @@ std::string runsCsv(const RecordSet& set) {
     auto appendRow = [&] {
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             const FieldDef& f = runFields()[i];
-            decodeColumn(st.get(), static_cast<int>(i), f.type, text, number);
+            readColumnInto(st.get(), static_cast<int>(i), f.type, text, number);
             if (i)
                 out += ',';
             if (f.type == FieldType::Single && number)
@@ -241,7 +241,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                 std::string& cell = row.cells[c];
                 auto& value = cells[c];
                 value.reset();
-                if (cell.empty() || (!isText(f.type) && isBlankText(cell)))
+                if (cell.empty() || (!isTextType(f.type) && isBlankText(cell)))
                     continue; // Null, as an empty control leaves its field
                 if (f.type == FieldType::Date) {
                     // Spreadsheets pad dates at times; a date is a date with blanks around.
@@ -258,7 +258,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                                                                   : " or " + options.dateForm) +
                                         "; " + inQuotes(shownText(cell)) + " is not one.");
                     }
-                    encodeFieldText(f.name, f.type, cell);
+                    canonicalText(f.name, f.type, cell);
                     if (f.name == "relalt") {
                         // Relative altitude is written as integer text: a 16-bit number.
                         if (!calc::roundToInt16(calc::readLenient(cell)))
@@ -291,7 +291,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                 if (isConstant(f.name) && !becomesFirst)
                     insert.bindNull(param); // only the first record carries them
                 else
-                    bindFieldValue(insert, param, f.type, cells[c]);
+                    bindValue(insert, param, f.type, cells[c]);
             }
             if (!runColumn)
                 insert.bind(param, static_cast<std::int64_t>(run));

@@ -11,8 +11,10 @@
 #include "calc/numbers.h"
 #include "store/error.h"
 #include "store/pattern.h"
+#include "store/platform.h"
 #include "store/recordset.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 
@@ -21,6 +23,24 @@ namespace fs = std::filesystem;
 namespace {
 std::string fileText(const fs::path& file) {
     return "The database file " + inQuotes(file.string());
+}
+
+constexpr const char* kLeftUnchanged = "It was left unchanged.";
+
+// The name a new file is built under, beside its place: only a complete file is
+// renamed into place, so a start cut short leaves no file the next start refuses.
+fs::path creationName(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".new";
+    return temp;
+}
+
+void removeWithJournal(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::path journal = file;
+    journal += "-journal";
+    fs::remove(journal, ec);
 }
 
 bool tableExistsExact(sqlite3* db, std::string_view name) {
@@ -46,33 +66,37 @@ bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
 }
 
 // The checks of an existing file, before anything is written to it. Throws with the
-// file's path and what is wrong.
-void checkOurs(sqlite3* db, const fs::path& file) {
+// file's path, what is wrong and `closing` (what became of the file).
+void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
     const std::string what = fileText(file);
     {
         Statement id(db, "PRAGMA application_id");
         id.step();
         const auto appId = id.int64(0);
         if (appId != 0 && appId != kApplicationId)
-            throw Error(what + " belongs to another program (it is a SQLite database, but not "
-                               "a Dravlin database). It was left unchanged.");
+            throw Error(what +
+                        " belongs to another program (it is a SQLite database, but not "
+                        "a Dravlin database). " +
+                        closing);
         if (appId == kApplicationId) {
             Statement ver(db, "PRAGMA user_version");
             ver.step();
             if (ver.int64(0) > kSchemaVersion)
-                throw Error(what + " was written by a newer version of this program and "
-                                   "cannot be used. It was left unchanged.");
+                throw Error(what +
+                            " was written by a newer version of this program and "
+                            "cannot be used. " +
+                            closing);
         }
         for (auto [table, fields] :
              {std::pair{kTsTuner, &tsTunerFields()}, std::pair{kPredTuner, &predTunerFields()}}) {
             if (!tableExistsExact(db, table))
                 throw Error(what + " is not a Dravlin database: it has no table " +
-                            inQuotes(table) + ". It was left unchanged.");
+                            inQuotes(table) + ". " + closing);
             const auto cols = columnNames(db, table);
             for (const auto& f : *fields) {
                 if (!hasColumn(cols, f.name))
                     throw Error(what + " is not a Dravlin database: its table " + inQuotes(table) +
-                                " has no field " + inQuotes(f.name) + ". It was left unchanged.");
+                                " has no field " + inQuotes(f.name) + ". " + closing);
             }
         }
         Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
@@ -80,7 +104,7 @@ void checkOurs(sqlite3* db, const fs::path& file) {
         while (!anyRun && list.step())
             anyRun = isRunDatabase(list.text(0));
         if (!anyRun)
-            throw Error(what + " holds no run database. It was left unchanged.");
+            throw Error(what + " holds no run database. " + closing);
     }
 }
 
@@ -171,20 +195,46 @@ sqlite3* Database::openChecked(const fs::path& file, bool writable) {
                                "program or an older format). It was left unchanged.");
     }
 
-    sqlite3* db = openHandle(file, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    // The check reads only: a file that fails it is left exactly as it was.
+    std::string closing = kLeftUnchanged;
+    sqlite3* check = openHandle(file, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(check, kBusyTimeoutMs);
+    const int probe =
+        sqlite3_exec(check, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (probe == SQLITE_READONLY_ROLLBACK) {
+        // A change cut short left a journal that must be rolled back before the file can
+        // be read. That is SQLite's own recovery, made by a writing connection; what
+        // the racer is told from here on says so.
+        sqlite3_close_v2(check);
+        check = openHandle(file, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(check, kBusyTimeoutMs);
+        closing = "SQLite rolled back an unfinished change recorded in its journal when "
+                  "opening it; nothing else was changed.";
+    } else if ((probe & 0xff) == SQLITE_BUSY || (probe & 0xff) == SQLITE_LOCKED) {
+        sqlite3_close_v2(check);
+        throw BusyError(what +
+                        " is in use by another program. Close that program, then start "
+                        "Dravlin again. " +
+                        closing);
+    }
     try {
-        if (writable && sqlite3_db_readonly(db, "main") == 1)
-            throw Error(what + " cannot be written (it is read-only). It was left "
-                               "unchanged.");
-        checkOurs(db, file);
+        checkOurs(check, file, closing);
     } catch (const Error& e) {
-        sqlite3_close_v2(db);
+        sqlite3_close_v2(check);
         const std::string msg = e.what();
         // SQLite's own failures (a damaged file) get the file's name in front.
         if (msg.rfind(what, 0) == 0)
             throw;
-        throw Error(what + " cannot be read as a Dravlin database (" + msg +
-                    "). It was left unchanged.");
+        throw Error(what + " cannot be read as a Dravlin database (" + msg + "). " + closing);
+    }
+    if (!writable)
+        return check; // a file looked at only, such as a back-up about to be restored
+    sqlite3_close_v2(check);
+
+    sqlite3* db = openHandle(file, SQLITE_OPEN_READWRITE);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        throw Error(what + " cannot be written (it is read-only). " + closing);
     }
     return db;
 }
@@ -196,7 +246,7 @@ void Database::configure() {
     exec("PRAGMA synchronous = FULL");
     // Room for a whole run database of 32767 runs, so moving through it stays quick.
     exec("PRAGMA cache_size = -32768");
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 std::unique_ptr<Database> Database::open(const fs::path& file) {
@@ -212,31 +262,40 @@ std::unique_ptr<Database> Database::create(const fs::path& file,
     std::error_code ec;
     if (fs::exists(fs::symlink_status(file, ec)))
         throw Error(what + " already exists; a new one is never made over it.");
-    // Exclusive creation: if something appears at the path meanwhile, it is not ours.
-    std::FILE* f = std::fopen(file.string().c_str(), "wbx");
+    // A file under the creation name is what a creation cut short left: ours to
+    // take away.
+    const fs::path temp = creationName(file);
+    removeWithJournal(temp);
+    std::FILE* f = std::fopen(temp.string().c_str(), "wbx");
     if (!f)
         throw Error(what + " cannot be created: " + std::strerror(errno) + ".");
     std::fclose(f);
 
-    std::unique_ptr<Database> d;
     try {
-        d.reset(new Database(openHandle(file, SQLITE_OPEN_READWRITE), file));
-        d->configure();
-        Savepoint step(*d);
-        d->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
-        d->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        d->createTunerTables();
-        d->createRunDatabase(firstRunDatabase, kDefaultSeedTsRatio, kDefaultSeedPredExponent);
-        step.release();
+        {
+            std::unique_ptr<Database> d(
+                new Database(openHandle(temp, SQLITE_OPEN_READWRITE), temp));
+            d->configure();
+            Transaction step(*d);
+            d->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+            d->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+            d->createTunerTables();
+            d->createRunDatabase(firstRunDatabase, kDefaultSeedTsRatio, kDefaultSeedPredExponent);
+            step.commit();
+        } // closed: the journal is gone and the file complete
+        if (!platform::syncFile(temp))
+            throw Error(what + " could not be written to the disk.");
+        if (fs::exists(fs::symlink_status(file, ec)))
+            throw Error(what + " appeared while a new one was being made; it is left as it is.");
+        fs::rename(temp, file, ec);
+        if (ec)
+            throw Error(what + " cannot be created: " + ec.message() + ".");
+        platform::syncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
     } catch (...) {
-        // The file is the one made just now: take it away rather than leave half a
-        // database for the next start to refuse.
-        d.reset();
-        fs::remove(file, ec);
-        fs::remove(fs::path(file.string() + "-journal"), ec);
+        removeWithJournal(temp);
         throw;
     }
-    return d;
+    return open(file);
 }
 
 std::unique_ptr<Database> Database::openOrCreate(const fs::path& file, bool& created) {
@@ -323,23 +382,19 @@ void Database::createRunTable(const std::string& name) {
     const std::string index = "CREATE INDEX " + quoteIdentifier(runIndexName(name)) + " ON " +
                               quoteIdentifier(name) + " (\"run\" ASC)";
     const std::string what = "Could not create the run database " + inQuotes(name);
-    try {
-        Savepoint step(*this);
+    guardWrite([&] {
+        Transaction step(*this);
         Statement(db_, sql, what).run(what);
         Statement(db_, index, what).run(what);
-        step.release();
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
 }
 
 void Database::addFirstRecord(const std::string& name, float tscalcd, float predcalcd) {
     const std::string what = "Could not write the first record of " + inQuotes(name);
     if (!hasTable(name))
         throw Error(what + ": there is no such table.");
-    try {
+    guardWrite([&] {
         Statement st(db_,
                      "INSERT INTO " + quoteIdentifier(name) +
                          " (\"run\", \"tscalcd\", \"tsratio\", \"predcalcd\") VALUES (1, ?1, "
@@ -349,18 +404,14 @@ void Database::addFirstRecord(const std::string& name, float tscalcd, float pred
         st.bind(2, calc::sevenDigitText(tscalcd));
         st.bind(3, static_cast<double>(predcalcd));
         st.run(what);
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
 }
 
 void Database::createRunDatabase(const std::string& name, float tscalcd, float predcalcd) {
-    Savepoint step(*this);
+    Transaction step(*this);
     createRunTable(name);
     addFirstRecord(name, tscalcd, predcalcd);
-    step.release();
+    step.commit();
 }
 
 void Database::dropTable(const std::string& name) {
@@ -377,13 +428,7 @@ void Database::dropTable(const std::string& name) {
                     [&](const std::string& t) { return equalsNoCase(t, name); }))
         throw Error("The run database " + inQuotes(name) + " is open and cannot be deleted.");
     const std::string what = "Could not delete the run database " + inQuotes(name);
-    try {
-        Statement(db_, "DROP TABLE " + quoteIdentifier(name), what).run(what);
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    guardWrite([&] { Statement(db_, "DROP TABLE " + quoteIdentifier(name), what).run(what); });
 }
 
 std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
@@ -431,16 +476,12 @@ void Database::createTunerTable(std::string_view name, const std::vector<FieldDe
 }
 
 void Database::createTunerTables() {
-    try {
-        Savepoint step(*this);
+    guardWrite([&] {
+        Transaction step(*this);
         createTunerTable(kTsTuner, tsTunerFields());
         createTunerTable(kPredTuner, predTunerFields());
-        step.release();
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
 }
 
 Database::Constants Database::firstRecordConstants(const std::string& runDatabase) const {
@@ -458,22 +499,21 @@ Database::Constants Database::firstRecordConstants(const std::string& runDatabas
     Constants c;
     if (!st.step(what))
         return c;
-    auto single = [&](int col) -> float {
-        switch (sqlite3_column_type(st.get(), col)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return static_cast<float>(st.real(col));
-        case SQLITE_TEXT: {
-            const auto v = calc::readStrict(st.text(col));
-            return v ? static_cast<float>(*v) : 0.0f;
-        }
-        default:
-            return 0.0f;
-        }
-    };
-    c.tscalcd = single(0);
-    c.predcalcd = single(1);
+    // The same reading of a stored Single as the record set's: 0 where none.
+    c.tscalcd = singleOf(readColumn(st.get(), 0, FieldType::Single)).value_or(0.0f);
+    c.predcalcd = singleOf(readColumn(st.get(), 1, FieldType::Single)).value_or(0.0f);
     return c;
+}
+
+std::optional<double> Database::largestRunNumber(const std::string& runDatabase) const {
+    const std::string what = "Could not read the run numbers of " + inQuotes(runDatabase);
+    Statement st(db_,
+                 "SELECT max(\"run\") FROM " + quoteIdentifier(runDatabase) +
+                     " WHERE typeof(\"run\") IN ('integer', 'real')",
+                 what);
+    if (!st.step(what) || st.isNull(0))
+        return std::nullopt;
+    return st.real(0);
 }
 
 void Database::begin() {
@@ -492,8 +532,14 @@ void Database::commit() {
         userTransaction_ = false;
         return;
     }
+    const int rc = sqlite3_extended_errcode(db_);
     const std::string msg = sqlite3_errmsg(db_);
-    // Never leave the transaction open behind a failed commit.
+    if ((rc & 0xff) == SQLITE_BUSY && inTransaction()) {
+        // Another program is reading the file. The transaction stays open with every
+        // change in it, so the commit can be tried again.
+        throw BusyError("The database file is busy: another program is reading it.");
+    }
+    // Never leave the transaction open behind another failed commit.
     if (inTransaction())
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     userTransaction_ = false;
@@ -537,6 +583,16 @@ void Database::notifyRollback() {
         l.second();
 }
 
+void Database::guardWrite(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Error& e) {
+        if (noteWriteFailure())
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+        throw;
+    }
+}
+
 bool Database::noteWriteFailure() {
     if (userTransaction_ && !inTransaction()) {
         // SQLite rolled the transaction back itself (disk full, I/O error).
@@ -567,6 +623,28 @@ void Database::exec(const std::string& sql) {
         sqlite3_free(err);
         throw Error("The database file could not be changed: " + msg + ".");
     }
+}
+
+} // namespace store
+
+namespace store {
+
+Transaction::Transaction(Database& db) : db_(db), alone_(!db.inTransaction()) {
+    db_.exec("SAVEPOINT store_step");
+}
+
+Transaction::~Transaction() {
+    if (committed_)
+        return;
+    // Standing alone the step is rolled back whole, so the file is not touched at
+    // all; inside an open transaction only the step goes.
+    sqlite3_exec(db_.handle(), alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step",
+                 nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.exec("RELEASE store_step");
+    committed_ = true;
 }
 
 } // namespace store

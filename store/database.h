@@ -22,6 +22,8 @@ class RecordSet;
 // (PRAGMA user_version).
 inline constexpr int kApplicationId = 0x4452564C;
 inline constexpr int kSchemaVersion = 1;
+// How long a step waits for another program's lock on the file before giving up.
+inline constexpr int kBusyTimeoutMs = 2000;
 
 class Database {
 public:
@@ -30,12 +32,17 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file and checks it is ours: a SQLite database holding both
-    // tuner tables and at least one run database. Throws store::Error naming the file
-    // and what is wrong; the file is never changed by a failed open.
+    // tuner tables and at least one run database. The check only reads. Throws
+    // store::Error naming the file and what is wrong (store::BusyError when another
+    // program holds it locked); a failed open never changes the file, except that
+    // SQLite rolls back a change cut short (a hot journal) before anything can be read,
+    // and the message then says so.
     static std::unique_ptr<Database> open(const std::filesystem::path& file);
 
     // Creates a new file (it must not exist): the two tuner tables and one run
-    // database `firstRunDatabase` made with the default seed constants.
+    // database `firstRunDatabase` made with the default seed constants. Built under a
+    // name of its own beside it, synced, then renamed into place: the file is either
+    // absent or complete, whenever the program is stopped.
     static std::unique_ptr<Database> create(const std::filesystem::path& file,
                                             const std::string& firstRunDatabase = "Runs");
 
@@ -81,11 +88,15 @@ public:
         float predcalcd = 0.0f;
     };
     Constants firstRecordConstants(const std::string& runDatabase) const;
+    // The largest run number stored as a number in a run database; none when no run
+    // has one (every `run` Null or text).
+    std::optional<double> largestRunNumber(const std::string& runDatabase) const;
 
     // Transactions on the shared connection. begin() throws when one is open already;
-    // commit() throws when none is open, and a commit that fails rolls back, tells the
-    // rollback listeners and throws. rollback() without an open transaction does
-    // nothing.
+    // commit() throws when none is open. A commit another program's lock keeps waiting
+    // throws store::BusyError and leaves the transaction open, to be committed again;
+    // any other failed commit rolls back, tells the rollback listeners and throws. rollback()
+    // without an open transaction does nothing.
     void begin();
     void commit();
     void rollback();
@@ -118,6 +129,9 @@ public:
     // listeners are called, as the data under them has changed. On failure the file
     // is left as it was.
     void restoreFrom(const std::filesystem::path& backup);
+    // Runs a write step. When it fails and SQLite has rolled the open transaction back
+    // by itself (disk full, I/O error), everyone is told and the message says so.
+    void guardWrite(const std::function<void()>& step);
 
 private:
     friend class RecordSet;
@@ -139,6 +153,23 @@ private:
     int nextListener_ = 1;
     std::vector<RecordSet*> recordSets_;
     bool userTransaction_ = false;
+};
+
+// An atomic step: on its own it is a transaction; begun while another is open (the
+// run sheet's edit transaction) it becomes part of that one. Undone unless committed,
+// so a step that throws leaves nothing of itself behind. Steps nest.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool alone_;
+    bool committed_ = false;
 };
 
 // A table or field name as a quoted SQL identifier ("a""b").

@@ -12,4 +12,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file is busy: another program holds a lock on it. What was being done can be
+// tried again; nothing was lost or undone.
+class BusyError : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace store

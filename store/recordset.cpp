@@ -7,21 +7,14 @@
 
 #include <sqlite3.h>
 
-#include "calc/numbers.h"
 #include "store/error.h"
-#include "store/fieldvalue.h"
 #include "store/selection.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 
 namespace {
-// A stored number as a Single; no value when it lies beyond single precision.
-std::optional<float> toSingle(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return static_cast<float>(v);
-}
 
 // The place "after the last record" that an addNew() at the end keeps.
 constexpr int kEnd = std::numeric_limits<int>::max();
@@ -38,31 +31,19 @@ RecordSet::~RecordSet() {
 }
 
 void RecordSet::setSource(const std::string& table) {
-    table_ = table;
-    conditions_.clear();
-    emptySelection_ = false;
-    orderField_.clear();
+    wanted_ = Source{table, {}, {}, false};
 }
 
 void RecordSet::setSelection(const std::string& table, std::vector<PrefixCondition> conditions) {
-    table_ = table;
-    conditions_ = std::move(conditions);
-    emptySelection_ = false;
-    orderField_.clear();
+    wanted_ = Source{table, std::move(conditions), {}, false};
 }
 
 void RecordSet::setEmptySelection(const std::string& table) {
-    table_ = table;
-    conditions_.clear();
-    emptySelection_ = true;
-    orderField_.clear();
+    wanted_ = Source{table, {}, {}, true};
 }
 
 void RecordSet::setSortedSource(const std::string& table, const std::string& orderField) {
-    table_ = table;
-    conditions_.clear();
-    emptySelection_ = false;
-    orderField_ = orderField;
+    wanted_ = Source{table, {}, orderField, false};
 }
 
 int RecordSet::findField(std::string_view field) const {
@@ -94,14 +75,29 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
 }
 
 void RecordSet::reload() {
-    if (bound_ && hasPending() && !readOnly_)
-        writePending();
-    if (table_.empty())
+    try {
+        if (bound_ && hasPending() && !readOnly_)
+            writePending();
+        open();
+    } catch (...) {
+        // A source that cannot be opened is not kept for the next reload either.
+        if (bound_)
+            wanted_ = open_;
+        throw;
+    }
+}
+
+void RecordSet::open() {
+    const std::string& table = wanted_.table;
+    const auto& conditions = wanted_.conditions;
+    const std::string& orderField = wanted_.orderField;
+    const bool none = wanted_.none;
+    if (table.empty())
         throw Error("No table has been chosen to open.");
     sqlite3* h = db_.handle();
-    const auto stored = db_.storedTableName(table_);
+    const auto stored = db_.storedTableName(table);
     if (!stored)
-        throw Error("There is no table named " + inQuotes(table_) + ".");
+        throw Error("There is no table named " + inQuotes(table) + ".");
     const std::string what = "Could not open " + inQuotes(*stored);
 
     // Everything is built aside first: a failed reload leaves the set as it was.
@@ -123,10 +119,8 @@ void RecordSet::reload() {
             continue;
         // A column default is a constant expression of the table's own definition.
         Statement d(h, "SELECT " + defaultSql[i], what);
-        if (d.step(what)) {
-            std::optional<double> unused;
-            decodeColumn(d.get(), 0, types[i], defaults[i], unused);
-        }
+        if (d.step(what))
+            defaults[i] = readColumn(d.get(), 0, types[i]).text;
     }
     auto fieldIndex = [&](const std::string& field) -> std::size_t {
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -146,14 +140,14 @@ void RecordSet::reload() {
     std::string sql = "SELECT rowid FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
     sql += selectionWhere(
-        conditions_, emptySelection_,
+        conditions, none,
         [&](const std::string& f) {
             const std::size_t i = fieldIndex(f);
             return SelectionColumn{quoteIdentifier(names[i]), types[i]};
         },
         params);
-    if (!orderField_.empty())
-        sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField_)) + ", rowid";
+    if (!orderField.empty())
+        sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField)) + ", rowid";
     else
         sql += " ORDER BY rowid";
 
@@ -186,7 +180,8 @@ void RecordSet::reload() {
     defaults_ = std::move(defaults);
     rowStmt_ = std::move(rowStmt);
     rowids_ = std::move(ids);
-    sortedByRowid_ = orderField_.empty();
+    sortedByRowid_ = orderField.empty();
+    open_ = wanted_;
     readOnly_ = wantReadOnly_;
     bound_ = true;
     pos_ = rowids_.empty() ? -1 : 0;
@@ -207,7 +202,6 @@ void RecordSet::close() {
     fieldTypes_.clear();
     defaults_.clear();
     cache_.clear();
-    cacheNumber_.clear();
     cacheValid_ = false;
     pending_.clear();
     newPending_ = false;
@@ -339,16 +333,14 @@ void RecordSet::loadCurrent() const {
     if (cacheValid_ && cacheChanges_ == changes)
         return;
     cacheChanges_ = changes;
-    cache_.assign(fieldNames_.size(), std::nullopt);
-    cacheNumber_.assign(fieldNames_.size(), std::nullopt);
+    cache_.assign(fieldNames_.size(), StoredValue{});
     if (onStoredRecord() && rowStmt_) {
         Statement& st = *rowStmt_;
         st.bind(1, rowids_[pos_]);
         try {
             if (st.step("Could not read the record")) {
                 for (std::size_t i = 0; i < fieldNames_.size(); ++i)
-                    decodeColumn(st.get(), static_cast<int>(i), fieldTypes_[i], cache_[i],
-                                 cacheNumber_[i]);
+                    cache_[i] = readColumn(st.get(), static_cast<int>(i), fieldTypes_[i]);
             }
         } catch (...) {
             st.reset();
@@ -371,7 +363,7 @@ std::optional<std::string> RecordSet::value(std::string_view field) const {
     if (newPending_)
         return defaults_[i];
     loadCurrent();
-    return cache_[i];
+    return cache_[i].text;
 }
 
 std::optional<std::string> RecordSet::storedValue(std::string_view field) const {
@@ -379,49 +371,26 @@ std::optional<std::string> RecordSet::storedValue(std::string_view field) const 
     if (i < 0 || !onStoredRecord())
         return std::nullopt;
     loadCurrent();
-    return cache_[i];
+    return cache_[i].text;
 }
 
 std::optional<float> RecordSet::singleValue(std::string_view field) const {
     const int i = findField(field);
     if (i < 0 || !hasCurrent())
         return std::nullopt;
-    auto fromText = [](const std::optional<std::string>& t) -> std::optional<float> {
-        if (!t)
-            return std::nullopt;
-        const auto v = calc::readStrict(*t);
-        if (!v)
-            return std::nullopt;
-        return toSingle(*v);
-    };
     for (const auto& [idx, text] : pending_) {
         if (idx == i)
-            return fromText(text);
+            return singleOfText(text);
     }
     if (newPending_)
-        return fromText(defaults_[i]);
+        return singleOfText(defaults_[i]);
     loadCurrent();
-    if (cacheNumber_[i])
-        return toSingle(*cacheNumber_[i]);
-    return fromText(cache_[i]);
+    return singleOf(cache_[i]);
 }
 
 std::optional<std::string> RecordSet::canonical(int fieldIndex,
                                                 const std::optional<std::string>& text) const {
-    if (!text)
-        return std::nullopt;
-    const FieldType type = fieldTypes_[fieldIndex];
-    if (isText(type))
-        return text;
-    if (isBlankText(*text))
-        return std::nullopt;
-    return encode(fieldIndex, text);
-}
-
-std::string RecordSet::encode(int fieldIndex, const std::optional<std::string>& text) const {
-    if (!text)
-        return {};
-    return encodeFieldText(fieldNames_[fieldIndex], fieldTypes_[fieldIndex], *text);
+    return canonicalText(fieldNames_[fieldIndex], fieldTypes_[fieldIndex], text);
 }
 
 void RecordSet::setValue(std::string_view field, std::optional<std::string> text) {
@@ -499,7 +468,7 @@ void RecordSet::writePending() {
         throw Error("The run database is open read-only: nothing can be stored.");
     const std::string what = "Could not store the record in " + inQuotes(retained_);
     sqlite3* h = db_.handle();
-    try {
+    db_.guardWrite([&] {
         if (newPending_) {
             std::string cols, marks;
             for (std::size_t k = 0; k < pending_.size(); ++k) {
@@ -517,7 +486,7 @@ void RecordSet::writePending() {
                                        ") VALUES (" + marks + ")";
             Statement st(h, sql, what);
             for (std::size_t k = 0; k < pending_.size(); ++k)
-                bindFieldValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
                                pending_[k].second);
             st.run(what);
             rowids_.push_back(sqlite3_last_insert_rowid(h));
@@ -539,18 +508,14 @@ void RecordSet::writePending() {
                              " WHERE rowid = ?" + std::to_string(pending_.size() + 1),
                          what);
             for (std::size_t k = 0; k < pending_.size(); ++k)
-                bindFieldValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
                                pending_[k].second);
             st.bind(static_cast<int>(pending_.size()) + 1, rowids_[pos_]);
             st.run(what);
             pending_.clear();
         }
         cacheValid_ = false;
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
 }
 
 void RecordSet::deleteCurrent() {
@@ -563,16 +528,12 @@ void RecordSet::deleteCurrent() {
     if (!onStoredRecord())
         throw Error("There is no current record to delete.");
     const std::string what = "Could not delete the record from " + inQuotes(retained_);
-    try {
+    db_.guardWrite([&] {
         Statement st(db_.handle(),
                      "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
         st.bind(1, rowids_[pos_]);
         st.run(what);
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+    });
     pending_.clear();
     deletedRowid_ = rowids_[pos_];
     rowids_.erase(rowids_.begin() + pos_);
@@ -674,7 +635,7 @@ RecordSet::Row RecordSet::rowAt(int position, const std::vector<std::string>& fi
         if (st.step("Could not read the record")) {
             std::optional<double> unused;
             for (std::size_t k = 0; k < idx.size(); ++k)
-                decodeColumn(st.get(), idx[k], fieldTypes_[idx[k]], row.values[k], unused);
+                readColumnInto(st.get(), idx[k], fieldTypes_[idx[k]], row.values[k], unused);
         }
     } catch (...) {
         st.reset();
@@ -702,7 +663,7 @@ std::vector<RecordSet::Row> RecordSet::rows(const std::vector<std::string>& fiel
         r.values.resize(idx.size());
         std::optional<double> unused;
         for (std::size_t k = 0; k < idx.size(); ++k)
-            decodeColumn(st.get(), static_cast<int>(k) + 1, fieldTypes_[idx[k]], r.values[k],
+            readColumnInto(st.get(), static_cast<int>(k) + 1, fieldTypes_[idx[k]], r.values[k],
                          unused);
         all.push_back(std::move(r));
     }
@@ -748,7 +709,7 @@ void RecordSet::appendRows(const std::vector<std::string>& fields,
                      what);
         for (const auto& r : rows) {
             for (std::size_t k = 0; k < idx.size(); ++k)
-                bindFieldValue(st, static_cast<int>(k) + 1, fieldTypes_[idx[k]], r[k]);
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[idx[k]], r[k]);
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
         }

@@ -13,11 +13,10 @@
 #include "store/database.h"
 #include "store/runtable.h"
 
-struct sqlite3_stmt;
-
 namespace store {
 
 class Statement;
+struct StoredValue;
 
 // How a condition's prefix is read.
 enum class PrefixKind {
@@ -54,12 +53,15 @@ public:
     // The whole table in ascending order of `orderField` (Nulls first, ties in stored
     // order), as the tuners sort their records.
     void setSortedSource(const std::string& table, const std::string& orderField);
-    const std::string& table() const { return table_; }
-    bool isSelection() const { return !conditions_.empty() || emptySelection_; }
-    // The conditions of a selection (empty for a whole table).
-    const std::vector<PrefixCondition>& selection() const { return conditions_; }
+    // The table the set has open (once bound; before, the source set last).
+    const std::string& table() const { return bound_ ? open_.table : wanted_.table; }
+    bool isSelection() const { return bound_ && (!open_.conditions.empty() || open_.none); }
+    // The conditions of the selection open (empty for a whole table).
+    const std::vector<PrefixCondition>& selection() const {
+        return bound_ ? open_.conditions : wanted_.conditions;
+    }
     // The blank selection of the query key, which holds no record.
-    bool isEmptySelection() const { return emptySelection_; }
+    bool isEmptySelection() const { return bound_ ? open_.none : wanted_.none; }
 
     // Read-only flag; takes effect at the next reload.
     void setReadOnly(bool readOnly) { wantReadOnly_ = readOnly; }
@@ -68,7 +70,8 @@ public:
 
     // Writes pending values (when writable), then opens the source afresh: the first
     // record is current (BOF and EOF both when empty). A source that cannot be opened
-    // throws and leaves the set on what it had open.
+    // throws and leaves the set exactly as it was: on what it had open, with that as
+    // its source again.
     void reload();
     // Lets the table go (dropTable may then drop it); pending values are dropped.
     void close();
@@ -177,12 +180,20 @@ private:
     std::vector<int> fieldIndexes(const std::vector<std::string>& fields) const;
     void checkWritable(const char* doing) const;
     int findField(std::string_view field) const;
-    std::string encode(int fieldIndex, const std::optional<std::string>& text) const;
+
+    void open();
+
+    // What to open: a table, a selection of it or the table sorted by a field.
+    struct Source {
+        std::string table;
+        std::vector<PrefixCondition> conditions;
+        std::string orderField;
+        bool none = false; // the blank selection: no record
+    };
 
     Database& db_;
-    std::string table_;
-    std::vector<PrefixCondition> conditions_;
-    bool emptySelection_ = false;
+    Source wanted_; // taken at the next reload
+    Source open_;   // what the set has open
     bool wantReadOnly_ = true;
     bool readOnly_ = true;
     bool bound_ = false;
@@ -197,15 +208,13 @@ private:
     bool newPending_ = false;
 
     mutable bool cacheValid_ = false;
-    mutable std::vector<std::optional<std::string>> cache_;
+    mutable std::vector<StoredValue> cache_; // the current record as stored
     std::vector<std::pair<int, std::optional<std::string>>> pending_;
 
-    std::string orderField_; // sorted source (setSortedSource), else empty
-    std::string rowidSql_;   // lists the open source's records
+    std::string rowidSql_; // lists the open source's records
     std::vector<std::string> rowidParams_;
-    bool sortedByRowid_ = true;          // rowids_ ascending (no sort field)
-    std::unique_ptr<Statement> rowStmt_; // reads the current record, kept while open
-    mutable std::vector<std::optional<double>> cacheNumber_; // stored numbers, exact
+    bool sortedByRowid_ = true;              // rowids_ ascending (no sort field)
+    std::unique_ptr<Statement> rowStmt_;     // reads the current record, kept while open
     mutable std::int64_t cacheChanges_ = -1; // the connection's change count at the read
     std::int64_t deletedRowid_ = 0;          // the record deleteCurrent() took away
     int savedPos_ = -1;                      // the place addNew() left

@@ -45,16 +45,6 @@ const std::array<FieldDef, 38>& runFields() {
     return kRunFields;
 }
 
-bool runFieldType(std::string_view name, FieldType& type) {
-    for (const auto& f : kRunFields) {
-        if (f.name == name) {
-            type = f.type;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string_view sqlType(FieldType type) {
     switch (type) {
     case FT::Text:
@@ -130,10 +120,6 @@ const std::vector<FieldDef>& predTunerFields() {
         {"gamma", FT::Double},    {"newpredet", FT::Double}, {"origlessrevised", FT::Double},
     };
     return fields;
-}
-
-const std::array<std::string_view, 7>& systemTableNames() {
-    return kSystemTables;
 }
 
 bool isRunDatabase(std::string_view tableName) {

@@ -20,9 +20,6 @@ struct FieldDef {
 // The 38 fields of a run table, in table order.
 const std::array<FieldDef, 38>& runFields();
 
-// Type of a run-table field; nullptr type lookups return false.
-bool runFieldType(std::string_view name, FieldType& type);
-
 // The declared SQL type a field type is stored under. Each keeps the SQLite affinity
 // that gives back what was written: TEXT and LONGTEXT (text), SMALLINT (integer),
 // FLOAT and DOUBLE (real), DATE (ISO text 'YYYY-MM-DD').
@@ -48,9 +45,6 @@ inline constexpr std::string_view kPredTuner = "predtuner";
 // `newpredet` and `origlessrevised` hold four-decimal fixed point, stored as Double.
 const std::vector<FieldDef>& tsTunerFields();
 const std::vector<FieldDef>& predTunerFields();
-
-// The seven legacy system table names (compared exactly).
-const std::array<std::string_view, 7>& systemTableNames();
 
 // Catalogue rule: a table is a run database unless its name is exactly one of the
 // system table names (the seven legacy ones, or SQLite's own `sqlite_` tables) or

@@ -53,7 +53,9 @@ readFieldTexts(Database& db, const std::string& table,
                 throw Error("The table " + inQuotes(*stored) + " has no field " + inQuotes(f) +
                             ".");
             FieldType type = FieldType::Text;
-            runFieldType(*n, type);
+            for (const auto& f : runFields())
+                if (f.name == *n)
+                    type = f.type;
             return SelectionColumn{quoteIdentifier(*n), type};
         },
         params);

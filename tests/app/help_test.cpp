@@ -130,7 +130,14 @@ TEST_F(HelpTest, F1InAModalDialogOpensItsTopicAboveIt) {
             help()->close();
         dialog.accept();
     });
+    // Bounded: should the step above never close the dialog, the test fails, not hangs.
+    bool timedOut = false;
+    QTimer::singleShot(5000, &dialog, [&] {
+        timedOut = true;
+        dialog.reject();
+    });
     dialog.exec();
+    EXPECT_FALSE(timedOut);
     EXPECT_TRUE(shown);
     // Otherwise the modal dialog would block the manual: it could not be scrolled.
     EXPECT_EQ(modality, Qt::ApplicationModal);

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/print.h"
+
 namespace {
 
 constexpr int kShortSplashMs = 40;
@@ -120,10 +122,11 @@ TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
     ASSERT_EQ(shownSpy_->count(), 1);
     EXPECT_TRUE(QFile::exists(path_));
     const auto messages = ui::takeCapturedMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].icon, ui::MessageIcon::Plain);
-    EXPECT_TRUE(messages[0].text.contains(path_)) << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("\"Runs\"")));
+    EXPECT_EQ(messages, (QList<ui::ShownMessage>{
+                            {QStringLiteral("A new database file was created at %1. It holds one "
+                                            "run database, \"Runs\".")
+                                 .arg(QDir::toNativeSeparators(path_)),
+                             ui::MessageIcon::Plain}}));
     EXPECT_EQ(startup_->runSheet()->currentRunDatabase(), QStringLiteral("Runs"));
 
     // The next start finds the file: no message.
@@ -136,6 +139,7 @@ TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
 struct BadFile {
     const char* what;
     std::function<void(const QString&)> make;
+    const char* message; // %1: the file's path
 };
 
 void PrintTo(const BadFile& f, std::ostream* os) {
@@ -156,10 +160,8 @@ TEST_P(StartupBadFile, EndsWithAWarningNamingTheFileAndLeavesItAlone) {
     EXPECT_EQ(startup_->runSheet(), nullptr);
     EXPECT_FALSE(watch.shown.contains(QStringLiteral("Form1")));
     const auto messages = ui::takeCapturedMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].icon, ui::MessageIcon::Warning);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("drvldbse.mdb")))
-        << messages[0].text.toStdString();
+    EXPECT_EQ(messages, (QList<ui::ShownMessage>{{QString::fromUtf8(GetParam().message).arg(path_),
+                                                  ui::MessageIcon::Warning}}));
     EXPECT_EQ(fileHash(path_), before) << "the file must be left as it was";
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("drvldbse.mdb")})
         << "no journal or other file left beside it";
@@ -181,15 +183,22 @@ void sqliteFile(const QString& path, const char* sql) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StartupBadFile,
     ::testing::Values(
-        BadFile{"text", [](const QString& p) { writeBytes(p, "Run 1: 10.52 @ 128 mph\n"); }},
-        BadFile{"empty", [](const QString& p) { writeBytes(p, QByteArray()); }},
+        BadFile{"text", [](const QString& p) { writeBytes(p, "Run 1: 10.52 @ 128 mph\n"); },
+                "The database file '%1' is not a SQLite database (it may be a file of another "
+                "program or an older format). It was left unchanged."},
+        BadFile{"empty", [](const QString& p) { writeBytes(p, QByteArray()); },
+                "The database file '%1' is empty: it is not a Dravlin database. It was left "
+                "unchanged."},
         BadFile{"other_sqlite",
-                [](const QString& p) { sqliteFile(p, "CREATE TABLE notes(t TEXT);"); }},
+                [](const QString& p) { sqliteFile(p, "CREATE TABLE notes(t TEXT);"); },
+                "The database file '%1' is not a Dravlin database: it has no table 'tstuner'. "
+                "It was left unchanged."},
         BadFile{"no_run_database",
                 [](const QString& p) {
                     store::Database::create(p.toStdString());
                     sqliteFile(p, "DROP TABLE Runs;");
-                }}),
+                },
+                "The database file '%1' holds no run database. It was left unchanged."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StartupTest, ExitEndsTheProgramAtOnce) {

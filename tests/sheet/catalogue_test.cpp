@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "store/recordset.h"
 #include "ui/messages.h"
 
 using namespace sheettest;
@@ -164,6 +165,30 @@ TEST_F(CatalogueTest, EmptyFirstRunDatabaseLoads) {
     EXPECT_EQ(entry(2), QString::fromUtf8(kOddName));
     choose(1);
     expectBound("Mike", "3", "3", "9.93", 0.037f, 0.31f);
+}
+
+// A run database deleted behind the menu's back: choosing it fails with one message
+// and leaves the sheet on the run database, name, count and constants it had; the
+// sheet goes on working.
+TEST_F(CatalogueTest, FailedSwitchLeavesEverythingAsItWas) {
+    open(threeRunDatabases());
+    choose(1);
+    click("navprev");
+    db_->dropTable("Zulu");
+    ui::takeCapturedMessages();
+    choose(0);
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {"The run database could not be read or written.\nThere is no table named "
+                   "'Zulu'.",
+                   ui::MessageIcon::Warning}}));
+    expectBound("Mike", "3", "2", "9.92", 0.037f, 0.31f);
+    EXPECT_EQ(sheet_->recordSet().table(), "Mike");
+    trigger("view");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    expectBound("Mike", "3", "2", "9.92", 0.037f, 0.31f);
+    choose(2);
+    expectBound(QString::fromUtf8(kOddName), "2", "2", "8.82", 0.0123456789f, 0.5f);
 }
 
 } // namespace

@@ -221,44 +221,18 @@ const char* const kCalcInputs[] = {"pressmb", "tempc",  "humid", "prevhcf",
                                    "prevet",  "prevts", "class", "tsratio"};
 const char* const kCalcOutputs[] = {"relalt", "hcf", "prevhcf", "predet", "predts", "tsused"};
 
-// The shown run holds predts 0.5555 and tsused 0.4444 before Calculate.
+// Two cases prove the wiring (inputs read from their controls, results written into
+// theirs, the exponent taken from the bound run database); the table of numbers lives
+// in the calc tests. The shown run holds predts 0.5555 and tsused 0.4444 before.
 const CalcCase kCalcCases[] = {
-    {"IsaSeaLevel",
-     0.2f,
-     {"1013.25", "15", "0", "1", "10.5", "", "", ""},
-     {"0", "1", "1", "10.5", "0.5555", "0.4444"}},
     {"TypicalEvening",
      0.2f,
      {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      {"1423", "1.040293", "1.02", "10.5415", "0.7755", "0.7755"}},
-    {"EmptyBaselineHcfBecomesOne",
-     0.2f,
-     {"1000", "20", "50", "", "10.5", "1.2", "10.4", "0.03"},
-     {"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}},
-    {"EmptyTsRatioKeepsTsFields",
-     0.2f,
-     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", ""},
-     {"1423", "1.040293", "1.02", "10.5415", "0.5555", "0.4444"}},
-    {"ZeroTsRatioKeepsTsFields",
-     0.2f,
-     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0"},
-     {"1423", "1.040293", "1.02", "10.5415", "0.5555", "0.4444"}},
     {"ZeroExponentPredictsBaselineEt",
      0.0f,
      {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      {"1423", "1.040293", "1.02", "10.5", "0.9", "0.9"}},
-    {"EmptyBaselineEt",
-     0.2f,
-     {"1000", "20", "50", "1.02", "", "1.2", "10.4", "0.03"},
-     {"1423", "1.040293", "1.02", "0", "32.4", "32.4"}},
-    {"PoorestAirSlowerThanClassLowersTs",
-     0.2f,
-     {"800", "60", "100", "1", "10", "0", "10", "0.03"},
-     {"20905", "2.11449", "1", "11.6156", "-4.8468", "-4.8468"}},
-    {"RichestAir",
-     0.2f,
-     {"1200", "-10", "0", "1", "", "", "", ""},
-     {"-9159", "0.7805405", "1", "0", "0.5555", "0.4444"}},
 };
 
 void PrintTo(const CalcCase& c, std::ostream* os) {
@@ -298,9 +272,10 @@ TEST_F(EntrySheet, CalculateWithoutPressureWarnsAndWritesNothing) {
     const auto before = snapshot();
     click("calc");
     const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
-    EXPECT_FALSE(shown[0].text.isEmpty());
+    EXPECT_EQ(shown, (QList<ui::ShownMessage>{
+                         {"The weather readings give no valid result. Check the barometric "
+                          "pressure, temperature and humidity.",
+                          ui::MessageIcon::Warning}}));
     EXPECT_EQ(snapshot(), before) << "an undefined calculation changes no field";
 }
 

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -15,6 +17,14 @@
 #include "ui/messages.h"
 
 namespace sheettest {
+
+struct SheetTest::ModalStep {
+    std::function<void(QWidget*)> step;
+    QElapsedTimer since; // since set, then since the step ran
+    QPointer<QWidget> window;
+    bool ran = false;
+    bool over = false;
+};
 
 namespace {
 std::string exact(float v) {
@@ -111,6 +121,10 @@ void SheetTest::SetUp() {
 }
 
 void SheetTest::TearDown() {
+    for (const auto& m : modalSteps_) {
+        if (!m->ran && !m->over)
+            ADD_FAILURE() << "a step set for a modal window never ran: no window opened";
+    }
     sheet_.reset();
     db_.reset();
     ui::captureMessages(false);
@@ -199,14 +213,38 @@ void SheetTest::doubleClick(const char* name) {
     QTest::mouseDClick(b, Qt::LeftButton);
 }
 
-void SheetTest::onNextModal(std::function<void(QWidget*)> step) {
+void SheetTest::onNextModal(std::function<void(QWidget*)> step, int timeoutMs) {
+    auto pending = std::make_shared<ModalStep>();
+    pending->step = std::move(step);
+    pending->since.start();
+    modalSteps_.push_back(pending);
     auto* timer = new QTimer(sheet_.get());
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pending, timeoutMs] {
+        auto finish = [&] {
+            pending->over = true;
             timer->stop();
             timer->deleteLater();
-            step(m);
+        };
+        if (!pending->ran) {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                pending->ran = true;
+                pending->window = m;
+                pending->since.restart();
+                pending->step(m);
+            } else if (pending->since.elapsed() > timeoutMs) {
+                ADD_FAILURE() << "no modal window opened within " << timeoutMs << " ms";
+                finish();
+            }
+            return;
+        }
+        if (!pending->window || !pending->window->isVisible()) {
+            finish();
+        } else if (pending->since.elapsed() > timeoutMs) {
+            ADD_FAILURE() << "the modal window " << pending->window->objectName().toStdString()
+                          << " was still open " << timeoutMs << " ms after its step";
+            pending->window->close();
+            finish();
         }
     });
     timer->start();

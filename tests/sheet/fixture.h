@@ -21,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/print.h"
+
 #include "sheet/runsheet.h"
 #include "store/database.h"
+#include "ui/messages.h"
 
 namespace sheettest {
 
@@ -74,10 +77,17 @@ protected:
     void click(const char* name);                     // a button
     void trigger(const char* name);                   // a toolbar key or menu entry
     void doubleClick(const char* name);               // an option button
-    // Runs `step` on the next modal window that opens (a dialog), then returns.
-    void onNextModal(std::function<void(QWidget*)> step);
+    // Runs `step` on the next modal window that opens (a dialog), then returns. The
+    // test fails when no modal window opens within `timeoutMs`, when the window is
+    // still open `timeoutMs` after the step (it is then closed, so nothing hangs), or
+    // when the step is still waiting at the end of the test (it never ran).
+    void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = kModalTimeoutMs);
+    static constexpr int kModalTimeoutMs = 5000;
 
     std::vector<Row> sql(const std::string& s) const { return query(path_, s); }
+
+    struct ModalStep;
+    std::vector<std::shared_ptr<ModalStep>> modalSteps_;
 
     QTemporaryDir dir_;
     std::string path_;

@@ -248,9 +248,10 @@ TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
     trigger("edit");
     ui::takeCapturedMessages();
     click("deletebutt"); // no question: refused at once
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"The only run of a run database cannot be deleted: it "
+                                        "carries the tuning constants.",
+                                        ui::MessageIcon::Warning}}));
     click("updatebutt");
     EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs"),
               (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}}));
@@ -276,9 +277,9 @@ TEST_F(RecordsTest, CancelEditsAlsoTakesBackRunDatabasesMadeMeanwhile) {
     }
 }
 
-// A save that the file refuses (another program holds it open for reading) ends the
-// edit: the racer is told, nothing stays open, and the file is as it was.
-TEST_F(RecordsTest, FailedSaveEndsTheEditAndTellsTheRacer) {
+// A save that another program's reading holds up keeps the edit: the racer is told
+// the file is busy, stays in EDIT with every change, and Save works once it is free.
+TEST_F(RecordsTest, BusySaveKeepsTheEditForTheNextSave) {
     trigger("edit");
     type("quarter", "9.95");
     click("navprev");
@@ -290,22 +291,115 @@ TEST_F(RecordsTest, FailedSaveEndsTheEditAndTellsTheRacer) {
               SQLITE_OK);
     ui::takeCapturedMessages();
     click("updatebutt");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {"The database file is busy: another program is reading it. Your changes are "
+                   "kept; press Save again when that program has finished.",
+                   ui::MessageIcon::Warning}}));
+    EXPECT_EQ(text("status"), "EDIT");
+    EXPECT_TRUE(db_->inTransaction());
+    EXPECT_EQ(text("quarter"), "9.94");
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
 
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    click("updatebutt");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_FALSE(db_->inTransaction());
-    EXPECT_EQ(field(5, "quarter"), "10.55");
-    EXPECT_EQ(field(4, "quarter"), "10.54");
-    EXPECT_EQ(text("quarter"), "10.55") << "the sheet shows what the file holds";
-    // The sheet goes on working.
+    EXPECT_EQ(field(5, "quarter"), "9.95");
+    EXPECT_EQ(field(4, "quarter"), "9.94");
+}
+
+// Runs written by other tools may hold a run number that is text or none at all.
+class ForeignRunNumbersTest : public RecordsTest {
+protected:
+    void setRun(int rowid, const std::string& value) {
+        db_->exec("PRAGMA ignore_check_constraints = ON; UPDATE Runs SET run = " + value +
+                  " WHERE rowid = " + std::to_string(rowid) +
+                  "; PRAGMA ignore_check_constraints = OFF");
+    }
+    std::string quarterAt(int rowid) {
+        return *sql("SELECT quarter FROM Runs WHERE rowid = " + std::to_string(rowid))[0][0];
+    }
+};
+
+TEST_F(ForeignRunNumbersTest, EditSaveAndCancelStayOnTheRunShown) {
+    setRun(3, "'x'");
+    struct Step {
+        const char* finish;
+        const char* typed;
+        const char* before;
+    };
+    for (const auto& step :
+         {Step{"updatebutt", "9.9", "10.53"}, Step{"canceledits", "9.8", "9.9"}}) {
+        click("navfirst");
+        click("navnext");
+        click("navnext");
+        ASSERT_EQ(text("run"), "x");
+        trigger("edit");
+        EXPECT_EQ(text("quarter"), step.before) << step.finish;
+        type("quarter", step.typed);
+        click(step.finish);
+        EXPECT_EQ(text("status"), "VIEW");
+        EXPECT_EQ(text("run"), "x") << step.finish;
+        trigger("view");
+        EXPECT_EQ(text("run"), "x") << step.finish;
+    }
+    EXPECT_EQ(quarterAt(3), "9.9");
+    EXPECT_EQ(quarterAt(1), "10.51");
+}
+
+TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
+    setRun(5, "'x'");
+    setRun(4, "''"); // an empty text
+    trigger("view");
+    trigger("add");
+    EXPECT_EQ(text("run"), "4") << "run 3 is the largest readable number";
+    click("quitbutt");
+
+    setRun(2, "99999");
+    ui::takeCapturedMessages();
+    trigger("add");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"Run 32767 is the highest run number: no further "
+                                        "run can be added to this run database.",
+                                        ui::MessageIcon::Warning}}));
+    EXPECT_EQ(text("status"), "VIEW");
+}
+
+// A control the racer did not change never writes: dates the picker cannot show and
+// texts longer than a box stay exactly as stored when other fields are edited.
+TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
+    db_->exec("PRAGMA ignore_check_constraints = ON; "
+              "UPDATE Runs SET racedate = '1850-06-01' WHERE rowid = 1; "
+              "UPDATE Runs SET racedate = '0050-01-01' WHERE rowid = 2; "
+              "UPDATE Runs SET racedate = '2026-02-30' WHERE rowid = 3; "
+              "UPDATE Runs SET quarter = printf('%.40000c', '9') WHERE rowid = 4; "
+              "PRAGMA ignore_check_constraints = OFF");
+    click("navfirst");
+    EXPECT_EQ(text("datepick"), "1850-06-01") << "the picker shows every date before 1900";
+    const QList<ui::ShownMessage> tooLong{
+        {"The field \"quarter\" of this run holds more than 32767 characters, more than its "
+         "box can show. It stays as it is unless you change that box: then only the first "
+         "32767 characters are kept.",
+         ui::MessageIcon::Warning}};
     trigger("edit");
-    type("quarter", "9.93");
+    for (int rowid = 1; rowid <= 4; ++rowid) {
+        ui::takeCapturedMessages();
+        if (rowid > 1)
+            click("navnext");
+        if (rowid == 4) {
+            EXPECT_EQ(ui::takeCapturedMessages(), tooLong);
+        }
+        type("sixty", "1.2" + QString::number(rowid));
+    }
+    ui::takeCapturedMessages();
     click("updatebutt");
-    EXPECT_EQ(field(5, "quarter"), "9.93");
+    EXPECT_EQ(sql("SELECT racedate, sixty, length(quarter) FROM Runs WHERE rowid <= 4"),
+              (std::vector<Row>{{"1850-06-01", "1.21", "5"},
+                                {"0050-01-01", "1.22", "5"},
+                                {"2026-02-30", "1.23", "5"},
+                                {"2026-05-04", "1.24", "40000"}}));
 }
 
 class HighestRunTest : public SheetTest {};
@@ -315,16 +409,17 @@ TEST_F(HighestRunTest, RunNumbersStopAt32767) {
     open({{"Runs", runs}});
     trigger("add");
     EXPECT_EQ(text("run"), "32767");
+    const QList<ui::ShownMessage> highest{{"Run 32767 is the highest run number: no further "
+                                           "run can be added to this run database.",
+                                           ui::MessageIcon::Warning}};
     click("updatebutt");
-    const auto shown = ui::takeCapturedMessages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(text("run"), "32767");
     EXPECT_EQ(sql("SELECT run FROM Runs ORDER BY rowid"),
               (std::vector<Row>{{"1"}, {"32766"}, {"32767"}}));
     trigger("add");
-    EXPECT_EQ(ui::takeCapturedMessages().size(), 1);
+    EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "3");
 }

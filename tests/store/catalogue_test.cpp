@@ -103,5 +103,45 @@ TEST_F(StoreTest, BindNeverFailsForAnEmptyRunDatabaseOrMissingConstants) {
     EXPECT_THROW(Catalogue::bind(rs, "Nowhere"), store::Error);
 }
 
+// A bind that fails (the run database has gone meanwhile) leaves the set exactly as
+// it was: on its old table, with its rows, and later reloads still work.
+TEST_F(StoreTest, FailedBindLeavesTheSetOnWhatItHad) {
+    db_->createRunDatabase("Gone", 0.5f, 0.5f);
+    addRuns("Runs", 2, 4);
+    store::RecordSet rs(*db_);
+    Catalogue::bind(rs, "Runs");
+    db_->dropTable("Gone");
+    EXPECT_THROW(Catalogue::bind(rs, "Gone"), store::Error);
+    EXPECT_EQ(rs.table(), "Runs");
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(currentRun(rs), 4);
+    ASSERT_NO_THROW(rs.reload());
+    EXPECT_EQ(rs.table(), "Runs");
+    EXPECT_EQ(rs.recordCount(), 4);
+}
+
+// One reading of a stored Single: the catalogue's bind and the file's first-record
+// constants agree on every stored form, a number past single precision included.
+TEST_F(StoreTest, BindAndFirstRecordConstantsReadASingleAlike) {
+    struct Case {
+        const char* stored;
+        float expected;
+    };
+    for (const auto& c : std::vector<Case>{{"0.25", 0.25f},
+                                           {"'0.25'", 0.25f},
+                                           {"1e39", 0.0f},
+                                           {"-1e300", 0.0f},
+                                           {"'1e39'", 0.0f},
+                                           {"3.4028235e38", 3.4028235e38f},
+                                           {"'x'", 0.0f},
+                                           {"NULL", 0.0f}}) {
+        execSql(file_, std::string("UPDATE Runs SET tscalcd = ") + c.stored);
+        store::RecordSet rs(*db_);
+        const auto bound = Catalogue::bind(rs, "Runs");
+        EXPECT_EQ(bound.tscalcd, c.expected) << c.stored;
+        EXPECT_EQ(db_->firstRecordConstants("Runs").tscalcd, c.expected) << c.stored;
+    }
+}
+
 } // namespace
 } // namespace storetest
