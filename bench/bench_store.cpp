@@ -137,4 +137,3 @@ void BM_Restore(benchmark::State& state) {
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

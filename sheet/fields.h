@@ -74,6 +74,15 @@ constexpr const SheetControl* sheetControl(std::string_view name) {
     return nullptr;
 }
 
+// True for a control the sheet binds (or a query box over one); usable in constant
+// expressions, where comparing addresses is not (sanitized builds refuse it).
+constexpr bool isSheetControl(std::string_view name) {
+    for (const auto& c : kSheetControls)
+        if (c.control == name || (!c.queryBox.empty() && c.queryBox == name))
+            return true;
+    return false;
+}
+
 // The control showing a run table field (the visible one where a hidden label shares
 // the field); nullptr for fields no control shows (opt1..opt3, tscalcd, predcalcd).
 constexpr const SheetControl* controlForField(std::string_view field) {

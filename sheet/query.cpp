@@ -33,8 +33,7 @@ constexpr std::array<std::string_view, 30> kQueryOrder = {
     "sixsixtymph",  "thousand",     "quarter",     "quartermph",  "comments",    "datepick",
     "relaltquery",  "hcfquery",     "predetquery", "predtsquery", "runquery",    "tsused",
 };
-static_assert(std::ranges::all_of(kQueryOrder,
-                                  [](std::string_view n) { return sheetControl(n) != nullptr; }),
+static_assert(std::ranges::all_of(kQueryOrder, isSheetControl),
               "every example source is a control of the sheet");
 
 const QString kNoMatch = QStringLiteral("There are no records matching your query");

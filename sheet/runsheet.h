@@ -285,7 +285,7 @@ private:
     QAction* tsTunerEntry_ = nullptr;
     QAction* predTunerEntry_ = nullptr;
 
-    QScrollArea* scroll_ = nullptr;   // the boxes, scrolling on small screens
+    QScrollArea* scroll_ = nullptr;  // the boxes, scrolling on small screens
     QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
     ulong lastRelease_ = 0;
     bool dropRelease_ = false;

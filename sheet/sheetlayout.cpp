@@ -169,8 +169,8 @@ void RunSheet::installKeyboardFlow() {
 
     // A click does not leave the focus on a button, so a stray Space or Enter cannot
     // press it again; the keyboard still reaches each button with Tab.
-    for (auto* b :
-         {calculateButton_, saveButton_, cancelEditsButton_, quitAddButton_, deleteButton_, startQueryButton_, returnButton_}) {
+    for (auto* b : {calculateButton_, saveButton_, cancelEditsButton_, quitAddButton_,
+                    deleteButton_, startQueryButton_, returnButton_}) {
         b->setFocusPolicy(Qt::TabFocus);
         // The second click of a double click is not a second press.
         b->installEventFilter(this);

@@ -9,10 +9,10 @@
 #include "calc/csv.h"
 #include "calc/numbers.h"
 #include "store/database.h"
-#include "store/values.h"
 #include "store/recordset.h"
 #include "store/runtable.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 

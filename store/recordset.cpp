@@ -487,7 +487,7 @@ void RecordSet::writePending() {
             Statement st(h, sql, what);
             for (std::size_t k = 0; k < pending_.size(); ++k)
                 bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
-                               pending_[k].second);
+                          pending_[k].second);
             st.run(what);
             rowids_.push_back(sqlite3_last_insert_rowid(h));
             newPending_ = false;
@@ -509,7 +509,7 @@ void RecordSet::writePending() {
                          what);
             for (std::size_t k = 0; k < pending_.size(); ++k)
                 bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
-                               pending_[k].second);
+                          pending_[k].second);
             st.bind(static_cast<int>(pending_.size()) + 1, rowids_[pos_]);
             st.run(what);
             pending_.clear();
@@ -664,7 +664,7 @@ std::vector<RecordSet::Row> RecordSet::rows(const std::vector<std::string>& fiel
         std::optional<double> unused;
         for (std::size_t k = 0; k < idx.size(); ++k)
             readColumnInto(st.get(), static_cast<int>(k) + 1, fieldTypes_[idx[k]], r.values[k],
-                         unused);
+                           unused);
         all.push_back(std::move(r));
     }
     std::vector<Row> out;

@@ -221,8 +221,8 @@ namespace {
 TEST_F(FitTest, SmallWindowsHaveExactlyTheirTitleBarBoxes) {
     open({{"Runs", sampleRuns(2)}});
     const std::pair<const char*, bool> closeBox[] = {
-        {"Form2", true},  {"Form3", false}, {"Form4", false}, {"Form5", false},
-        {"Form6", true},  {"Form9", true},  {"Form10", true},
+        {"Form2", true}, {"Form3", false}, {"Form4", false}, {"Form5", false},
+        {"Form6", true}, {"Form9", true},  {"Form10", true},
     };
     for (const auto& c : windows(*sheet_, *db_)) {
         for (const auto& [name, close] : closeBox) {
