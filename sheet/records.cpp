@@ -31,6 +31,9 @@ bool RunSheet::guard(const std::function<void()>& step) {
     try {
         step();
         return true;
+    } catch (const store::DamagedError& e) {
+        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return false;
     } catch (const store::Error& e) {
         ui::showMessage(this,
                         QStringLiteral("The run database could not be read or written.\n%1")

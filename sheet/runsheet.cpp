@@ -783,12 +783,31 @@ bool RunSheet::load() {
         return false;
     }
     rs_->setReadOnly(true);
+    // A damaged run database is passed over for the first sound one; the racer is told
+    // which were passed over.
+    QStringList damaged;
     try {
-        bindRunDatabase(QString::fromStdString(catalogue_->names().front()));
+        for (const auto& name : catalogue_->names()) {
+            try {
+                bindRunDatabase(QString::fromStdString(name));
+                break;
+            } catch (const store::DamagedError& e) {
+                damaged << QString::fromStdString(e.what());
+            }
+        }
     } catch (const store::Error& e) {
         ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return false;
     }
+    if (damaged.size() == qsizetype(catalogue_->names().size())) {
+        damaged.prepend(
+            QStringLiteral("The database file %1 holds no run database that can be used.")
+                .arg(QString::fromStdString(db_.path().string())));
+        ui::showMessage(this, damaged.join(QLatin1Char('\n')), ui::MessageIcon::Warning);
+        return false;
+    }
+    if (!damaged.isEmpty())
+        ui::showMessage(this, damaged.join(QLatin1Char('\n')), ui::MessageIcon::Warning);
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include "store/catalogue.h"
 
+#include <algorithm>
+
+#include "store/error.h"
+#include "store/statement.h"
+
 namespace store {
 
 void Catalogue::load() {
@@ -10,7 +15,68 @@ void Catalogue::addEntry(const std::string& name) {
     names_.push_back(name);
 }
 
+namespace {
+enum class Family { Text, Integer, Real, Date };
+
+Family familyOf(FieldType t) {
+    switch (t) {
+    case FieldType::Integer:
+        return Family::Integer;
+    case FieldType::Single:
+    case FieldType::Double:
+        return Family::Real;
+    case FieldType::Date:
+        return Family::Date;
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
+    }
+    return Family::Text;
+}
+
+const char* familyName(Family f) {
+    switch (f) {
+    case Family::Integer:
+        return "a whole number";
+    case Family::Real:
+        return "a number";
+    case Family::Date:
+        return "a date";
+    case Family::Text:
+        break;
+    }
+    return "text";
+}
+} // namespace
+
+std::string Catalogue::layoutFault(const Database& db, const std::string& name) {
+    const auto stored = db.storedTableName(name);
+    if (!stored)
+        return {}; // the bind itself says the table is gone
+    const std::string what = "Could not read the layout of " + inQuotes(*stored);
+    std::vector<std::pair<std::string, FieldType>> columns;
+    Statement info(db.handle(), "SELECT name, type FROM pragma_table_info(?1)", what);
+    info.bind(1, std::string_view(*stored));
+    while (info.step(what))
+        columns.emplace_back(info.text(0), fieldTypeOf(info.text(1)));
+    for (const auto& f : runFields()) {
+        const auto it = std::find_if(columns.begin(), columns.end(),
+                                     [&](const auto& c) { return equalsNoCase(c.first, f.name); });
+        const std::string field = inQuotes(std::string(f.name));
+        if (it == columns.end())
+            return "it has no field " + field;
+        if (familyOf(it->second) != familyOf(f.type))
+            return "its field " + field + " does not hold " + familyName(familyOf(f.type));
+    }
+    return {};
+}
+
 Catalogue::Binding Catalogue::bind(RecordSet& rs, const std::string& name) {
+    const std::string fault = layoutFault(rs.database(), name);
+    if (!fault.empty())
+        throw DamagedError("The run database " + inQuotes(name) + " is damaged: " + fault +
+                           ". Its runs cannot be shown or changed; the other run databases "
+                           "can be used.");
     rs.setSource(name);
     rs.reload(); // keeps the set's own read-only setting
     Binding b;

@@ -31,9 +31,15 @@ public:
         float predcalcd = 0.0f; // ET-prediction exponent of the first record (0 when missing)
         int recordCount = 0;
     };
-    // Binds `rs` to the run database `name`: reload on that table (keeping the
+    // What keeps the run database `name` from being used: the first of the 38 fields
+    // it lacks (by name, in any letter case) or holds under a type of another family
+    // (text, integer, real, date), in words ("it has no field 'quarter'"); empty when
+    // its layout is sound.
+    static std::string layoutFault(const Database& db, const std::string& name);
+    // Binds `rs` to the run database `name` reload on that table (keeping the
     // record set's read-only setting), constants from the first record, last record
-    // current, record count. An empty run database binds too (constants 0).
+    // current, record count. An empty run database binds too (constants 0). A damaged
+    // one (layoutFault) is refused with DamagedError, the set left as it was.
     static Binding bind(RecordSet& rs, const std::string& name);
 
 private:

@@ -19,4 +19,11 @@ public:
     using Error::Error;
 };
 
+// A run database whose table lacks fields of the run layout: it cannot be shown or
+// changed, the file's other run databases can.
+class DamagedError : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace store

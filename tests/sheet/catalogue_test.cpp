@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "store/database.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
 
@@ -189,6 +190,64 @@ TEST_F(CatalogueTest, FailedSwitchLeavesEverythingAsItWas) {
     expectBound("Mike", "3", "2", "9.92", 0.037f, 0.31f);
     choose(2);
     expectBound(QString::fromUtf8(kOddName), "2", "2", "8.82", 0.0123456789f, 0.5f);
+}
+
+// A run table lacking a field of the run layout is never bound: choosing it says which
+// run database is damaged and what it lacks, and the sheet stays on what it showed.
+QString damagedMessage(const QString& name, const QString& fault) {
+    return QStringLiteral("The run database '%1' is damaged: %2. Its runs cannot be shown or "
+                          "changed; the other run databases can be used.")
+        .arg(name, fault);
+}
+
+void dropField(store::Database& db, const std::string& table, const char* field) {
+    db.exec("ALTER TABLE " + store::quoteIdentifier(table) + " DROP COLUMN " + field);
+}
+
+TEST_F(CatalogueTest, DamagedRunDatabaseIsNeverBound) {
+    openChanged(threeRunDatabases(), [](store::Database& db) { dropField(db, "Mike", "quarter"); });
+    expectBound("Zulu", "5", "5", "10.55", 0.05f, 0.2f);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    click("navprev");
+    choose(1);
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{damagedMessage("Mike", "it has no field 'quarter'"),
+                                        ui::MessageIcon::Warning}}));
+    expectBound("Zulu", "5", "4", "10.54", 0.05f, 0.2f);
+    EXPECT_EQ(sheet_->recordSet().table(), "Zulu");
+    // The others stay usable.
+    choose(2);
+    expectBound(QString::fromUtf8(kOddName), "2", "2", "8.82", 0.0123456789f, 0.5f);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+// At start a damaged first run database is passed over for the first sound one, and
+// the racer is told.
+TEST_F(CatalogueTest, StartPassesOverADamagedFirstRunDatabase) {
+    openChanged(threeRunDatabases(), [](store::Database& db) {
+        db.exec("ALTER TABLE Zulu RENAME COLUMN run TO runno");
+    });
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {damagedMessage("Zulu", "it has no field 'run'"), ui::MessageIcon::Warning}}));
+    expectBound("Mike", "3", "3", "9.93", 0.037f, 0.31f);
+    EXPECT_EQ(entry(0), "Zulu");
+}
+
+TEST_F(CatalogueTest, StartWithNoSoundRunDatabaseSaysSo) {
+    db_ = makeDatabase(path_, threeRunDatabases());
+    for (const std::string name : {"Zulu", "Mike", kOddName})
+        dropField(*db_, name, "quarter");
+    sheet_ = std::make_unique<sheet::RunSheet>(*db_, ui::Clock::fixedDay(kToday));
+    EXPECT_FALSE(sheet_->load());
+    const QString fault = QStringLiteral("it has no field 'quarter'");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {QStringLiteral("The database file %1 holds no run database that can be used.\n")
+                           .arg(QString::fromStdString(db_->path().string())) +
+                       damagedMessage("Zulu", fault) + "\n" + damagedMessage("Mike", fault) + "\n" +
+                       damagedMessage(QString::fromUtf8(kOddName), fault),
+                   ui::MessageIcon::Warning}}));
 }
 
 } // namespace

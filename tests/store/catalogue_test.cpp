@@ -81,16 +81,13 @@ TEST_F(StoreTest, BindReadsConstantsShowsTheLastRunAndCounts) {
 TEST_F(StoreTest, BindNeverFailsForAnEmptyRunDatabaseOrMissingConstants) {
     db_->createRunTable("Empty");
     db_->createRunDatabase("NoConstants", 0.5f, 0.5f);
-    execSql(file_, "UPDATE NoConstants SET tscalcd = NULL, predcalcd = NULL;"
-                   "CREATE TABLE Foreign1 (run SMALLINT, lane TEXT);"
-                   "INSERT INTO Foreign1 VALUES (3, 'L'), (4, 'R');");
+    execSql(file_, "UPDATE NoConstants SET tscalcd = NULL, predcalcd = NULL;");
     struct Case {
         std::string name;
         int count;
         int lastRun;
     };
-    for (const auto& c :
-         std::vector<Case>{{"Empty", 0, -1}, {"NoConstants", 1, 1}, {"Foreign1", 2, 4}}) {
+    for (const auto& c : std::vector<Case>{{"Empty", 0, -1}, {"NoConstants", 1, 1}}) {
         store::RecordSet rs(*db_);
         Catalogue::Binding b;
         ASSERT_NO_THROW(b = Catalogue::bind(rs, c.name)) << c.name;
@@ -118,6 +115,73 @@ TEST_F(StoreTest, FailedBindLeavesTheSetOnWhatItHad) {
     ASSERT_NO_THROW(rs.reload());
     EXPECT_EQ(rs.table(), "Runs");
     EXPECT_EQ(rs.recordCount(), 4);
+}
+
+// The run layout made in plain SQL, `change` applied to the field `field`:
+// "drop" leaves it out, any other text is the type it is declared with.
+std::string runTableSql(const std::string& table, const std::string& field,
+                        const std::string& change) {
+    std::string sql = "CREATE TABLE \"" + table + "\" (";
+    bool first = true;
+    for (const auto& f : store::runFields()) {
+        if (f.name == field && change == "drop")
+            continue;
+        sql += first ? "" : ", ";
+        first = false;
+        sql += std::string(f.name) + " " +
+               (f.name == field ? change : std::string(store::sqlType(f.type)));
+    }
+    return sql + ")";
+}
+
+// A run table lacking a field of the run layout, or holding one under a type of
+// another family, is refused at the bind with a message naming it and what it lacks;
+// the set stays where it was. A field of the same family under another type name, or
+// in other letter case, is sound.
+TEST_F(StoreTest, BindRefusesADamagedRunTable) {
+    struct Case {
+        std::string field, change, fault; // fault empty: the table is sound
+    };
+    const std::vector<Case> cases = {
+        {"quarter", "drop", "it has no field 'quarter'"},
+        {"run", "drop", "it has no field 'run'"},
+        {"predcalcd", "drop", "it has no field 'predcalcd'"},
+        {"run", "TEXT", "its field 'run' does not hold a whole number"},
+        {"racedate", "SMALLINT", "its field 'racedate' does not hold a date"},
+        {"tscalcd", "TEXT", "its field 'tscalcd' does not hold a number"},
+        {"comments", "FLOAT", "its field 'comments' does not hold text"},
+        {"comments", "TEXT", ""},
+        {"tscalcd", "DOUBLE", ""},
+        {"opt1", "INTEGER", ""},
+        {"QUARTER", "TEXT", ""},
+    };
+    addRuns("Runs", 2, 3);
+    store::RecordSet rs(*db_);
+    Catalogue::bind(rs, "Runs");
+    int i = 0;
+    for (const auto& c : cases) {
+        const std::string name = "T" + std::to_string(i++);
+        execSql(file_, runTableSql(name, c.field, c.change));
+        EXPECT_EQ(Catalogue::layoutFault(*db_, name), c.fault) << name;
+        if (c.fault.empty()) {
+            EXPECT_NO_THROW(Catalogue::bind(rs, name)) << name;
+            Catalogue::bind(rs, "Runs");
+            continue;
+        }
+        try {
+            Catalogue::bind(rs, name);
+            ADD_FAILURE() << name << " was bound";
+        } catch (const store::DamagedError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The run database '" + name + "' is damaged: " + c.fault +
+                          ". Its runs cannot be shown or changed; the other run databases can "
+                          "be used.");
+        }
+        EXPECT_EQ(rs.table(), "Runs");
+        EXPECT_EQ(rs.recordCount(), 3);
+    }
+    // The table made by the store is sound.
+    EXPECT_EQ(Catalogue::layoutFault(*db_, "Runs"), "");
 }
 
 // One reading of a stored Single: the catalogue's bind and the file's first-record
