@@ -1,5 +1,7 @@
 #include "sheet/runsheet.h"
 
+#include <limits>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -80,6 +82,11 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
     buildUi();
+    // A line edit cuts text past its length limit without a word (32,767 by default);
+    // the run table's text fields hold any length, so nothing typed, pasted or read
+    // back may be cut.
+    for (auto* e : findChildren<QLineEdit*>())
+        e->setMaxLength(std::numeric_limits<int>::max());
     installEntryRules();
     addCsvEntries();
     installDatabaseCommands();

@@ -1,6 +1,8 @@
 // Adding, editing and deleting runs through the real window; the file is checked with
 // plain SQL after each scenario.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -108,6 +110,31 @@ TEST_F(RecordsTest, EditSaveKeepsAndCancelUndoes) {
             click("updatebutt");
         }
     }
+}
+
+// A text longer than a line edit's default limit (32,767) is kept whole: pasted into
+// a field and saved, and read back from the file into the field.
+TEST_F(RecordsTest, LongTextIsNeverCut) {
+    const std::string longText(40000, '1');
+    QApplication::clipboard()->setText(QString::fromStdString(longText));
+    trigger("edit");
+    for (const char* f : {"quarter", "reaction"}) {
+        QWidget* e = w(f);
+        e->setFocus(Qt::TabFocusReason);
+        qobject_cast<QLineEdit*>(e)->selectAll();
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text(f).size(), 40000) << f;
+    }
+    click("updatebutt");
+    // Compared whole, but reported by length: the texts are too long to print.
+    for (const char* f : {"quarter", "reaction"})
+        EXPECT_EQ(field(5, f).value_or("").size(), longText.size()) << f;
+    EXPECT_TRUE(field(5, "quarter") == longText);
+    click("navprev");
+    click("navnext");
+    EXPECT_EQ(text("quarter").size(), 40000);
+    EXPECT_TRUE(text("quarter").toStdString() == longText);
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
 }
 
 TEST_F(RecordsTest, SecondEditKeyOpensNoSecondTransaction) {
