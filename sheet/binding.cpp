@@ -10,7 +10,6 @@
 #include "calc/numbers.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
-#include "ui/messages.h"
 
 namespace sheet {
 
@@ -98,24 +97,6 @@ void RunSheet::showCurrent() {
     if (mode_ == Mode::Query)
         showQueryBoxes();
     showing_ = false;
-    for (const auto& b : bound_)
-        warnTooLongForItsBox(b);
-}
-
-// A text box holds at most its maximum length; a longer stored text is shown cut, and
-// the racer is told before an edit of that box could store the cut text.
-void RunSheet::warnTooLongForItsBox(const Bound& b) {
-    const auto* e = qobject_cast<const QLineEdit*>(b.widget);
-    if (!e || !b.shown || QString::fromStdString(*b.shown).size() <= e->maxLength())
-        return;
-    ui::showMessage(this,
-                    QStringLiteral("The field \"%1\" of this run holds more than %2 characters, "
-                                   "more than its box can show. It stays as it is unless you "
-                                   "change that box: then only the first %2 characters are "
-                                   "kept.")
-                        .arg(b.field)
-                        .arg(e->maxLength()),
-                    ui::MessageIcon::Warning);
 }
 
 // Hands every changed text to the record set as a pending value. Nothing is handed

@@ -169,7 +169,6 @@ private:
     void setWidgetText(QWidget* w, const QString& text);
     std::optional<std::string> widgetValue(const QWidget* w) const;
     void afterLabelChange(const QString& name);
-    void warnTooLongForItsBox(const Bound& b);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);

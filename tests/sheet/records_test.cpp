@@ -395,7 +395,7 @@ TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
 }
 
 // A control the racer did not change never writes: dates the picker cannot show and
-// texts longer than a box stay exactly as stored when other fields are edited.
+// long texts stay exactly as stored when other fields are edited.
 TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
     db_->exec("PRAGMA ignore_check_constraints = ON; "
               "UPDATE Runs SET racedate = '1850-06-01' WHERE rowid = 1; "
@@ -405,18 +405,15 @@ TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
               "PRAGMA ignore_check_constraints = OFF");
     click("navfirst");
     EXPECT_EQ(text("datepick"), "1850-06-01") << "the picker shows every date before 1900";
-    const QList<ui::ShownMessage> tooLong{
-        {"The field \"quarter\" of this run holds more than 32767 characters, more than its "
-         "box can show. It stays as it is unless you change that box: then only the first "
-         "32767 characters are kept.",
-         ui::MessageIcon::Warning}};
     trigger("edit");
     for (int rowid = 1; rowid <= 4; ++rowid) {
         ui::takeCapturedMessages();
         if (rowid > 1)
             click("navnext");
         if (rowid == 4) {
-            EXPECT_EQ(ui::takeCapturedMessages(), tooLong);
+            // Shown whole: no box cuts a stored text.
+            EXPECT_EQ(text("quarter").size(), 40000);
+            EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
         }
         type("sixty", "1.2" + QString::number(rowid));
     }

@@ -160,7 +160,7 @@ TEST_F(StoreTest, BindRefusesADamagedRunTable) {
     Catalogue::bind(rs, "Runs");
     int i = 0;
     for (const auto& c : cases) {
-        const std::string name = "T" + std::to_string(i++);
+        const std::string name = std::string(1, 'T').append(std::to_string(i++));
         execSql(file_, runTableSql(name, c.field, c.change));
         EXPECT_EQ(Catalogue::layoutFault(*db_, name), c.fault) << name;
         if (c.fault.empty()) {
