@@ -6,9 +6,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
 #include "sheet/runsheet.h"
+#include "store/database.h"
+#include "store/recordset.h"
 
 namespace shot {
+
+// A new database file in `dir` holding the run database "Super Pro 2026", whose runs
+// `fill` writes: it gets the record set open on the first record (run 1, Throttle Stop
+// Ratio 0.03), writable, and calls addNew()/update() itself.
+inline std::unique_ptr<store::Database>
+seasonFile(const QTemporaryDir& dir, const std::function<void(store::RecordSet&)>& fill) {
+    auto db = store::Database::create(dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString(),
+                                      "Super Pro 2026");
+    store::RecordSet rs(*db);
+    rs.setSource("Super Pro 2026");
+    rs.setReadOnly(false);
+    rs.reload();
+    rs.moveFirst();
+    rs.setValue("tscalcd", "0.03");
+    fill(rs);
+    return db;
+}
 
 inline void setText(sheet::RunSheet& sheet, const char* name, const char* text) {
     sheet.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));

@@ -25,16 +25,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString();
-    auto db = store::Database::create(path, "Super Pro 2026");
-    db->createRunDatabase("Test and tune", 0.03f, 0.2f);
-    {
-        store::RecordSet rs(*db);
-        rs.setSource("Super Pro 2026");
-        rs.setReadOnly(false);
-        rs.reload();
-        rs.moveFirst();
-        rs.setValue("tscalcd", "0.03");
+    auto db = shot::seasonFile(dir, [&](store::RecordSet& rs) {
         const char* quarter[] = {"10.512", "10.468", "10.431", "10.447"};
         for (int i = 0; i < 4; ++i) {
             if (i > 0)
@@ -46,7 +37,8 @@ int main(int argc, char** argv) {
             rs.setValue("tsused", "1.1");
             rs.update();
         }
-    }
+    });
+    db->createRunDatabase("Test and tune", 0.03f, 0.2f);
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 13)));
     if (!sheet.load())
         return 1;

@@ -27,15 +27,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString();
-    auto db = store::Database::create(path, "Super Pro 2026");
-    {
-        store::RecordSet rs(*db);
-        rs.setSource("Super Pro 2026");
-        rs.setReadOnly(false);
-        rs.reload();
-        rs.moveFirst();
-        rs.setValue("tscalcd", "0.03");
+    auto db = shot::seasonFile(dir, [&](store::RecordSet& rs) {
         // A season of 24 passes: the predictions a touch slow early on, closer later.
         for (int i = 0; i < 24; ++i) {
             if (i > 0)
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
             rs.setValue("quarter", calc::fourDecimalText(expected + miss).value_or("0"));
             rs.update();
         }
-    }
+    });
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 13)));
     if (!sheet.load())
         return 1;

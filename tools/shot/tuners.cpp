@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "evening.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -35,15 +36,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::captureMessages(true);
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString();
-    auto db = store::Database::create(path, "Super Pro 2026");
-    {
-        store::RecordSet rs(*db);
-        rs.setSource("Super Pro 2026");
-        rs.setReadOnly(false);
-        rs.reload();
-        rs.moveFirst();
-        rs.setValue("tscalcd", "0.03");
+    auto db = shot::seasonFile(dir, [&](store::RecordSet& rs) {
         // A season of passes: the TS setting tracks the air, the car answers with some
         // scatter around 0.03 s of TS per 0.01 s of ET.
         for (int i = 0; i < 14; ++i) {
@@ -78,7 +71,7 @@ int main(int argc, char** argv) {
                         fixed(10.5 * std::pow(hcf / prevhcf, 0.2) * std::pow(prevhcf, 0.2), 4));
             rs.update();
         }
-    }
+    });
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 20)));
     if (!sheet.load())
         return 1;
