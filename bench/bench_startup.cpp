@@ -17,9 +17,9 @@
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
-#include "ui/messages.h"
 
 #include "fullrundb.h"
+#include "windowsmain.h"
 
 namespace {
 
@@ -119,14 +119,5 @@ BENCHMARK(BM_SwitchRunDatabase)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::captureMessages(true); // a message would otherwise wait for OK
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Fixture::get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv, [] { Fixture::get(); });
 }

@@ -24,6 +24,7 @@
 #include "ui/messages.h"
 
 #include "fullrundb.h"
+#include "windowsmain.h"
 
 namespace {
 
@@ -201,14 +202,5 @@ BENCHMARK(BM_PredictionCalculateInWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::captureMessages(true); // a message would otherwise wait for OK
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Fixture::get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWindowBenchmarks(argc, argv, [] { Fixture::get(); });
 }

@@ -10,6 +10,7 @@
 #include "calc/numbers.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
+#include "ui/textwrap.h"
 
 namespace sheet {
 
@@ -30,7 +31,7 @@ QString RunSheet::widgetText(const QWidget* w) {
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return c->currentText();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
-        return p->toPlainText();
+        return ui::boxText(p);
     if (auto* d = qobject_cast<const QDateEdit*>(w))
         return d->date() == d->minimumDate() ? QString()
                                              : d->date().toString(QString::fromLatin1(kIsoDate));
@@ -46,7 +47,7 @@ void RunSheet::setWidgetText(QWidget* w, const QString& text) {
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setEditText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->setPlainText(text);
+        ui::setBoxText(p, text);
     } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
         const QDate date = QDate::fromString(text, QString::fromLatin1(kIsoDate));
         d->setDate(date.isValid() ? date : d->minimumDate());

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/help.h"
+#include "ui/textwrap.h"
 
 namespace sheet {
 
@@ -20,7 +21,8 @@ void centreOnScreen(QWidget* w) {
     }
 }
 
-CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(parent) {
+CommentsDialog::CommentsDialog(const QString& text, QWidget* parent)
+    : QDialog(parent), pending_(text) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Comments"));
     setModal(true);
@@ -29,10 +31,10 @@ CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(p
                    Qt::WindowCloseButtonHint);
     ui::setHelpTopic(this, QStringLiteral("comments"));
     auto* v = new QVBoxLayout(this);
-    box_ = new QPlainTextEdit(text);
+    box_ = new QPlainTextEdit;
     box_->setObjectName(QStringLiteral("comments"));
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // as on the sheet
+    ui::wrapWordsQuickly(box_); // as on the sheet
     box_->setMinimumSize(460, 260);
     v->addWidget(box_);
     auto* close = new QPushButton(QStringLiteral("Close"));
@@ -43,8 +45,17 @@ CommentsDialog::CommentsDialog(const QString& text, QWidget* parent) : QDialog(p
     box_->setFocus();
 }
 
+void CommentsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!filled_) {
+        filled_ = true;
+        ui::setBoxText(box_, pending_);
+        pending_.clear();
+    }
+}
+
 QString CommentsDialog::text() const {
-    return box_->toPlainText();
+    return filled_ ? ui::boxText(box_) : pending_;
 }
 
 DeleteRecordDialog::DeleteRecordDialog(QWidget* parent) : QDialog(parent) {

@@ -20,8 +20,15 @@ public:
     CommentsDialog(const QString& text, QWidget* parent = nullptr);
     QString text() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPlainTextEdit* box_;
+    // The text goes into the box once the window has its size: a long text laid out
+    // at the box's first size would be laid out again when the window is shown.
+    QString pending_;
+    bool filled_ = false;
 };
 
 // Form3: "Delete Record" with OK and Cancel.

@@ -15,6 +15,7 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
+#include "ui/textwrap.h"
 
 namespace sheet {
 
@@ -282,7 +283,7 @@ void RunSheet::quitAdd() {
 // --- Comments and lane -------------------------------------------------------------
 
 void RunSheet::openComments() {
-    CommentsDialog dialog(commentsBox_->toPlainText(), this);
+    CommentsDialog dialog(ui::boxText(commentsBox_), this);
     if (dialog.exec() != QDialog::Accepted)
         return; // the close box stores nothing
     if (rs_->isReadOnly() || !rs_->hasCurrent())

@@ -34,6 +34,7 @@
 #include "ui/artwork.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/textwrap.h"
 
 namespace sheet {
 
@@ -413,9 +414,7 @@ QWidget* RunSheet::buildRunColumn() {
     commentsBox_->setObjectName(QStringLiteral("comments"));
     commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     commentsBox_->setTabChangesFocus(true);
-    // A word longer than the line wraps anywhere: one unbroken line of a megabyte
-    // would otherwise be laid out as one line, for minutes.
-    commentsBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ui::wrapWordsQuickly(commentsBox_);
     commentsBox_->setMinimumHeight(60);
     controls_.insert(commentsBox_->objectName(), commentsBox_);
     gcom->addWidget(commentsBox_);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <sqlite3.h>
 
@@ -446,6 +447,86 @@ TEST_F(HighestRunTest, RunNumbersStopAt32767) {
     EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "3");
+}
+
+// A comment of a mebibyte without a space or line break (a file written by another
+// tool, a careless paste) is shown, opened, pasted, closed and saved whole, and the
+// window stays usable: laid out at word boundaries it took minutes.
+class LongCommentTest : public SheetTest {};
+
+TEST_F(LongCommentTest, AMebibyteWithoutASpaceIsShownEditedAndSavedWhole) {
+    const QString stored(1 << 20, QLatin1Char('x'));
+    std::vector<RunFields> runs = sampleRuns(5);
+    runs[3]["comments"] = stored.toStdString(); // run 4
+    open({{"Runs", runs}});
+    auto comments = [this](int run) {
+        return sql("SELECT comments FROM Runs WHERE run=" + std::to_string(run))[0][0];
+    };
+
+    click("navprev");
+    EXPECT_EQ(text("run"), "4");
+    EXPECT_EQ(text("comments"), stored);
+
+    // VIEW: the window opens on it whole; what it holds is dropped at Close.
+    onNextModal([&](QWidget* m) {
+        auto* box = m->findChild<QPlainTextEdit*>("comments");
+        EXPECT_EQ(box->toPlainText(), stored);
+        box->setPlainText(QStringLiteral("dropped"));
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    EXPECT_EQ(text("comments"), stored);
+
+    // EDIT: another mebibyte pasted over it in the window, written at Close, saved;
+    // a no-break space joins its halves and is kept as it is.
+    trigger("edit");
+    const QString pasted = QString(1 << 19, QLatin1Char('y')) + QChar(0x00A0) +
+                           QString((1 << 19) - 1, QLatin1Char('z'));
+    onNextModal([&](QWidget* m) {
+        auto* box = m->findChild<QPlainTextEdit*>("comments");
+        box->selectAll();
+        box->insertPlainText(pasted);
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    EXPECT_EQ(text("comments").size(), pasted.size());
+    click("updatebutt");
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(comments(4), pasted.toStdString());
+    EXPECT_EQ(comments(5), std::nullopt) << "no other run was touched";
+
+    // The next run's short comment shows as before, and the long one again after it.
+    click("navnext");
+    EXPECT_EQ(text("comments"), "");
+    click("navprev");
+    EXPECT_EQ(text("comments").size(), pasted.size());
+    EXPECT_EQ(comments(4), pasted.toStdString());
+}
+
+// A comment edited in the window keeps what the racer did not change: a no-break space
+// stays one, a line break stays one line feed.
+TEST_F(RecordsTest, CommentEditedInTheWindowKeepsItsNoBreakSpaces) {
+    const std::string stored = "10\u00a0psi\nrear";
+    const QString added = QStringLiteral("; launch RPM up");
+    trigger("edit");
+    onNextModal([&](QWidget* m) {
+        m->findChild<QPlainTextEdit*>("comments")->setPlainText(QString::fromStdString(stored));
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    click("updatebutt");
+    ASSERT_EQ(field(5, "comments"), stored);
+
+    trigger("edit");
+    onNextModal([&](QWidget* m) {
+        auto* box = m->findChild<QPlainTextEdit*>("comments");
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, added);
+        m->findChild<QAbstractButton*>("Command1")->click();
+    });
+    click("Command4");
+    click("updatebutt");
+    EXPECT_EQ(field(5, "comments"), stored + added.toStdString());
 }
 
 } // namespace
