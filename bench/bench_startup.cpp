@@ -25,27 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using bench::kRuns;
-
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    const fs::path& file() const { return file_; }
-
-private:
-    Fixture() : folder_("bench-startup"), file_(folder_.file("drvldbse.mdb")) {
-        auto db = store::Database::create(file_);
-        db->createRunDatabase("Bracket", 0.05f, 0.2f);
-        bench::fillRuns(*db, "Runs", 0.0);
-        bench::fillRuns(*db, "Bracket", 0.5);
-    }
-
-    bench::TempFolder folder_;
-    fs::path file_;
-};
+// Two full run databases, "Runs" and "Bracket".
+const fs::path& file() {
+    return bench::madeFile("bench-startup", [](store::Database& db) {
+        db.createRunDatabase("Bracket", 0.05f, 0.2f);
+        bench::fillRuns(db, "Runs", 0.0);
+        bench::fillRuns(db, "Bracket", 0.5);
+    });
+}
 
 // What the program does once the splash has gone.
 struct Program {
@@ -69,13 +56,13 @@ struct Program {
 };
 
 void BM_StartToRunSheetShown(benchmark::State& state) {
-    const fs::path file = Fixture::get().file();
+    const fs::path& path = file();
     static std::optional<double> firstMs; // the very first start of this process
     for (auto _ : state) {
         Program p;
         QElapsedTimer t;
         t.start();
-        const bool ok = p.start(file);
+        const bool ok = p.start(path);
         if (!firstMs)
             firstMs = t.nsecsElapsed() / 1e6;
         state.PauseTiming();
@@ -92,7 +79,7 @@ BENCHMARK(BM_StartToRunSheetShown)->Unit(benchmark::kMillisecond);
 // One switch to the other run database, as choosing its Database menu entry does.
 void BM_SwitchRunDatabase(benchmark::State& state) {
     Program p;
-    if (!p.start(Fixture::get().file())) {
+    if (!p.start(file())) {
         state.SkipWithError("the run sheet did not load");
         return;
     }
@@ -119,5 +106,5 @@ BENCHMARK(BM_SwitchRunDatabase)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWindowBenchmarks(argc, argv, [] { Fixture::get(); });
+    return bench::runWindowBenchmarks(argc, argv, [] { file(); });
 }

@@ -31,29 +31,19 @@ namespace {
 namespace fs = std::filesystem;
 using bench::kRuns;
 
-class Fixture {
-public:
-    static Fixture& get() {
-        static Fixture f;
-        return f;
-    }
-    const fs::path& file() const { return file_; }
-
-private:
-    Fixture() : folder_("bench-tuners"), file_(folder_.file("drvldbse.mdb")) {
-        auto db = store::Database::create(file_);
-        bench::fillRuns(*db, "Runs", 0.0);
-        // Every ET its own, and the first record a run too, so both fits go through.
-        db->exec("UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
-                 "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
-        db->exec(
+// A full run database whose ETs all differ, its first record a run too, so that
+// both fits go through.
+const fs::path& file() {
+    return bench::madeFile("bench-tuners", [](store::Database& db) {
+        bench::fillRuns(db, "Runs", 0.0);
+        db.exec("UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
+                "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
+        db.exec(
             "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
             "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = '10.90' "
             "WHERE run = 1");
-    }
-    bench::TempFolder folder_;
-    fs::path file_;
-};
+    });
+}
 
 // The program with a tuner open.
 struct Program {
@@ -63,7 +53,7 @@ struct Program {
 
     QWidget* open(const char* entry) {
         bool created = false;
-        db = store::Database::openOrCreate(Fixture::get().file(), created);
+        db = store::Database::openOrCreate(file(), created);
         db->exec("DELETE FROM tstuner");
         db->exec("DELETE FROM predtuner");
         sheet = std::make_unique<sheet::RunSheet>(*db);
@@ -202,5 +192,5 @@ BENCHMARK(BM_PredictionCalculateInWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWindowBenchmarks(argc, argv, [] { Fixture::get(); });
+    return bench::runWindowBenchmarks(argc, argv, [] { file(); });
 }

@@ -89,4 +89,18 @@ FullRunDatabase::FullRunDatabase(const std::string& folder) : folder_(folder) {
     fillRuns(*db_, "Runs");
 }
 
+const std::filesystem::path& madeFile(const std::string& folder,
+                                      const std::function<void(store::Database&)>& fill) {
+    struct Made {
+        Made(const std::string& name, const std::function<void(store::Database&)>& fill)
+            : folder(name), file(folder.file("drvldbse.mdb")) {
+            fill(*store::Database::create(file)); // closed again before any timing
+        }
+        TempFolder folder;
+        std::filesystem::path file;
+    };
+    static const Made made(folder, fill);
+    return made.file;
+}
+
 } // namespace bench

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,5 +49,11 @@ private:
     TempFolder folder_; // outlives the database closed before it
     std::unique_ptr<store::Database> db_;
 };
+
+// A database file in a temporary folder named `folder`, made on the first call by
+// `fill` and closed, for benchmarks that open it as the program does; removed when the
+// benchmark ends. Later calls return the same file.
+const std::filesystem::path& madeFile(const std::string& folder,
+                                      const std::function<void(store::Database&)>& fill);
 
 } // namespace bench

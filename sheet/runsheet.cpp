@@ -32,6 +32,7 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/artwork.h"
+#include "ui/captions.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/textwrap.h"
@@ -276,28 +277,13 @@ QWidget* RunSheet::buildMiddleColumn() {
                1);
     gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 1, 0);
     addCovered(gr, hcf, makeQueryBox(QStringLiteral("hcfquery"), QStringLiteral("hcf")), 1, 1);
-    auto* predCaption = new QWidget;
-    auto* pv = new QVBoxLayout(predCaption);
-    pv->setContentsMargins(0, 0, 0, 0);
-    pv->setSpacing(0);
-    pv->addWidget(caption(QStringLiteral("Predicted ET")));
-    auto* atBaseline = caption(QStringLiteral("(at baseline TS setting)"));
-    atBaseline->setProperty("small", true);
-    pv->addWidget(atBaseline);
-    gr->addWidget(predCaption, 2, 0);
+    gr->addWidget(ui::predictedEtCaption(), 2, 0);
     addCovered(gr, predet, makeQueryBox(QStringLiteral("predetquery"), QStringLiteral("predet")), 2,
                1);
-    auto* predtsCaption = new QWidget;
-    auto* tv = new QVBoxLayout(predtsCaption);
-    tv->setContentsMargins(0, 0, 0, 0);
-    tv->setSpacing(0);
-    tv->addWidget(caption(QStringLiteral("Predicted TS setting")));
     predtshint_ = new QLabel;
     predtshint_->setObjectName(QStringLiteral("predtshint"));
     predtshint_->setTextFormat(Qt::PlainText);
-    predtshint_->setProperty("small", true);
-    tv->addWidget(predtshint_);
-    gr->addWidget(predtsCaption, 3, 0);
+    gr->addWidget(ui::captionOver(QStringLiteral("Predicted TS setting"), predtshint_), 3, 0);
     addCovered(gr, predts, makeQueryBox(QStringLiteral("predtsquery"), QStringLiteral("predts")), 3,
                1);
     gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);

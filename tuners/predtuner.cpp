@@ -18,6 +18,7 @@
 #include "store/recordset.h"
 #include "tuners/chartrange.h"
 #include "tuners/fits.h"
+#include "ui/captions.h"
 #include "ui/messages.h"
 
 namespace tuners {
@@ -42,15 +43,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     auto* own = new QWidget;
     auto* g = new QGridLayout(own);
     g->setContentsMargins(0, 0, 0, 0);
-    auto* predCaption = new QWidget;
-    auto* pv = new QVBoxLayout(predCaption);
-    pv->setContentsMargins(0, 0, 0, 0);
-    pv->setSpacing(0);
-    pv->addWidget(caption(QStringLiteral("Predicted ET")));
-    auto* atBaseline = caption(QStringLiteral("(at baseline TS setting)"));
-    atBaseline->setProperty("small", true);
-    pv->addWidget(atBaseline);
-    g->addWidget(predCaption, 0, 0);
+    g->addWidget(ui::predictedEtCaption(), 0, 0);
     g->addWidget(boundLabel(QStringLiteral("predettuner"), QStringLiteral("predet")), 0, 1);
     g->addWidget(caption(QStringLiteral("1/4 ET")), 1, 0);
     g->addWidget(boundLabel(QStringLiteral("quartertuner"), QStringLiteral("quarter")), 1, 1);
