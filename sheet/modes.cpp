@@ -120,29 +120,11 @@ void RunSheet::addKey() {
     enterAdd();
 }
 
-// Navigator keys: first, previous, next, last. Moving before the first or past the
-// last run stays on it, as a navigator bar does.
+// Navigator keys: first, previous, next, last.
 void RunSheet::navigate(Move move) {
     guard([&] {
         flushControls();
-        switch (move) {
-        case Move::First:
-            rs_->moveFirst();
-            break;
-        case Move::Previous:
-            rs_->movePrevious();
-            if (rs_->bof())
-                rs_->moveFirst();
-            break;
-        case Move::Next:
-            rs_->moveNext();
-            if (rs_->eof())
-                rs_->moveLast();
-            break;
-        case Move::Last:
-            rs_->moveLast();
-            break;
-        }
+        rs_->step(move);
         showCurrent();
     });
 }

@@ -41,6 +41,7 @@ namespace store {
 class Catalogue;
 class Database;
 class RecordSet;
+enum class Step;
 struct PrefixCondition;
 } // namespace store
 
@@ -178,7 +179,7 @@ private:
     void editKey();
     void addKey();
     // The navigator's four keys.
-    enum class Move { First, Previous, Next, Last };
+    using Move = store::Step;
     void navigate(Move move);
     void setTunerMenusEnabled(bool on);
 

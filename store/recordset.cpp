@@ -257,6 +257,27 @@ void RecordSet::movePrevious() {
     cacheValid_ = false;
 }
 
+void RecordSet::step(Step to) {
+    switch (to) {
+    case Step::First:
+        moveFirst();
+        break;
+    case Step::Previous:
+        movePrevious();
+        if (bof())
+            moveFirst();
+        break;
+    case Step::Next:
+        moveNext();
+        if (eof())
+            moveLast();
+        break;
+    case Step::Last:
+        moveLast();
+        break;
+    }
+}
+
 bool RecordSet::bof() const {
     if (!bound_ || rowids_.empty())
         return true;

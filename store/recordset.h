@@ -33,6 +33,9 @@ struct PrefixCondition {
     PrefixKind kind = PrefixKind::Literal;
 };
 
+// The keys of a navigator bar over a record set.
+enum class Step { First, Previous, Next, Last };
+
 // A record set must not outlive its Database. Records added through it go to the end
 // of the set (also in a selection or a sorted set) until the next reload.
 class RecordSet {
@@ -83,6 +86,9 @@ public:
     void movePrevious();
     bool bof() const;
     bool eof() const;
+    // A navigator bar's key: a step before the first or past the last record stays
+    // on it.
+    void step(Step to);
     bool hasCurrent() const; // a stored record or a pending new one is current
     int recordCount() const { return static_cast<int>(rowids_.size()); }
     // Position of the current stored record, 0-based; -1 when none.

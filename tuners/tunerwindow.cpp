@@ -93,10 +93,16 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     auto* nh = new QHBoxLayout(nav);
     nh->setContentsMargins(2, 2, 2, 2);
     nh->setSpacing(2);
-    const char* keys[][3] = {{"navfirst", "|\u25C0", "First record"},
-                             {"navprev", "\u25C0", "Previous record"},
-                             {"navnext", "\u25B6", "Next record"},
-                             {"navlast", "\u25B6|", "Last record"}};
+    struct NavKey {
+        const char* name;
+        const char* text;
+        const char* tip;
+        store::Step step;
+    };
+    const NavKey keys[] = {{"navfirst", "|\u25C0", "First record", store::Step::First},
+                           {"navprev", "\u25C0", "Previous record", store::Step::Previous},
+                           {"navnext", "\u25B6", "Next record", store::Step::Next},
+                           {"navlast", "\u25B6|", "Last record", store::Step::Last}};
     for (int i = 0; i < 4; ++i) {
         if (i == 2) {
             auto* cap = new QLabel(names_.navCaption);
@@ -106,11 +112,11 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
             nh->addWidget(cap);
         }
         auto* b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(keys[i][0]));
-        b->setText(QString::fromUtf8(keys[i][1]));
-        b->setToolTip(QString::fromLatin1(keys[i][2]));
+        b->setObjectName(QString::fromLatin1(keys[i].name));
+        b->setText(QString::fromUtf8(keys[i].text));
+        b->setToolTip(QString::fromLatin1(keys[i].tip));
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, i] { navigate(i); });
+        connect(b, &QToolButton::clicked, this, [this, to = keys[i].step] { navigate(to); });
         nh->addWidget(b);
     }
     top->addWidget(nav);
@@ -325,27 +331,8 @@ void TunerWindow::showCurrent(bool recordsChanged) {
     redrawChart(recordsChanged);
 }
 
-void TunerWindow::navigate(int how) {
-    guarded([&] {
-        switch (how) {
-        case 0:
-            rs_->moveFirst();
-            break;
-        case 1:
-            rs_->movePrevious();
-            if (rs_->bof())
-                rs_->moveFirst();
-            break;
-        case 2:
-            rs_->moveNext();
-            if (rs_->eof())
-                rs_->moveLast();
-            break;
-        default:
-            rs_->moveLast();
-            break;
-        }
-    });
+void TunerWindow::navigate(store::Step to) {
+    guarded([&] { rs_->step(to); });
     showCurrent(false);
 }
 

@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace store {
 class Database;
 class RecordSet;
+enum class Step;
 } // namespace store
 
 namespace tuners {
@@ -104,7 +105,7 @@ protected:
     TunerNames names_;
 
 private:
-    void navigate(int how);
+    void navigate(store::Step to);
     void clearTuner();
     void deleteRecord();
 

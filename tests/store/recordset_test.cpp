@@ -84,6 +84,33 @@ TEST_F(RecordSetTest, EmptyTableIsBofAndEofWhateverTheMove) {
     EXPECT_EQ(currentRun(*rs), 1);
 }
 
+// A navigator key never leaves the set: a step before the first or past the last run
+// stays on it; on an empty set nothing is current whatever the key.
+TEST_F(RecordSetTest, NavigatorStepsStayOnTheRuns) {
+    using store::Step;
+    struct Case {
+        int from; // run made current first
+        Step to;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, Step::Previous, 1}, {1, Step::Next, 2}, {3, Step::Previous, 2}, {5, Step::Next, 5},
+        {3, Step::First, 1},    {3, Step::Last, 5}, {5, Step::Previous, 4},
+    };
+    auto rs = openSet("Runs");
+    for (const Case& c : cases) {
+        rs->findFirstRun(c.from);
+        rs->step(c.to);
+        EXPECT_EQ(currentRun(*rs), c.expected) << "from run " << c.from;
+    }
+    db_->createRunTable("Empty");
+    auto empty = openSet("Empty");
+    for (Step to : {Step::First, Step::Previous, Step::Next, Step::Last}) {
+        empty->step(to);
+        EXPECT_FALSE(empty->hasCurrent());
+    }
+}
+
 TEST_F(RecordSetTest, PendingValuesAreWrittenByMovesReloadAndUpdate) {
     const std::vector<std::pair<std::string, std::function<void(RecordSet&)>>> writers = {
         {"moveNext", [](RecordSet& rs) { rs.moveNext(); }},
