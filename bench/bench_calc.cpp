@@ -1,5 +1,6 @@
-// Figures for the calculation core: one Calculate, texts in and texts out, and each
-// number-text conversion on its own.
+// Figures for the calculation core: one Calculate (also with the air figures), texts in and
+// texts out, and each number-text conversion on its own.
+#include "calc/air.h"
 #include "calc/numbers.h"
 #include "calc/performance.h"
 #include "calc/weather.h"
@@ -16,6 +17,28 @@ void calculateExampleRun(benchmark::State& state) {
     }
 }
 BENCHMARK(calculateExampleRun);
+
+// What the run sheet's Calculate does with the air panel shown: the outputs and the
+// eight air figures from the same texts.
+void calculateWithAirFigures(benchmark::State& state) {
+    const calc::CalcInputs in{"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03", 0.2f};
+    for (auto _ : state) {
+        calc::CalcResult r = calc::calculate(in);
+        calc::AirFigures air = calc::airFigures(in);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(air);
+    }
+}
+BENCHMARK(calculateWithAirFigures);
+
+void airFiguresAlone(benchmark::State& state) {
+    const calc::CalcInputs in{"1000", "20", "50", "", "", "", "", "", 0.2f};
+    for (auto _ : state) {
+        calc::AirFigures air = calc::airFigures(in);
+        benchmark::DoNotOptimize(air);
+    }
+}
+BENCHMARK(airFiguresAlone);
 
 void readLenientPlain(benchmark::State& state) {
     std::string_view text = "1013.25";

@@ -39,6 +39,16 @@ double saturationVapourPressure(double t) {
     return std::pow(10.0, ex);
 }
 
+std::optional<MoistAir> moistAir(double p, double t, double rh) {
+    double es = saturationVapourPressure(t);
+    if (!roundStep(es))
+        return std::nullopt;
+    double e = (es * rh) / 100.0;
+    if (!roundStep(e))
+        return std::nullopt;
+    return MoistAir{e, (p * 100.0 - 97.76 * e) / (287.0529 * (273.15 + t))};
+}
+
 CalcResult calculate(const CalcInputs& in) {
     const double T = readLenient(in.tempc);
     const double RH = readLenient(in.humid);
@@ -46,13 +56,11 @@ CalcResult calculate(const CalcInputs& in) {
     if (!finite(T) || !finite(RH) || !finite(P))
         return failed(CalcError::Undefined);
 
-    double es = saturationVapourPressure(T);
-    if (!roundStep(es))
+    const auto air = moistAir(P, T, RH);
+    if (!air)
         return failed(CalcError::Undefined);
-    double e = (es * RH) / 100.0;
-    if (!roundStep(e))
-        return failed(CalcError::Undefined);
-    double rho = (P * 100.0 - 97.76 * e) / (287.0529 * (273.15 + T));
+    const double e = air->vapour;
+    double rho = air->density;
     if (!roundStep(rho))
         return failed(CalcError::Undefined);
     double x = 2.397194e10 * rho;

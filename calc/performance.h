@@ -56,4 +56,15 @@ std::string_view calcErrorMessage(CalcError error);
 // Saturation vapour pressure over water at t degrees C, in mbar.
 double saturationVapourPressure(double t);
 
+// The first steps of Calculate for readings P (mbar), T (degrees C) and RH (%): the
+// vapour pressure e in mbar, rounded to 15 significant digits as Calculate rounds it
+// (after the saturation vapour pressure, rounded the same way), and the air density
+// in kg per cubic metre before Calculate rounds it. No value when the saturation or
+// the vapour pressure has no finite value.
+struct MoistAir {
+    double vapour = 0.0;
+    double density = 0.0;
+};
+std::optional<MoistAir> moistAir(double p, double t, double rh);
+
 } // namespace calc

@@ -1,6 +1,7 @@
 // dravlin-calc: the run sheet's Calculate from the command line, for one run given
 // as options or for every row of a CSV file.
 
+#include "calc/air.h"
 #include "calc/csv.h"
 #include "calc/numbers.h"
 #include "calc/performance.h"
@@ -28,6 +29,7 @@ constexpr int exitUsage = 2;
 const char* const helpText =
     R"(Usage: dravlin-calc [INPUT OPTIONS]
        dravlin-calc --csv FILE [INPUT OPTIONS]
+       (either form may add --air)
 
 Computes the relative altitude, the Horsepower Correction Factor (HCF), the
 predicted ET and the predicted throttle-stop (TS) setting from the weather and
@@ -58,6 +60,28 @@ Output, one name=text a line, in the order the run sheet writes the fields:
   predts    predicted TS setting (4 decimals), only when the TS ratio is not 0
   tsused    the same text as predts
 
+With --air, eight lines follow these, always all eight and in this order, from
+the same pressure P, temperature T and humidity, with Calculate's own vapour
+pressure e. Each is a 4-decimal text, or an empty text where its formula has
+no value for the readings (such as the dew point at 0 % humidity):
+  vapour        vapour pressure e, mbar (Magnus-Tetens saturation pressure over
+                water, as Calculate works it out)
+  dewpointc     dew point, degrees C: the same Magnus-Tetens formula turned
+                round
+  dewpointf     dew point, degrees F
+  grains        grains of water per pound of dry air, the psychrometric mixing
+                ratio (ASHRAE): 7000 x 0.62198 x e / (P - e)
+  density       air density, kg per cubic metre: Calculate's moist-air density
+                (ideal gas law) before its rounding
+  densityratio  density over the ISA (ISO 2533) sea-level density 1.225
+  cfsae         correction factor by SAE J1349 (1990), to 990 mbar of dry air
+                and 25 C: 1.18 x (990 / (P - e)) x sqrt((T + 273) / 298) - 0.18
+  cfstd         "STD" correction factor by SAE J607, to 29.92 inHg (1013.25
+                mbar) of dry air and 60 F:
+                (1013.25 / (P - e)) x sqrt((T x 1.8 + 492) / 520)
+No figure is written when Calculate gives no result.
+
+  --air            Write the eight air figures above as well.
   --csv FILE       Read runs from a CSV file instead (FILE "-" is standard
                    input). The header line names the columns; the inputs are
                    found among pressmb, tempc, humid, prevhcf, prevet, prevts,
@@ -68,8 +92,9 @@ Output, one name=text a line, in the order the run sheet writes the fields:
                    runs through as it is (give its exponent with --k). Other
                    columns are passed through unchanged. The rows are written
                    to standard output with the columns relalt, hcf, predet,
-                   predts and tsused appended; a column of that name that the
-                   input already has is filled in place instead. prevhcf is
+                   predts and tsused appended (with --air also vapour to
+                   cfstd); a column of that name that the input already has
+                   is filled in place instead. prevhcf is
                    updated only when the input has that column. A field the
                    calculation does not write keeps its input text, or stays
                    empty. An input the file has no column for takes the value
@@ -108,6 +133,18 @@ constexpr std::array<std::string_view, 9> fieldNames = {
 
 constexpr std::array<std::string_view, 5> outputNames = {"relalt", "hcf", "predet", "predts",
                                                          "tsused"};
+
+// The run's texts with --air: the air figures follow the Calculate outputs.
+void appendAir(std::string& out, const calc::CalcInputs& in) {
+    const calc::AirFigures air = calc::airFigures(in);
+    const auto texts = air.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += calc::airFigureNames[i];
+        out += '=';
+        out += texts[i];
+        out += '\n';
+    }
+}
 
 using InputTexts = std::array<std::optional<std::string>, inputNames.size()>;
 
@@ -206,12 +243,13 @@ bool readAll(const std::string& path, std::string& data) {
     return true;
 }
 
-int runSingle(const InputTexts& options) {
+int runSingle(const InputTexts& options, bool air) {
     std::array<std::string_view, inputNames.size()> texts{};
     for (std::size_t i = 0; i < inputNames.size(); ++i)
         if (options[i])
             texts[i] = *options[i];
-    const calc::CalcResult result = calc::calculate(makeInputs(texts, options[kIndex].has_value()));
+    const calc::CalcInputs in = makeInputs(texts, options[kIndex].has_value());
+    const calc::CalcResult result = calc::calculate(in);
     if (!result.ok()) {
         printError(std::string(calc::calcErrorMessage(result.error)));
         return exitUndefined;
@@ -223,11 +261,13 @@ int runSingle(const InputTexts& options) {
         out += w.text;
         out += '\n';
     }
+    if (air)
+        appendAir(out, in);
     writeOut(out);
     return exitOk;
 }
 
-int runCsv(const std::string& path, const InputTexts& options) {
+int runCsv(const std::string& path, const InputTexts& options, bool air) {
     std::string data;
     if (!readAll(path, data))
         return exitUsage;
@@ -264,6 +304,17 @@ int runCsv(const std::string& path, const InputTexts& options) {
             columns.emplace_back(outputNames[i]);
         }
     }
+    std::array<std::size_t, calc::AirFigures::count> airColumn{};
+    if (air) {
+        for (std::size_t i = 0; i < airColumn.size(); ++i) {
+            if (auto c = findColumn(header.cells, calc::airFigureNames[i])) {
+                airColumn[i] = *c;
+            } else {
+                airColumn[i] = columns.size();
+                columns.emplace_back(calc::airFigureNames[i]);
+            }
+        }
+    }
     const bool haveK = inputColumn[kIndex] || options[kIndex];
     const char* eol = reader.crlf() ? "\r\n" : "\n";
 
@@ -289,7 +340,8 @@ int runCsv(const std::string& path, const InputTexts& options) {
             else if (options[i])
                 texts[i] = *options[i];
         }
-        calc::CalcResult result = calc::calculate(makeInputs(texts, haveK));
+        const calc::CalcInputs in = makeInputs(texts, haveK);
+        calc::CalcResult result = calc::calculate(in);
 
         std::vector<std::string>& cells = row.cells;
         cells.resize(columns.size());
@@ -303,6 +355,12 @@ int runCsv(const std::string& path, const InputTexts& options) {
                 for (std::size_t i = 0; i < outputNames.size(); ++i)
                     if (w.field == outputNames[i])
                         cells[outputColumn[i]] = std::move(w.text);
+            }
+            if (air) {
+                const calc::AirFigures figures = calc::airFigures(in);
+                const auto airTexts = figures.texts();
+                for (std::size_t i = 0; i < airTexts.size(); ++i)
+                    cells[airColumn[i]] = airTexts[i];
             }
         } else {
             std::fprintf(stderr, "%s: warning: '%s' line %zu: %s\n", program, path.c_str(),
@@ -325,6 +383,7 @@ int main(int argc, char** argv) {
         return usageError("no inputs given");
     InputTexts options;
     std::optional<std::string> csvPath;
+    bool air = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -334,6 +393,10 @@ int main(int argc, char** argv) {
         if (arg == "--version") {
             std::printf("%s %s\n", program, DRAVLIN_VERSION);
             return exitOk;
+        }
+        if (arg == "--air") {
+            air = true;
+            continue;
         }
         if (arg.substr(0, 2) != "--" || arg.size() == 2)
             return usageError("unexpected argument '" + std::string(arg) + "'");
@@ -359,7 +422,7 @@ int main(int argc, char** argv) {
     if (csvPath) {
         if (csvPath->empty())
             return usageError("option '--csv' needs a file name");
-        return runCsv(*csvPath, options);
+        return runCsv(*csvPath, options, air);
     }
-    return runSingle(options);
+    return runSingle(options, air);
 }

@@ -107,6 +107,52 @@ TEST_F(CalcCli, DefaultKEqualsFormAndReplacedBaseline) {
     EXPECT_EQ(r.out, "relalt=-9159\nhcf=0.7805405\npredet=0\n");
 }
 
+const char* const exampleAir = "vapour=11.6858\ndewpointc=9.2693\ndewpointf=48.6847\n"
+                               "grains=51.4798\ndensity=1.1748\ndensityratio=0.959\n"
+                               "cfsae=0.9921\ncfstd=1.0331\n";
+
+TEST_F(CalcCli, AirFiguresFollowTheUsualOutput) {
+    Outcome r =
+        run({"--air", "--pressmb", "1000", "--tempc", "20", "--humid", "50", "--prevhcf", "1.02",
+             "--prevet", "10.5", "--class", "10.4", "--tsratio", "0.03", "--prevts", "1.2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(exampleOutput) + exampleAir);
+    EXPECT_EQ(r.err, "");
+
+    // Dry air has no dew point: the lines are there, their texts empty.
+    r = run({"--pressmb", "1013.25", "--tempc", "15", "--humid", "0", "--prevhcf", "1", "--air"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "relalt=0\nhcf=1\npredet=0\nvapour=0\ndewpointc=\ndewpointf=\ngrains=0\n"
+                     "density=1.225\ndensityratio=1\ncfsae=0.9534\ncfstd=0.999\n");
+
+    // No result from Calculate: no figures either.
+    r = run({"--tempc", "20", "--humid", "50", "--air"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CalcCli, CsvWithAirAddsTheEightColumns) {
+    // A column already named like a figure is filled in place; a row Calculate gives
+    // no result for keeps its cells as they were.
+    const fs::path in = file("air.csv", "pressmb,tempc,humid,grains\n"
+                                        "1000,20,50,old\n"
+                                        "1013.25 mb,15,,\n"
+                                        ",20,50,keep\n");
+    const Outcome r = run({"--csv", in.string(), "--air", "--prevhcf", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "pressmb,tempc,humid,grains,relalt,hcf,predet,predts,tsused,vapour,dewpointc,"
+                     "dewpointf,density,densityratio,cfsae,cfstd\n"
+                     "1000,20,50,51.4798,1423,1.040293,0,,,11.6858,9.2693,48.6847,1.1748,0.959,"
+                     "0.9921,1.0331\n"
+                     "1013.25 mb,15,,0,0,1,0,,,0,,,1.225,1,0.9534,0.999\n"
+                     ",20,50,keep,,,,,,,,,,,,\n");
+    EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+
+    // Without --air the file comes back with the usual columns only.
+    const Outcome plain = run({"--csv", in.string(), "--prevhcf", "1"});
+    EXPECT_EQ(plain.out.find("vapour"), std::string::npos);
+}
+
 TEST_F(CalcCli, UndefinedRunFailsWithTheMessage) {
     const Outcome r = run({"--tempc", "20", "--humid", "50"});
     EXPECT_EQ(r.status, 1);
@@ -145,7 +191,9 @@ TEST_F(CalcCli, BadUsageExitsWithTwo) {
 TEST_F(CalcCli, Help) {
     const Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* s : {"--pressmb", "--k", "default: 0.2", "--csv", "relalt", "tsused"})
+    for (const char* s : {"--pressmb", "--k", "default: 0.2", "--csv", "relalt", "tsused", "--air",
+                          "vapour", "dewpointc", "dewpointf", "grains", "density", "densityratio",
+                          "cfsae", "cfstd", "SAE J1349", "SAE J607", "ISA"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }
 

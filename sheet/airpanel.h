@@ -1,0 +1,53 @@
+// The "Air" panel: the air figures of the last Calculate (vapour pressure, dew point,
+// grains, density, density ratio, SAE J1349 and STD correction factors), rounded for
+// reading, each with its unit and a tooltip naming its standard and carrying the full
+// 4-decimal text. It can be folded away; the fold is kept between starts.
+#pragma once
+
+#include "calc/air.h"
+
+#include <QGroupBox>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace sheet {
+
+class AirPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit AirPanel(QWidget* parent = nullptr);
+
+    // Shows the figures; an empty figure (no value for the readings) shows empty.
+    void showFigures(const calc::AirFigures& figures);
+    // The same from the texts of `pressmb`, `tempc` and `humid`, read as Calculate
+    // reads them.
+    void showReadings(const QString& pressmb, const QString& tempc, const QString& humid);
+    // Empties every figure (the results they belong to were cleared).
+    void clear();
+
+    bool isFolded() const { return folded_; }
+    // Folds the figures away or shows them again, and remembers it for the next start.
+    void setFolded(bool folded);
+
+    // Where the fold is kept in the application's settings.
+    static QString foldedSettingsKey();
+
+signals:
+    void foldedChanged(bool folded);
+
+private:
+    void applyFolded();
+    void showTexts(const std::array<QString, calc::AirFigures::count>& texts);
+
+    std::array<QLabel*, calc::AirFigures::count> values_{};
+    QWidget* body_ = nullptr;
+    QToolButton* fold_ = nullptr;
+    bool folded_ = false;
+};
+
+} // namespace sheet
