@@ -2,7 +2,9 @@
 
 #include <QAbstractSeries>
 #include <QChart>
+#include <QChartView>
 #include <QLegend>
+#include <QPainter>
 #include <QValueAxis>
 
 #include <cmath>
@@ -20,6 +22,14 @@ QChart* newChart(const QString& title) {
     chart->setTitle(title);
     setUp(chart);
     return chart;
+}
+
+QChartView* newView(const QString& name, QChart* chart, QSize minimum) {
+    auto* view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(minimum);
+    return view;
 }
 
 void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y) {

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <limits>
 
+#include <QSize>
+
 class QAbstractAxis;
 class QChart;
+class QChartView;
 class QValueAxis;
 
 namespace charts {
@@ -16,6 +19,8 @@ namespace charts {
 // A chart as every window draws it: no animation, the legend below, narrow margins.
 void setUp(QChart* chart);
 QChart* newChart(const QString& title);
+// A view of `chart` named `name`, drawn smooth, never smaller than `minimum`.
+QChartView* newView(const QString& name, QChart* chart, QSize minimum);
 
 // Both axes on the chart, every series it holds drawn against them.
 void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y);

@@ -187,11 +187,7 @@ void ReportWindow::buildUi() {
 
     auto* charts = new QVBoxLayout;
     auto makeView = [this](const char* name) {
-        auto* v = new QChartView(charts::newChart({}));
-        v->setObjectName(QString::fromLatin1(name));
-        v->setRenderHint(QPainter::Antialiasing);
-        v->setMinimumSize(300, 220);
-        return v;
+        return charts::newView(QString::fromLatin1(name), charts::newChart({}), QSize(300, 220));
     };
     indexChart_ = makeView("chartindexmiss");
     missChart_ = makeView("chartmisses");

@@ -73,11 +73,7 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
 
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
     charts::setUp(chart);
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 300);
-    return view;
+    return charts::newView(name, chart, QSize(420, 300));
 }
 
 void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
