@@ -1,6 +1,7 @@
 #include "report/reportwindow.h"
 
 #include "calc/numbers.h"
+#include "charts/charts.h"
 #include "store/error.h"
 #include "store/runtexts.h"
 #include "ui/choosers.h"
@@ -75,35 +76,6 @@ QValueAxis* valueAxis(const QString& title, const QString& format) {
     a->setTitleText(title);
     a->setLabelFormat(format);
     return a;
-}
-
-// Both axes on the chart, every series drawn against them.
-void addAxes(QChart* chart, QValueAxis* ax, QValueAxis* ay) {
-    chart->addAxis(ax, Qt::AlignBottom);
-    chart->addAxis(ay, Qt::AlignLeft);
-    for (auto* s : chart->series()) {
-        s->attachAxis(ax);
-        s->attachAxis(ay);
-    }
-}
-
-void fit(QValueAxis* axis, double lo, double hi) {
-    if (lo == hi) {
-        lo -= 0.5 * std::max(std::abs(lo) * 0.01, 0.01);
-        hi += 0.5 * std::max(std::abs(hi) * 0.01, 0.01);
-    }
-    const double pad = (hi - lo) * 0.08;
-    axis->setRange(lo - pad, hi + pad);
-    axis->applyNiceNumbers();
-}
-
-QChart* newChart(const QString& title) {
-    auto* c = new QChart;
-    c->setTitle(title);
-    c->setMargins(QMargins(4, 4, 4, 4));
-    c->legend()->setAlignment(Qt::AlignBottom);
-    c->setAnimationOptions(QChart::NoAnimation);
-    return c;
 }
 
 const QColor kBreakout(200, 30, 30);
@@ -215,11 +187,7 @@ void ReportWindow::buildUi() {
 
     auto* charts = new QVBoxLayout;
     auto makeView = [this](const char* name) {
-        auto* v = new QChartView(newChart({}));
-        v->setObjectName(QString::fromLatin1(name));
-        v->setRenderHint(QPainter::Antialiasing);
-        v->setMinimumSize(300, 220);
-        return v;
+        return charts::newView(QString::fromLatin1(name), charts::newChart({}), QSize(300, 220));
     };
     indexChart_ = makeView("chartindexmiss");
     missChart_ = makeView("chartmisses");
@@ -369,7 +337,7 @@ void ReportWindow::fillCharts() {
 
     // Index miss run by run, breakouts marked, the index as the zero line.
     {
-        auto* chart = newChart(QStringLiteral("Index miss run by run"));
+        auto* chart = charts::newChart(QStringLiteral("Index miss run by run"));
         auto* line = new QLineSeries;
         line->setName(QStringLiteral("Index miss"));
         auto* breakouts = new QScatterSeries;
@@ -396,15 +364,15 @@ void ReportWindow::fillCharts() {
         chart->addSeries(breakouts);
         auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
         auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
-        addAxes(chart, ax, ay);
+        charts::attachAxes(chart, ax, ay);
         ax->setRange(x0 - 0.5, x1 + 0.5);
-        fit(ay, lo, hi);
+        charts::padAxis(ay, lo, hi, charts::Flat::Narrow);
         replaceChart(indexChart_, chart);
     }
 
     // Histogram of the misses.
     {
-        auto* chart = newChart(QStringLiteral("Misses"));
+        auto* chart = charts::newChart(QStringLiteral("Misses"));
         const Histogram h = histogram(missesOf(runs));
         auto* set = new QBarSet(QStringLiteral("Runs"));
         QStringList categories;
@@ -435,7 +403,7 @@ void ReportWindow::fillCharts() {
 
     // Actual ET against the HCF of the run's air.
     {
-        auto* chart = newChart(QStringLiteral("1/4 ET against HCF"));
+        auto* chart = charts::newChart(QStringLiteral("1/4 ET against HCF"));
         auto* fair = new QScatterSeries;
         fair->setName(QStringLiteral("Run"));
         fair->setMarkerSize(8);
@@ -459,9 +427,9 @@ void ReportWindow::fillCharts() {
         chart->addSeries(broke);
         auto* ax = valueAxis(QStringLiteral("HCF"), QStringLiteral("%.3f"));
         auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"), QStringLiteral("%.3f"));
-        addAxes(chart, ax, ay);
-        fit(ax, xlo, xhi);
-        fit(ay, ylo, yhi);
+        charts::attachAxes(chart, ax, ay);
+        charts::padAxis(ax, xlo, xhi, charts::Flat::Narrow);
+        charts::padAxis(ay, ylo, yhi, charts::Flat::Narrow);
         replaceChart(hcfChart_, chart);
     }
 }

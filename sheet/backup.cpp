@@ -26,6 +26,8 @@
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/storestep.h"
+#include "ui/style.h"
 
 namespace sheet {
 
@@ -63,7 +65,7 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
     setIndentation(14);
     setItemsExpandable(false);
     // Every folder listed is open or a child of the open one: no expand arrows.
-    setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+    setStyleSheet(ui::style::folderList());
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { setPath(item->data(0, Qt::UserRole).toString()); });
 }
@@ -286,16 +288,8 @@ void RunSheet::restoreFromBackup() {
     }
     // A step that fails says why and that nothing changed.
     auto refused = [this](const std::function<void()>& step) {
-        try {
-            step();
-            return false;
-        } catch (const store::Error& e) {
-            ui::showMessage(this,
-                            QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")
-                                .arg(QString::fromStdString(e.what())),
-                            ui::MessageIcon::Warning);
-            return true;
-        }
+        return !ui::runStoreStep(
+            this, step, {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
     };
     if (refused([&] { store::Database::checkFile(toPath(file)); }))
         return;

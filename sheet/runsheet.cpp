@@ -35,6 +35,8 @@
 #include "ui/captions.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/navigatorbar.h"
+#include "ui/style.h"
 #include "ui/textwrap.h"
 
 namespace sheet {
@@ -478,39 +480,12 @@ void RunSheet::buildUi() {
     controls_.insert(runDatabaseName_->objectName(), runDatabaseName_);
     top->addWidget(runDatabaseName_, 1);
 
-    navigator_ = new QFrame;
-    navigator_->setObjectName(QStringLiteral("Data1"));
-    navigator_->setFrameShape(QFrame::StyledPanel);
-    auto* nav = new QHBoxLayout(navigator_);
-    nav->setContentsMargins(2, 2, 2, 2);
-    nav->setSpacing(2);
-    struct NavKey {
-        const char* name;
-        const char* text;
-        const char* tip;
-        Move move;
-    };
-    const NavKey navKeys[] = {{"navfirst", "|\u25C0", "First run", Move::First},
-                              {"navprev", "\u25C0", "Previous run", Move::Previous},
-                              {"navnext", "\u25B6", "Next run", Move::Next},
-                              {"navlast", "\u25B6|", "Last run", Move::Last}};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(navKeys[i].name));
-        b->setText(QString::fromUtf8(navKeys[i].text));
-        b->setToolTip(QString::fromLatin1(navKeys[i].tip));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, move = navKeys[i].move] { navigate(move); });
-        controls_.insert(b->objectName(), b);
-        if (i == 2) {
-            auto* cap = new QLabel(QStringLiteral("Dravlin Database"));
-            cap->setObjectName(QStringLiteral("Data1caption"));
-            cap->setAlignment(Qt::AlignCenter);
-            cap->setMinimumWidth(130);
-            nav->addWidget(cap);
-        }
-        nav->addWidget(b);
-    }
+    auto* navigator = new ui::NavigatorBar(
+        QStringLiteral("Data1"), QStringLiteral("Dravlin Database"), QStringLiteral("run"));
+    connect(navigator, &ui::NavigatorBar::stepRequested, this, &RunSheet::navigate);
+    for (auto step : {Move::First, Move::Previous, Move::Next, Move::Last})
+        controls_.insert(navigator->key(step)->objectName(), navigator->key(step));
+    navigator_ = navigator;
     top->addWidget(navigator_);
     top->addSpacing(16);
     top->addWidget(new QLabel(QStringLiteral("Records:")));
@@ -583,27 +558,7 @@ void RunSheet::buildUi() {
     setCentralWidget(central);
     setTabOrderChain();
 
-    setStyleSheet(QStringLiteral(
-        "QLabel#dbname { font-size: 18pt; font-weight: bold; color: #12365c; }"
-        "QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; padding: 6px; }"
-        "QLabel[result=\"true\"] { font-size: 11pt; font-weight: bold; background: #f4f7fb;"
-        " padding: 2px 6px; }"
-        "QLabel[runNumber=\"true\"] { font-size: 13pt; }"
-        "QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; font-style: italic;"
-        " color: #12365c; }"
-        "QLabel[small=\"true\"] { font-size: 8pt; color: #555; }"
-        "QLabel#recordcounter { font-weight: bold; }"
-        "QGroupBox { font-weight: bold; border: 1px solid #9aa7b8; border-radius: 4px;"
-        " margin-top: 1.2em; padding-top: 4px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #12365c; }"
-        "QGroupBox QLabel, QGroupBox QRadioButton, QGroupBox QLineEdit, QGroupBox QComboBox,"
-        " QGroupBox QDateEdit, QGroupBox QPlainTextEdit, QGroupBox QPushButton,"
-        " QGroupBox QCheckBox { font-weight: normal; }"
-        "QGroupBox QLabel[result=\"true\"] { font-weight: bold; }"
-        "QPushButton#calc { font-weight: bold; padding: 4px; }"
-        "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
-        // The two numbers read in the staging lanes: the largest on the sheet.
-        "QGroupBox QLabel[prediction=\"true\"] { font-size: 22pt; color: #12365c; }"));
+    setStyleSheet(ui::style::runSheet());
     // Rows a little closer than the style's default, so the sheet fits a 720-line
     // screen without scrolling.
     for (auto* g : findChildren<QGroupBox*>())

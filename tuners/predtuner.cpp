@@ -14,9 +14,9 @@
 #include <QValueAxis>
 
 #include "calc/numbers.h"
+#include "charts/charts.h"
 #include "store/error.h"
 #include "store/recordset.h"
-#include "tuners/chartrange.h"
 #include "tuners/fits.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
@@ -114,14 +114,10 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     axisX_->setTitleText(QStringLiteral("Actual 1/4 ET (s)"));
     axisY_ = new QValueAxis;
     axisY_->setTitleText(QStringLiteral("Predicted ET (s)"));
-    chart->addAxis(axisX_, Qt::AlignBottom);
-    chart->addAxis(axisY_, Qt::AlignLeft);
     for (QAbstractSeries* s :
-         std::initializer_list<QAbstractSeries*>{perfect_, original_, revised_, shown_}) {
+         std::initializer_list<QAbstractSeries*>{perfect_, original_, revised_, shown_})
         chart->addSeries(s);
-        s->attachAxis(axisX_);
-        s->attachAxis(axisY_);
-    }
+    charts::attachAxes(chart, axisX_, axisY_);
     buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
     resize(1000, 600);
 }
@@ -204,7 +200,7 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
     }
     points_.assign(rows.size(), {});
     const int step = chartStep(rows.size());
-    ChartRange range;
+    charts::PointRange range;
     QList<QPointF> original, revised;
     shown.clear();
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -245,7 +241,7 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
         range.add(QPointF(range.minX(), range.minX()));
         range.add(QPointF(range.maxX(), range.maxX()));
     }
-    range.apply(axisX_, axisY_);
+    range.apply(axisX_, axisY_, charts::Flat::Wide);
     if (range.valid())
         perfect = {QPointF(axisX_->min(), axisX_->min()), QPointF(axisX_->max(), axisX_->max())};
     perfect_->replace(perfect);

@@ -15,9 +15,9 @@
 #include <cmath>
 
 #include "calc/numbers.h"
+#include "charts/charts.h"
 #include "store/error.h"
 #include "store/recordset.h"
-#include "tuners/chartrange.h"
 #include "ui/messages.h"
 
 namespace tuners {
@@ -95,14 +95,9 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     axisX_->setTitleText(QStringLiteral("Standardised ET (s)"));
     axisY_ = new QValueAxis;
     axisY_->setTitleText(QStringLiteral("TS setting used (s)"));
-    chart->addAxis(axisX_, Qt::AlignBottom);
-    chart->addAxis(axisY_, Qt::AlignLeft);
-    for (QAbstractSeries* s :
-         std::initializer_list<QAbstractSeries*>{line_, runs_, used_, shown_}) {
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{line_, runs_, used_, shown_})
         chart->addSeries(s);
-        s->attachAxis(axisX_);
-        s->attachAxis(axisY_);
-    }
+    charts::attachAxes(chart, axisX_, axisY_);
     buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
     resize(1000, 600);
 }
@@ -198,7 +193,7 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
     const auto ets = standardisedEts(records);
     points_.assign(records.size(), std::nullopt);
     const int step = chartStep(records.size());
-    ChartRange range;
+    charts::PointRange range;
     QList<QPointF> all, used;
     shown.clear();
     for (std::size_t k = 0; k < records.size(); ++k) {
@@ -228,7 +223,7 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
                 QPointF(x1, drawn_->ts + drawn_->slope * (x1 - drawn_->et))};
     }
     line_->replace(line);
-    range.apply(axisX_, axisY_);
+    range.apply(axisX_, axisY_, charts::Flat::Wide);
 }
 
 } // namespace tuners

@@ -10,16 +10,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "calc/numbers.h"
+#include "charts/charts.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/artwork.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/navigatorbar.h"
+#include "ui/storestep.h"
+#include "ui/style.h"
 
 namespace tuners {
 
@@ -69,14 +72,8 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
 }
 
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 300);
-    return view;
+    charts::setUp(chart);
+    return charts::newView(name, chart, QSize(420, 300));
 }
 
 void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
@@ -87,38 +84,8 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     dbnametuner_->setObjectName(QStringLiteral("dbnametuner"));
     dbnametuner_->setTextFormat(Qt::PlainText);
     top->addWidget(dbnametuner_, 1);
-    auto* nav = new QFrame;
-    nav->setObjectName(names_.navigator);
-    nav->setFrameShape(QFrame::StyledPanel);
-    auto* nh = new QHBoxLayout(nav);
-    nh->setContentsMargins(2, 2, 2, 2);
-    nh->setSpacing(2);
-    struct NavKey {
-        const char* name;
-        const char* text;
-        const char* tip;
-        store::Step step;
-    };
-    const NavKey keys[] = {{"navfirst", "|\u25C0", "First record", store::Step::First},
-                           {"navprev", "\u25C0", "Previous record", store::Step::Previous},
-                           {"navnext", "\u25B6", "Next record", store::Step::Next},
-                           {"navlast", "\u25B6|", "Last record", store::Step::Last}};
-    for (int i = 0; i < 4; ++i) {
-        if (i == 2) {
-            auto* cap = new QLabel(names_.navCaption);
-            cap->setObjectName(names_.navigator + QStringLiteral("caption"));
-            cap->setAlignment(Qt::AlignCenter);
-            cap->setMinimumWidth(130);
-            nh->addWidget(cap);
-        }
-        auto* b = new QToolButton;
-        b->setObjectName(QString::fromLatin1(keys[i].name));
-        b->setText(QString::fromUtf8(keys[i].text));
-        b->setToolTip(QString::fromLatin1(keys[i].tip));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, to = keys[i].step] { navigate(to); });
-        nh->addWidget(b);
-    }
+    auto* nav = new ui::NavigatorBar(names_.navigator, names_.navCaption, QStringLiteral("record"));
+    connect(nav, &ui::NavigatorBar::stepRequested, this, &TunerWindow::navigate);
     top->addWidget(nav);
     top->addSpacing(16);
     top->addWidget(caption(QStringLiteral("Records:")));
@@ -202,27 +169,11 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
-    setStyleSheet(QStringLiteral(
-        "QLabel#dbnametuner { font-size: 18pt; font-weight: bold; color: #12365c; }"
-        "QLabel#recordcountertuner { font-weight: bold; }"
-        "QLabel[value=\"true\"] { font-weight: bold; background: #f4f7fb; padding: 2px 6px; }"
-        "QLabel[small=\"true\"] { font-size: 8pt; color: #555; }"
-        "QGroupBox { font-weight: bold; border: 1px solid #9aa7b8; border-radius: 4px;"
-        " margin-top: 1.2em; padding-top: 4px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #12365c; }"
-        "QGroupBox QLabel, QGroupBox QLineEdit, QGroupBox QPushButton { font-weight: normal; }"
-        "QGroupBox QLabel[value=\"true\"] { font-weight: bold; }"
-        "QLineEdit#ratiocalc { font-weight: bold; font-size: 12pt; }"));
+    setStyleSheet(ui::style::tunerWindow());
 }
 
 bool TunerWindow::guarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const store::Error& e) {
-        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
-        return false;
-    }
+    return ui::runStoreStep(this, step);
 }
 
 void TunerWindow::load() {

@@ -1,0 +1,87 @@
+#include "ui/style.h"
+
+#include <QStringList>
+
+namespace ui::style {
+
+namespace {
+
+// The house blue of names and titles; the ground of a calculated value.
+constexpr auto kInk = "#12365c";
+constexpr auto kValueGround = "#f4f7fb";
+
+// The open database's name above the navigator.
+QString nameLabel(const char* objectName) {
+    return QStringLiteral("QLabel#%1 { font-size: 18pt; font-weight: bold; color: %2; }")
+        .arg(QLatin1String(objectName), QLatin1String(kInk));
+}
+
+QString counterLabel(const char* objectName) {
+    return QStringLiteral("QLabel#%1 { font-weight: bold; }").arg(QLatin1String(objectName));
+}
+
+// A value the window worked out, read but not typed: bold on a light ground.
+// `size` is the rule's font-size, or empty for the window's own.
+QString valueLabels(const char* property, const char* size) {
+    return QStringLiteral("QLabel[%1=\"true\"] { %2font-weight: bold; background: %3;"
+                          " padding: 2px 6px; }")
+        .arg(QLatin1String(property),
+             *size ? QStringLiteral("font-size: %1; ").arg(QLatin1String(size)) : QString(),
+             QLatin1String(kValueGround));
+}
+
+QString smallPrint() {
+    return QStringLiteral("QLabel[small=\"true\"] { font-size: 8pt; color: #555; }");
+}
+
+// Framed, titled boxes with a bold title; what they hold (the `plain` classes) stays in
+// normal weight but for the value labels.
+QString groupBoxes(const QStringList& plain, const char* valueProperty) {
+    QStringList inside;
+    for (const QString& c : plain)
+        inside << QStringLiteral("QGroupBox ") + c;
+    return QStringLiteral("QGroupBox { font-weight: bold; border: 1px solid #9aa7b8;"
+                          " border-radius: 4px; margin-top: 1.2em; padding-top: 4px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; left: 8px;"
+                          " padding: 0 3px; color: %1; }")
+               .arg(QLatin1String(kInk)) +
+           inside.join(QStringLiteral(", ")) + QStringLiteral(" { font-weight: normal; }") +
+           QStringLiteral("QGroupBox QLabel[%1=\"true\"] { font-weight: bold; }")
+               .arg(QLatin1String(valueProperty));
+}
+
+} // namespace
+
+QString runSheet() {
+    return nameLabel("dbname") +
+           QStringLiteral("QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; "
+                          "padding: 6px; }") +
+           valueLabels("result", "11pt") +
+           QStringLiteral("QLabel[runNumber=\"true\"] { font-size: 13pt; }") +
+           QStringLiteral("QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; "
+                          "font-style: italic; color: %1; }")
+               .arg(QLatin1String(kInk)) +
+           smallPrint() + counterLabel("recordcounter") +
+           groupBoxes({"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
+                       "QPlainTextEdit", "QPushButton", "QCheckBox"},
+                      "result") +
+           QStringLiteral("QPushButton#calc { font-weight: bold; padding: 4px; }"
+                          "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
+                          // The two numbers read in the staging lanes: the largest on the
+                          // sheet.
+                          "QGroupBox QLabel[prediction=\"true\"] { font-size: 22pt; color: %1; }")
+               .arg(QLatin1String(kInk));
+}
+
+QString tunerWindow() {
+    return nameLabel("dbnametuner") + counterLabel("recordcountertuner") +
+           valueLabels("value", "") + smallPrint() +
+           groupBoxes({"QLabel", "QLineEdit", "QPushButton"}, "value") +
+           QStringLiteral("QLineEdit#ratiocalc { font-weight: bold; font-size: 12pt; }");
+}
+
+QString folderList() {
+    return QStringLiteral("QTreeView::branch { image: none; border-image: none; }");
+}
+
+} // namespace ui::style
