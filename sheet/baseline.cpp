@@ -4,22 +4,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "calc/baseline.h"
 #include "calc/numbers.h"
 #include "sheet/runsheet.h"
 #include "store/error.h"
-#include "store/recordset.h"
 #include "ui/messages.h"
 
 #include <cmath>
 
 namespace sheet {
-
-namespace {
-QString copied(const std::optional<std::string>& shown) {
-    return QString::fromStdString(calc::copyBaselineText(shown.value_or(std::string())));
-}
-} // namespace
 
 void RunSheet::recordChoice(int which) {
     const QString own = QStringLiteral("opt%1").arg(which + 1);
@@ -49,47 +41,28 @@ void RunSheet::optionDoubleClicked(int which) {
     }
 }
 
-void RunSheet::writeBaseline(const QString& hcf, const QString& quarter, const QString& tsused) {
-    setControlText(QStringLiteral("prevhcf"), hcf);
-    setControlText(QStringLiteral("prevet"), quarter);
-    setControlText(QStringLiteral("prevts"), tsused);
+void RunSheet::writeBaseline(const Session::Baseline& baseline) {
+    setControlText(QStringLiteral("prevhcf"), baseline.hcf);
+    setControlText(QStringLiteral("prevet"), baseline.quarter);
+    setControlText(QStringLiteral("prevts"), baseline.tsused);
 }
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
 // QUERY there is no run to write into, so nothing is copied and no run changes.
 void RunSheet::previousRunBaseline() {
-    if (mode_ != Mode::Add && mode_ != Mode::Edit)
+    if (session_.mode() != Mode::Add && session_.mode() != Mode::Edit)
         return;
     guard([&] {
         flushControls();
-        if (mode_ == Mode::Add) {
-            // The new run is stored first, with everything typed so far and its flags;
-            // it stays the run being entered.
-            if (rs_->isNewPending()) {
-                rs_->update();
-                newRunStored_ = true;
-            }
-            rs_->moveLast();
-        }
-        rs_->movePrevious();
-        if (rs_->bof()) {
-            // No run before this one.
-            rs_->moveNext();
-            showCurrent();
-            writeBaseline(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"));
-            return;
-        }
-        const QString hcf = copied(rs_->value("hcf"));
-        const QString quarter = copied(rs_->value("quarter"));
-        const QString tsused = copied(rs_->value("tsused"));
-        rs_->moveNext();
+        const auto baseline = session_.previousRunBaseline();
         showCurrent();
-        writeBaseline(hcf, quarter, tsused);
+        if (baseline)
+            writeBaseline(*baseline);
     });
 }
 
 void RunSheet::runNumberLookup(bool fromEnter) {
-    if ((mode_ != Mode::Add && mode_ != Mode::Edit) || inLookup_)
+    if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
         return;
     inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(controls_.value(QStringLiteral("oldrun")));
@@ -105,19 +78,9 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     bool found = false;
     try {
         flushControls();
-        if (mode_ == Mode::Add && rs_->isNewPending()) {
-            rs_->update();
-            newRunStored_ = true;
-        }
-        rs_->reload();
-        if (wanted && rs_->findFirstRun(*wanted)) {
-            const QString hcf = copied(rs_->value("hcf"));
-            const QString quarter = copied(rs_->value("quarter"));
-            const QString tsused = copied(rs_->value("tsused"));
-            if (c)
-                rs_->findFirstRun(*c);
+        if (const auto baseline = session_.lookupRun(wanted, c)) {
             showCurrent();
-            writeBaseline(hcf, quarter, tsused);
+            writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
                 setControlText(QStringLiteral("opt1"), QStringLiteral("0"));
@@ -132,8 +95,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     }
     if (!found) {
         try {
-            if (c)
-                rs_->findFirstRun(*c);
+            session_.returnToRunNumber(c);
             showCurrent();
         } catch (const store::Error&) {
         }

@@ -9,7 +9,6 @@
 
 #include "calc/numbers.h"
 #include "sheet/runsheet.h"
-#include "store/recordset.h"
 #include "ui/textwrap.h"
 
 namespace sheet {
@@ -89,28 +88,28 @@ void RunSheet::showCurrent() {
     showing_ = true;
     predtshint_->clear();
     for (auto& b : bound_) {
-        b.shown = rs_->hasCurrent() ? rs_->value(b.field.toStdString()) : std::nullopt;
+        b.shown = session_.value(b.field.toStdString());
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
         b.displayed = widgetValue(b.widget);
     }
     optionsFollowFlags();
     laneBox_->setEditText(controlText(QStringLiteral("lane")));
-    if (mode_ == Mode::Query)
+    if (session_.mode() == Mode::Query)
         showQueryBoxes();
     showing_ = false;
 }
 
-// Hands every changed text to the record set as a pending value. Nothing is handed
-// over while the set is read-only: typing in VIEW changes only what is shown.
+// Hands every changed text to the session as a pending value of the run shown. Nothing
+// is handed over while the set is read-only: typing in VIEW changes only what is shown.
 void RunSheet::flushControls() {
-    if (rs_->isReadOnly() || !rs_->hasCurrent())
+    if (!session_.takesValues())
         return;
     for (auto& b : bound_) {
         if (b.widget == laneBox_)
             continue; // the hidden label `lane` carries the lane
         auto v = widgetValue(b.widget);
         if (v != b.displayed) {
-            rs_->setValue(b.field.toStdString(), v);
+            session_.setValue(b.field.toStdString(), v);
             b.shown = v;
             b.displayed = v;
         }

@@ -115,7 +115,7 @@ void RunSheet::calculate() {
     in.prevts = controlText(QStringLiteral("prevts")).toStdString();
     in.classIndex = controlText(QStringLiteral("class")).toStdString();
     in.tsratio = controlText(QStringLiteral("tsratio")).toStdString();
-    in.k = predExponent_;
+    in.k = session_.predExponent();
     const auto result = calc::calculate(in);
     if (!result.ok()) {
         // The fields keep their texts; the racer learns why nothing changed.

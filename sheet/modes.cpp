@@ -1,5 +1,5 @@
-// The four modes of the run sheet as one state machine: which keys, menus and buttons
-// are usable in each, the navigator, and the record counter.
+// The four modes of the run sheet shown: the keys, menus and buttons as the mode table
+// has them, the navigator, and the record counter.
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -9,57 +9,83 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "sheet/modetable.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
 
 namespace sheet {
 
-namespace {
-const char* modeText(Mode m) {
-    switch (m) {
-    case Mode::View:
-        return "VIEW";
-    case Mode::Edit:
-        return "EDIT";
-    case Mode::Add:
-        return "ADD";
-    case Mode::Query:
-        return "QUERY";
-    }
-    return "";
-}
-} // namespace
-
 void RunSheet::applyMode(Mode mode) {
-    mode_ = mode;
-    const bool view = mode == Mode::View;
-    const bool edit = mode == Mode::Edit;
-    const bool add = mode == Mode::Add;
-    const bool query = mode == Mode::Query;
+    session_.setMode(mode);
+    showMode();
+}
 
-    modeLabel_->setText(QString::fromLatin1(modeText(mode)));
-    keys_[QStringLiteral("view")]->setEnabled(view);
-    keys_[QStringLiteral("edit")]->setEnabled(view || edit);
-    keys_[QStringLiteral("add")]->setEnabled(view || add);
-    keys_[QStringLiteral("query")]->setEnabled(view || query);
-    setTunerMenusEnabled(view);
-
-    calculateButton_->setEnabled(edit || add);
-    navigator_->setEnabled(view || edit);
-    deleteButton_->setEnabled(edit);
-    saveButton_->setEnabled(edit || add);
-    quitAddButton_->setEnabled(add);
-    cancelEditsButton_->setEnabled(edit);
-
-    startQueryButton_->setVisible(query);
-    startQueryButton_->setEnabled(query);
-    returnButton_->setVisible(query);
-    returnButton_->setEnabled(query);
-    for (auto* q : queryBoxes_)
-        q->setVisible(query);
-    for (auto* c : queryCovered_)
-        c->setVisible(!query);
-    dateTick_->setVisible(query);
+// The keys, menus and buttons as the mode table has them for the session's mode.
+void RunSheet::showMode() {
+    const Mode mode = session_.mode();
+    const auto caption = modeCaption(mode);
+    modeLabel_->setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    for (const ModeRule& rule : kModeTable) {
+        const bool on = rule.in(mode);
+        const auto apply = [&](auto* target) {
+            if (rule.effect != ModeEffect::Enabled)
+                target->setVisible(on);
+            if (rule.effect != ModeEffect::Visible)
+                target->setEnabled(on);
+        };
+        switch (rule.control) {
+        case ModeControl::ViewKey:
+            apply(keys_[QStringLiteral("view")]);
+            break;
+        case ModeControl::EditKey:
+            apply(keys_[QStringLiteral("edit")]);
+            break;
+        case ModeControl::AddKey:
+            apply(keys_[QStringLiteral("add")]);
+            break;
+        case ModeControl::QueryKey:
+            apply(keys_[QStringLiteral("query")]);
+            break;
+        case ModeControl::TunerMenus:
+            setTunerMenusEnabled(on);
+            break;
+        case ModeControl::Calculate:
+            apply(calculateButton_);
+            break;
+        case ModeControl::Navigator:
+            apply(navigator_);
+            break;
+        case ModeControl::DeleteRecord:
+            apply(deleteButton_);
+            break;
+        case ModeControl::Save:
+            apply(saveButton_);
+            break;
+        case ModeControl::QuitAdd:
+            apply(quitAddButton_);
+            break;
+        case ModeControl::CancelEdits:
+            apply(cancelEditsButton_);
+            break;
+        case ModeControl::StartQuery:
+            apply(startQueryButton_);
+            break;
+        case ModeControl::ReturnToDatabase:
+            apply(returnButton_);
+            break;
+        case ModeControl::QueryBoxes:
+            for (auto* q : queryBoxes_)
+                apply(q);
+            break;
+        case ModeControl::QueryCovered:
+            for (auto* c : queryCovered_)
+                apply(c);
+            break;
+        case ModeControl::DateTick:
+            apply(dateTick_);
+            break;
+        }
+    }
 }
 
 void RunSheet::setTunerMenusEnabled(bool on) {
@@ -75,30 +101,15 @@ void RunSheet::setCounter(int count) {
 }
 
 void RunSheet::updateCounterFromSet() {
-    setCounter(rs_->recordCount());
-}
-
-std::optional<int> RunSheet::storedRunNumber() const {
-    if (!rs_->hasCurrent() || rs_->isNewPending())
-        return std::nullopt;
-    const auto v = rs_->storedValue("run");
-    if (!v)
-        return std::nullopt;
-    bool ok = false;
-    const int n = QString::fromStdString(*v).toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    setCounter(session_.records().recordCount());
 }
 
 void RunSheet::viewKey() {
-    if (mode_ != Mode::View)
+    if (session_.mode() != Mode::View)
         return;
     applyMode(Mode::View);
     guard([&] {
-        const auto n = storedRunNumber();
-        const int at = rs_->position();
-        rs_->setReadOnly(true);
-        rs_->reload();
-        returnToRun(n, at);
+        session_.reopenAt(session_.place());
         showCurrent();
     });
     controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
@@ -106,7 +117,7 @@ void RunSheet::viewKey() {
 
 void RunSheet::editKey() {
     // The key stays enabled in EDIT; pressing it again opens no second transaction.
-    if (mode_ != Mode::View)
+    if (session_.mode() != Mode::View)
         return;
     applyMode(Mode::Edit);
     enterEdit();
@@ -114,7 +125,7 @@ void RunSheet::editKey() {
 
 void RunSheet::addKey() {
     // The key stays enabled in ADD; pressing it again keeps the run being entered.
-    if (mode_ != Mode::View)
+    if (session_.mode() != Mode::View)
         return;
     applyMode(Mode::Add);
     enterAdd();
@@ -124,7 +135,7 @@ void RunSheet::addKey() {
 void RunSheet::navigate(Move move) {
     guard([&] {
         flushControls();
-        rs_->step(move);
+        session_.step(move);
         showCurrent();
     });
 }

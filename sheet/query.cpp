@@ -58,17 +58,13 @@ bool storeStep(QWidget* parent, const std::function<void()>& step) {
 } // namespace
 
 void RunSheet::queryKey() {
-    if (mode_ != Mode::View && mode_ != Mode::Query)
+    if (session_.mode() != Mode::View && session_.mode() != Mode::Query)
         return;
     applyMode(Mode::Query);
     ui::setHelpTopic(this, QStringLiteral("query"));
     // The blank binding: a selection that holds no run, so every field shows empty.
     // Pressed again in QUERY it clears the examples and any result the same way.
-    const bool blank = storeStep(this, [&] {
-        rs_->setEmptySelection(currentRunDatabase().toStdString());
-        rs_->setReadOnly(true);
-        rs_->reload();
-    });
+    const bool blank = storeStep(this, [&] { session_.blankQuery(); });
     if (blank) {
         showCurrent();
     } else {
@@ -114,7 +110,7 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
 }
 
 void RunSheet::startQuery() {
-    if (mode_ != Mode::Query || !startQueryButton_->isEnabled())
+    if (session_.mode() != Mode::Query || !startQueryButton_->isEnabled())
         return;
     laneChosen();
     const auto conditions = queryExamples();
@@ -122,22 +118,14 @@ void RunSheet::startQuery() {
         ui::showMessage(this, kNoMatch);
         return;
     }
-    const bool bound = storeStep(this, [&] {
-        rs_->setSelection(currentRunDatabase().toStdString(), conditions);
-        rs_->setReadOnly(true);
-        rs_->reload();
-        if (rs_->recordCount() > 0) {
-            // To the last record and back, so that the count is complete.
-            rs_->moveLast();
-            rs_->moveFirst();
-        }
-    });
+    int found = 0;
+    const bool bound = storeStep(this, [&] { found = session_.startQuery(conditions); });
     if (!bound)
         return;
     // Found or not, the sheet now shows the selection: its first run, or every field
     // empty again.
     showCurrent();
-    if (rs_->recordCount() == 0) {
+    if (found == 0) {
         ui::showMessage(this, kNoMatch);
         return;
     }
@@ -149,7 +137,7 @@ void RunSheet::startQuery() {
 void RunSheet::showQueryBoxes() {
     for (auto* q : queryBoxes_) {
         const auto* c = sheetControl(q->objectName().toStdString());
-        const auto v = c && rs_->hasCurrent() ? rs_->value(c->field) : std::nullopt;
+        const auto v = c ? session_.value(c->field) : std::nullopt;
         q->setText(v ? QString::fromStdString(*v) : QString());
         q->setCursorPosition(0);
     }
@@ -159,7 +147,7 @@ void RunSheet::showQueryBoxes() {
 }
 
 void RunSheet::returnToDatabase() {
-    if (mode_ != Mode::Query)
+    if (session_.mode() != Mode::Query)
         return;
     // A selected run is shown when the run number box holds its number.
     std::optional<int> shownRun;
@@ -172,16 +160,7 @@ void RunSheet::returnToDatabase() {
     applyMode(Mode::View);
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
     dateTick_->setChecked(false);
-    storeStep(this, [&] {
-        rs_->setSource(currentRunDatabase().toStdString());
-        rs_->setReadOnly(true);
-        rs_->reload();
-        rs_->moveLast();
-        if (shownRun) {
-            rs_->moveFirst();
-            rs_->findFirstRun(*shownRun);
-        }
-    });
+    storeStep(this, [&] { session_.returnToDatabase(shownRun); });
     showCurrent();
     updateCounterFromSet();
     controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);

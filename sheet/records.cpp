@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "calc/numbers.h"
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
@@ -18,15 +17,6 @@
 #include "ui/textwrap.h"
 
 namespace sheet {
-
-namespace {
-constexpr int kHighestRun = 32767;
-
-QString sevenDigit(float v) {
-    const auto t = calc::sevenDigitText(v);
-    return t ? QString::fromStdString(*t) : QStringLiteral("0");
-}
-} // namespace
 
 bool RunSheet::guard(const std::function<void()>& step) {
     try {
@@ -48,10 +38,7 @@ bool RunSheet::guard(const std::function<void()>& step) {
 // shown and counted.
 void RunSheet::showLastRunReadOnly() {
     guard([&] {
-        rs_->dropPending();
-        rs_->setReadOnly(true);
-        rs_->reload();
-        rs_->moveLast();
+        session_.toLastRun();
         showCurrent();
         updateCounterFromSet();
     });
@@ -59,41 +46,9 @@ void RunSheet::showLastRunReadOnly() {
 
 // --- EDIT ------------------------------------------------------------------------
 
-void RunSheet::returnToRun(std::optional<int> run, int position) {
-    if (run && rs_->findFirstRun(*run))
-        return;
-    if (position < 0 || position >= rs_->recordCount()) {
-        rs_->moveLast();
-        return;
-    }
-    rs_->moveFirst();
-    for (int i = 0; i < position; ++i)
-        rs_->moveNext();
-}
-
-int RunSheet::lastRunNumber() const {
-    const auto shown = calc::readStrict(controlText(QStringLiteral("run")).toStdString());
-    if (shown) {
-        if (const auto n = calc::roundToInt16(*shown))
-            return *n;
-    }
-    // Never a failed reading: the largest number any run holds.
-    const auto largest = db_.largestRunNumber(rs_->table());
-    if (!largest)
-        return 0;
-    if (*largest >= kHighestRun)
-        return kHighestRun;
-    return calc::roundToInt16(*largest).value_or(0);
-}
-
 void RunSheet::enterEdit() {
     const bool ok = guard([&] {
-        const auto n = storedRunNumber();
-        const int at = rs_->position();
-        rs_->setReadOnly(false);
-        rs_->reload();
-        returnToRun(n, at);
-        rs_->beginTransaction();
+        session_.enterEdit();
         showCurrent();
     });
     if (!ok) {
@@ -106,33 +61,23 @@ void RunSheet::enterEdit() {
 // Ends a failed edit: the transaction never stays open, the sheet returns to VIEW on
 // what the file holds.
 void RunSheet::endEditTransaction() {
-    try {
-        rs_->dropPending();
-        if (db_.inTransaction())
-            rs_->rollback();
-    } catch (const store::Error&) {
-    }
-    applyMode(Mode::View);
+    session_.abandonEdit();
+    showMode();
     showLastRunReadOnly();
 }
 
 void RunSheet::saveClicked() {
-    if (mode_ == Mode::Add)
+    if (session_.mode() == Mode::Add)
         saveAdd();
-    else if (mode_ == Mode::Edit)
+    else if (session_.mode() == Mode::Edit)
         saveEdit();
 }
 
 void RunSheet::saveEdit() {
-    std::optional<int> n;
-    int at = -1;
+    Session::Place at;
     try {
-        n = storedRunNumber();
-        at = rs_->position();
         flushControls();
-        if (rs_->hasPending())
-            rs_->update();
-        rs_->commit();
+        at = session_.saveEdit();
     } catch (const store::BusyError&) {
         // Nothing is lost: the edit transaction stays open with every change in it.
         ui::showMessage(this,
@@ -150,40 +95,30 @@ void RunSheet::saveEdit() {
         endEditTransaction();
         return;
     }
-    applyMode(Mode::View);
+    showMode();
     guard([&] {
-        rs_->setReadOnly(true);
-        rs_->reload();
-        rs_->moveLast();
-        rs_->moveFirst();
-        returnToRun(n, at);
+        session_.afterSave(at);
         showCurrent();
         updateCounterFromSet();
     });
 }
 
 void RunSheet::cancelEdits() {
-    if (mode_ != Mode::Edit)
+    if (session_.mode() != Mode::Edit)
         return;
     applyMode(Mode::View);
-    const auto n = storedRunNumber();
-    const int at = rs_->position();
+    const auto at = session_.place();
+    guard([&] { session_.rollbackEdit(); });
     guard([&] {
-        rs_->dropPending();
-        rs_->rollback();
-    });
-    guard([&] {
-        rs_->setReadOnly(true);
-        rs_->reload();
-        returnToRun(n, at);
+        session_.reopenAt(at);
         showCurrent();
     });
 }
 
 void RunSheet::deleteRecord() {
-    if (mode_ != Mode::Edit || !rs_->hasCurrent())
+    if (!session_.canDeleteRecord())
         return;
-    if (rs_->recordCount() <= 1) {
+    if (session_.isOnlyRun()) {
         // The first record carries the tuning constants; with no other run to take
         // them over, the last run of a run database stays.
         ui::showMessage(this,
@@ -196,20 +131,7 @@ void RunSheet::deleteRecord() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     guard([&] {
-        const auto ts = rs_->singleValue("tscalcd");
-        const auto pred = rs_->singleValue("predcalcd");
-        rs_->dropPending();
-        rs_->deleteCurrent();
-        rs_->movePrevious();
-        if (rs_->bof()) {
-            // The first record went: the record now first takes over the constants.
-            rs_->moveNext();
-            if (rs_->hasCurrent()) {
-                rs_->setSingleValue("tscalcd", ts);
-                rs_->setSingleValue("predcalcd", pred);
-                rs_->update();
-            }
-        }
+        session_.deleteRecord();
         showCurrent();
     });
 }
@@ -218,13 +140,11 @@ void RunSheet::deleteRecord() {
 
 void RunSheet::enterAdd() {
     const bool ok = guard([&] {
-        rs_->setReadOnly(false);
-        rs_->reload();
-        rs_->moveLast();
+        session_.enterAdd();
         showCurrent();
-        beginNewRun(lastRunNumber());
+        beginNewRun(session_.lastRunNumber());
     });
-    if (!ok || mode_ != Mode::Add) {
+    if (!ok || session_.mode() != Mode::Add) {
         applyMode(Mode::View);
         showLastRunReadOnly();
     }
@@ -233,8 +153,7 @@ void RunSheet::enterAdd() {
 // Starts the run after `lastRun`: its number, the TS ratio from the tuning constant,
 // today's date. Run numbers end at the highest 16-bit number.
 void RunSheet::beginNewRun(int lastRun) {
-    newRunStored_ = false;
-    if (lastRun >= kHighestRun) {
+    if (!session_.beginNewRun(lastRun)) {
         ui::showMessage(this,
                         QStringLiteral("Run %1 is the highest run number: no further run can be "
                                        "added to this run database.")
@@ -243,40 +162,24 @@ void RunSheet::beginNewRun(int lastRun) {
         quitAdd();
         return;
     }
-    rs_->addNew();
     showCurrent();
-    setControlText(QStringLiteral("run"), QString::number(lastRun + 1));
-    setControlText(QStringLiteral("tsratio"), sevenDigit(tsRatio_));
-    datePicker_->setDate(clock_.today());
 }
 
 void RunSheet::saveAdd() {
     guard([&] {
         flushControls();
-        if (rs_->hasPending())
-            rs_->update();
-        newRunStored_ = false;
-        rs_->moveLast();
+        session_.saveAdd();
         showCurrent();
         updateCounterFromSet();
-        beginNewRun(lastRunNumber());
+        beginNewRun(session_.lastRunNumber());
     });
 }
 
 void RunSheet::quitAdd() {
-    if (mode_ != Mode::Add)
+    if (session_.mode() != Mode::Add)
         return;
     applyMode(Mode::View);
-    guard([&] {
-        rs_->dropPending();
-        if (newRunStored_) {
-            // A baseline copy stored the new run early; it goes with the rest of it.
-            rs_->moveLast();
-            if (rs_->hasCurrent())
-                rs_->deleteCurrent();
-            newRunStored_ = false;
-        }
-    });
+    guard([&] { session_.quitAdd(); });
     showLastRunReadOnly();
 }
 
@@ -286,14 +189,14 @@ void RunSheet::openComments() {
     CommentsDialog dialog(ui::boxText(commentsBox_), this);
     if (dialog.exec() != QDialog::Accepted)
         return; // the close box stores nothing
-    if (rs_->isReadOnly() || !rs_->hasCurrent())
+    if (!session_.takesValues())
         return; // VIEW and QUERY: the text is dropped
     setControlText(QStringLiteral("comments"), dialog.text());
-    if (mode_ == Mode::Edit) {
+    if (session_.mode() == Mode::Edit) {
         // Written at once, inside the edit transaction.
         guard([&] {
             flushControls();
-            rs_->update();
+            session_.records().update();
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.
@@ -312,13 +215,7 @@ void RunSheet::exitProgram() {
         return;
     exiting_ = true;
     // Nothing pending is stored; an open edit is not committed.
-    try {
-        rs_->dropPending();
-        if (db_.inTransaction())
-            rs_->rollback();
-        rs_->close();
-    } catch (const store::Error&) {
-    }
+    session_.close();
     emit exitRequested();
     close();
 }

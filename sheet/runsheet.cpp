@@ -79,8 +79,9 @@ protected:
 } // namespace
 
 RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
-    : QMainWindow(parent), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
-      catalogue_(std::make_unique<store::Catalogue>(db)), clock_(std::move(clock)) {
+    : QMainWindow(parent), db_(db), clock_(std::move(clock)),
+      session_(db, [this] { return clock_.today(); }), rs_(&session_.records()),
+      catalogue_(&session_.catalogue()), mode_(session_.mode()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenholm Racing Ltd - Dravlin Database"));
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
@@ -761,12 +762,10 @@ bool RunSheet::load() {
 void RunSheet::bindRunDatabase(const QString& name) {
     // Nothing changes until the bind has worked: a failed one leaves the sheet on the
     // run database, name and constants it had.
-    const auto binding = store::Catalogue::bind(*rs_, name.toStdString());
+    const int count = session_.bindRunDatabase(name);
     runDatabaseName_->setText(name);
-    tsRatio_ = binding.tscalcd;
-    predExponent_ = binding.predcalcd;
     showCurrent();
-    setCounter(binding.recordCount);
+    setCounter(count);
     markCurrentDatabase();
 }
 
@@ -781,12 +780,11 @@ void RunSheet::databaseEntryChosen(int index) {
 }
 
 QString RunSheet::currentRunDatabase() const {
-    return runDatabaseName_->text();
+    return session_.runDatabase();
 }
 
 void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
-    tsRatio_ = tscalcd;
-    predExponent_ = predcalcd;
+    session_.setTuningConstants(tscalcd, predcalcd);
 }
 
 void RunSheet::closeEvent(QCloseEvent* event) {

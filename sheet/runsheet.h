@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/session.h"
 #include "ui/clock.h"
 
 class QAction;
@@ -47,8 +48,6 @@ struct PrefixCondition;
 
 namespace sheet {
 
-enum class Mode { View, Edit, Add, Query };
-
 class RunSheet : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,12 +59,12 @@ public:
     // False when the file holds no run database it can bind; the racer has been told.
     bool load();
 
-    Mode mode() const { return mode_; }
+    Mode mode() const { return session_.mode(); }
     // The run database bound to the sheet (the caption of `dbname`).
     QString currentRunDatabase() const;
     // Tuning constants held in memory while a run database is bound.
-    float tsRatioConstant() const { return tsRatio_; }
-    float predExponentConstant() const { return predExponent_; }
+    float tsRatioConstant() const { return session_.tsRatio(); }
+    float predExponentConstant() const { return session_.predExponent(); }
     void setTuningConstants(float tscalcd, float predcalcd);
 
     // --- For the tuner windows (tuners/) ---------------------------------------------
@@ -87,7 +86,7 @@ public:
     // The record set bound to the sheet (the whole run database, or a query's
     // selection while one is browsed). Other windows read it; they never keep a
     // position in it across a change (recordSetChanged).
-    store::RecordSet& recordSet() { return *rs_; }
+    store::RecordSet& recordSet() { return session_.records(); }
     const ui::Clock& clock() const { return clock_; }
 
     // Adds an entry to the File menu after the entries already there, before Exit.
@@ -173,6 +172,7 @@ private:
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
+    void showMode();
     void setCounter(int count);
     void updateCounterFromSet();
     void viewKey();
@@ -198,13 +198,6 @@ private:
     void endEditTransaction();
     void exitProgram();
     bool guard(const std::function<void()>& step);
-    std::optional<int> storedRunNumber() const;
-    // Back on the run noted before a reload: by its number, or by its position when
-    // its stored number cannot be read (text or Null from another tool).
-    void returnToRun(std::optional<int> run, int position);
-    // The number the next new run follows: the last run's, or when that cannot be
-    // read, the largest readable one (0 when none).
-    int lastRunNumber() const;
     void showLastRunReadOnly();
 
     // Query by example (query.cpp): the query key makes the blank binding, "Start
@@ -250,7 +243,7 @@ private:
     void recordChoice(int which);
     void previousRunBaseline();
     void runNumberLookup(bool fromEnter);
-    void writeBaseline(const QString& hcf, const QString& quarter, const QString& tsused);
+    void writeBaseline(const Session::Baseline& baseline);
     void optionsFollowFlags();
 
     // Printing: the print key's entries (printcommands.cpp).
@@ -260,16 +253,17 @@ private:
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
 
     store::Database& db_;
-    std::unique_ptr<store::RecordSet> rs_;
-    std::unique_ptr<store::Catalogue> catalogue_;
-    Mode mode_ = Mode::View;
-    float tsRatio_ = 0.0f;
-    float predExponent_ = 0.0f;
     ui::Clock clock_;
+    // The state and work the sheet shows (session.h).
+    Session session_;
+    // The session's record set, catalogue and mode under the names the window's
+    // commands (create, delete, back-up, CSV, layout) read them by.
+    store::RecordSet* const rs_;
+    store::Catalogue* const catalogue_;
+    const Mode& mode_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     bool exiting_ = false;
-    bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
     int rollbackListener_ = 0;
 
     std::vector<Bound> bound_;

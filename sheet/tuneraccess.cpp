@@ -1,18 +1,16 @@
 // What the tuner windows need of the run sheet beyond its public state.
-#include <QFrame>
-
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
 
 namespace sheet {
 
 bool RunSheet::showsRun() const {
-    // In QUERY the navigator comes on only once a query has found runs to browse.
-    return rs_->hasCurrent() && (mode_ != Mode::Query || navigator_->isEnabled());
+    // In QUERY only once a query has found runs to browse.
+    return session_.showsRun();
 }
 
 void RunSheet::showLastRun() {
-    if (mode_ == Mode::Add)
+    if (session_.mode() == Mode::Add)
         return;
     navigate(Move::Last);
 }

@@ -1,0 +1,99 @@
+// The run sheet's mode table as data: for each key, menu and button whose state
+// follows the mode, whether it is enabled (or shown) in VIEW, EDIT, ADD and QUERY. The
+// view reads the table whenever the mode changes; nothing else decides it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "sheet/session.h"
+
+namespace sheet {
+
+// What of the sheet a row governs (the view knows which widgets each names).
+enum class ModeControl {
+    ViewKey,
+    EditKey,
+    AddKey,
+    QueryKey,
+    TunerMenus, // the Database menu and the two tuner entries
+    Calculate,
+    Navigator,
+    DeleteRecord,
+    Save,
+    QuitAdd,
+    CancelEdits,
+    StartQuery,
+    ReturnToDatabase,
+    QueryBoxes,   // the example boxes laid over some result labels
+    QueryCovered, // the result labels those boxes cover
+    DateTick,
+};
+
+// How the mode shows on a control.
+enum class ModeEffect {
+    Enabled,           // usable in the modes listed
+    Visible,           // shown in the modes listed
+    VisibleAndEnabled, // shown and usable in the modes listed
+};
+
+struct ModeRule {
+    ModeControl control;
+    ModeEffect effect;
+    bool view;
+    bool edit;
+    bool add;
+    bool query;
+
+    constexpr bool in(Mode m) const {
+        switch (m) {
+        case Mode::View:
+            return view;
+        case Mode::Edit:
+            return edit;
+        case Mode::Add:
+            return add;
+        case Mode::Query:
+            return query;
+        }
+        return false;
+    }
+};
+
+// The keys that start a mode stay usable in it; pressing one again starts nothing new.
+//                                                            VIEW   EDIT   ADD    QUERY
+inline constexpr std::array<ModeRule, 16> kModeTable{{
+    {ModeControl::ViewKey, ModeEffect::Enabled, true, false, false, false},
+    {ModeControl::EditKey, ModeEffect::Enabled, true, true, false, false},
+    {ModeControl::AddKey, ModeEffect::Enabled, true, false, true, false},
+    {ModeControl::QueryKey, ModeEffect::Enabled, true, false, false, true},
+    {ModeControl::TunerMenus, ModeEffect::Enabled, true, false, false, false},
+    {ModeControl::Calculate, ModeEffect::Enabled, false, true, true, false},
+    {ModeControl::Navigator, ModeEffect::Enabled, true, true, false, false},
+    {ModeControl::DeleteRecord, ModeEffect::Enabled, false, true, false, false},
+    {ModeControl::Save, ModeEffect::Enabled, false, true, true, false},
+    {ModeControl::QuitAdd, ModeEffect::Enabled, false, false, true, false},
+    {ModeControl::CancelEdits, ModeEffect::Enabled, false, true, false, false},
+    {ModeControl::StartQuery, ModeEffect::VisibleAndEnabled, false, false, false, true},
+    {ModeControl::ReturnToDatabase, ModeEffect::VisibleAndEnabled, false, false, false, true},
+    {ModeControl::QueryBoxes, ModeEffect::Visible, false, false, false, true},
+    {ModeControl::QueryCovered, ModeEffect::Visible, true, true, true, false},
+    {ModeControl::DateTick, ModeEffect::Visible, false, false, false, true},
+}};
+
+// The caption of the mode label.
+constexpr std::string_view modeCaption(Mode m) {
+    switch (m) {
+    case Mode::View:
+        return "VIEW";
+    case Mode::Edit:
+        return "EDIT";
+    case Mode::Add:
+        return "ADD";
+    case Mode::Query:
+        return "QUERY";
+    }
+    return "";
+}
+
+} // namespace sheet

@@ -1,0 +1,190 @@
+// The run sheet's state and work without a window: the run database bound, its record
+// set and the catalogue, the mode and its transitions, the two tuning constants held in
+// memory, and what EDIT, ADD, QUERY, Save, Cancel Edits, Delete Record and the baseline
+// do to the runs. It links no widgets and never tells the racer anything: a store step
+// that fails throws store::Error (or one of its kinds) back to the caller, which says
+// what the racer sees. The run sheet is its view.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+class Catalogue;
+class Database;
+class RecordSet;
+enum class Step;
+struct PrefixCondition;
+} // namespace store
+
+namespace sheet {
+
+enum class Mode { View, Edit, Add, Query };
+
+// Run numbers are 16-bit: no run is added after this one.
+inline constexpr int kHighestRun = 32767;
+
+class Session {
+public:
+    // `today` gives the date of new runs.
+    Session(store::Database& db, std::function<QDate()> today);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    store::Database& database() const { return db_; }
+    store::RecordSet& records() { return *rs_; }
+    const store::RecordSet& records() const { return *rs_; }
+    store::Catalogue& catalogue() { return *catalogue_; }
+    const store::Catalogue& catalogue() const { return *catalogue_; }
+
+    // --- Run databases --------------------------------------------------------------
+    // Binds the run database `name` read-only on its last run, with the constants of
+    // its first record; returns its number of runs. Nothing changes when the bind fails
+    // (store::DamagedError for a damaged layout): the session stays on the run
+    // database, name and constants it had.
+    int bindRunDatabase(const QString& name);
+    // The run database bound (empty before the first bind).
+    const QString& runDatabase() const { return runDatabase_; }
+    float tsRatio() const { return tsRatio_; }
+    float predExponent() const { return predExponent_; }
+    void setTuningConstants(float tscalcd, float predcalcd);
+
+    // --- Mode ------------------------------------------------------------------------
+    // A reference, so that code reading the mode as a value sees it change.
+    const Mode& mode() const { return mode_; }
+    // The transitions below set the mode themselves; this sets it alone (a view that
+    // shows the mode first and then starts the step).
+    void setMode(Mode mode);
+    // QUERY found runs and the racer browses them (the navigator works again).
+    bool browsesQueryResult() const { return browsing_; }
+    // A run is shown: a current record, and in QUERY a result being browsed.
+    bool showsRun() const;
+
+    // --- The run shown ---------------------------------------------------------------
+    // Where the cursor stands, to come back to it after a reload: the run number as
+    // stored (none for a new run or one whose number is text or Null) and its position.
+    struct Place {
+        std::optional<int> run;
+        int position = -1;
+    };
+    Place place() const;
+    // Back on a place noted before a reload: by its run number, or by its position when
+    // the number cannot be found; past the end, the last run.
+    void returnTo(const Place& place);
+    // The run number of the current record as stored; none for a new run, text or Null.
+    std::optional<int> storedRunNumber() const;
+    // The number the next new run follows: the run shown's, or when that cannot be
+    // read, the largest readable one (0 when none, kHighestRun at most).
+    int lastRunNumber() const;
+    // A value typed for the current record goes to it as a pending value; nothing is
+    // taken while the set is read-only or there is no current record.
+    bool takesValues() const;
+    // Throws when the field cannot hold the text (the record set's rules).
+    void setValue(std::string_view field, std::optional<std::string> text);
+    std::optional<std::string> value(std::string_view field) const;
+    // A navigator key (pending values are written first).
+    void step(store::Step to);
+
+    // --- VIEW ------------------------------------------------------------------------
+    // Reads the run database afresh (read-only), back on the run noted.
+    void reopenAt(const Place& place);
+    // Nothing pending kept; read-only and reloaded on the whole selection, last run
+    // current.
+    void toLastRun();
+
+    // --- EDIT ------------------------------------------------------------------------
+    // Enters EDIT: the run database writable, back on the run shown, one transaction
+    // open for every change until Save or Cancel Edits.
+    void enterEdit();
+    // Save in EDIT: pending values written and the transaction committed; the session
+    // is in VIEW and returns where it stood (for saved()). A busy file throws
+    // store::BusyError with the transaction still open and every change in it; any
+    // other failure throws with the file as it was before editing.
+    Place saveEdit();
+    // After a saved edit: read-only and reloaded, on the run that was edited.
+    void afterSave(const Place& place);
+    // Cancel Edits, the first step: VIEW, nothing pending kept, the transaction rolled
+    // back. reopenAt(place()) noted before shows the run again.
+    void rollbackEdit();
+    // Ends an edit that failed: nothing pending, no transaction open, VIEW. Never throws.
+    void abandonEdit();
+    // Delete Record in EDIT may go ahead (after the view has asked the racer).
+    bool canDeleteRecord() const;
+    // The only run of a run database carries the tuning constants and stays.
+    bool isOnlyRun() const;
+    // Deletes the current run inside the edit transaction; the run before it is
+    // current, or when the first run went, the run now first, which takes over the
+    // tuning constants of the first record.
+    void deleteRecord();
+
+    // --- ADD -------------------------------------------------------------------------
+    // Enters ADD: the run database writable and reloaded on its last run (the view
+    // shows it, then calls beginNewRun(lastRunNumber())).
+    void enterAdd();
+    // The run after `lastRun`: its number, the TS ratio from the tuning constant and
+    // today's date as pending values of a new record. False, with nothing begun, when
+    // `lastRun` is the highest run number.
+    bool beginNewRun(int lastRun);
+    // Save in ADD: the run entered is stored and the last run current (the view shows
+    // it, then begins the next).
+    void saveAdd();
+    // Quit ADD: VIEW, the run being entered dropped, also when a baseline copy stored
+    // it early.
+    void quitAdd();
+
+    // --- Baseline --------------------------------------------------------------------
+    // The texts copied into the baseline boxes (15-digit text of what the source run
+    // shows). The view writes them into its boxes as they are; a box's own form comes
+    // only when the run is stored.
+    struct Baseline {
+        QString hcf;
+        QString quarter;
+        QString tsused;
+    };
+    // The previous run as baseline, in EDIT and ADD only (none otherwise). In ADD the
+    // run being entered is stored first, with everything typed so far, and stays the
+    // run being entered. With no run before it the baseline is 1, 0, 0.
+    std::optional<Baseline> previousRunBaseline();
+    // The run numbered `wanted` as baseline, in EDIT and ADD: found, its baseline, and
+    // the run numbered `current` (the run shown) is current again. Not found (or no
+    // number at all), none. Throws on a store failure; the caller then returns to
+    // `current` with returnToRunNumber.
+    std::optional<Baseline> lookupRun(std::optional<int> wanted, std::optional<int> current);
+    void returnToRunNumber(std::optional<int> current);
+
+    // --- QUERY -----------------------------------------------------------------------
+    // QUERY on a blank selection: no run, every field empty.
+    void blankQuery();
+    // Selects the runs matching `conditions` (joined as given); returns how many. Found
+    // runs are browsed from the first.
+    int startQuery(const std::vector<store::PrefixCondition>& conditions);
+    // Back to the whole run database in VIEW: on the run numbered `shownRun`, else on
+    // the last run.
+    void returnToDatabase(std::optional<int> shownRun);
+
+    // --- Exit ------------------------------------------------------------------------
+    // Nothing pending stored, an open edit not committed, the set let go. Never throws.
+    void close();
+
+private:
+    store::Database& db_;
+    std::function<QDate()> today_;
+    std::unique_ptr<store::RecordSet> rs_;
+    std::unique_ptr<store::Catalogue> catalogue_;
+    QString runDatabase_;
+    Mode mode_ = Mode::View;
+    float tsRatio_ = 0.0f;
+    float predExponent_ = 0.0f;
+    bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
+    bool browsing_ = false;
+};
+
+} // namespace sheet
