@@ -17,6 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 constexpr const char* program = "dravlin-calc";
@@ -222,8 +231,43 @@ std::optional<std::size_t> findColumn(const std::vector<std::string>& header,
     return std::nullopt;
 }
 
+#ifdef _WIN32
+// Windows hands a program its arguments and takes its file names in UTF-16; the
+// program works in UTF-8 throughout, as on Linux, so a file name in any script goes
+// through whole.
+std::string toUtf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::vector<std::string> utf8Arguments() {
+    int n = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> args;
+    for (int i = 0; wide && i < n; ++i)
+        args.push_back(toUtf8(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+std::FILE* openForReading(const std::string& path) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1)
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), n);
+    return _wfopen(wide.c_str(), L"rb");
+}
+#else
+std::FILE* openForReading(const std::string& path) {
+    return std::fopen(path.c_str(), "rb");
+}
+#endif
+
 bool readAll(const std::string& path, std::string& data) {
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE* f = path == "-" ? stdin : openForReading(path);
     if (!f) {
         printError("cannot open '" + path + "': " + std::strerror(errno));
         return false;
@@ -379,6 +423,20 @@ int runCsv(const std::string& path, const InputTexts& options, bool air) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes in and out as on Linux: no CR added before a line feed, and a
+    // CSV read from standard input keeps its own line ends.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> utf8 = utf8Arguments();
+    std::vector<char*> utf8Argv;
+    for (auto& a : utf8)
+        utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    argc = static_cast<int>(utf8.size());
+    argv = utf8Argv.data();
+#endif
     if (argc < 2)
         return usageError("no inputs given");
     InputTexts options;

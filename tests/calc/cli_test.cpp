@@ -1,7 +1,9 @@
 // Runs the built dravlin-calc program on small inputs.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +23,14 @@ struct Outcome {
     std::string out, err;
 };
 
+#ifdef _WIN32
+// cmd.exe runs std::system's command; inside double quotes only a double quote is
+// special, and no argument here holds one.
+std::string quoted(const std::string& arg) {
+    return '"' + arg + '"';
+}
+const char* const noInput = "NUL";
+#else
 std::string quoted(const std::string& arg) {
     std::string q(1, '\'');
     for (char c : arg) {
@@ -32,6 +42,8 @@ std::string quoted(const std::string& arg) {
     q.push_back('\'');
     return q;
 }
+const char* const noInput = "/dev/null";
+#endif
 
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -65,12 +77,19 @@ protected:
         };
         for (const auto& a : args)
             add(" ", a);
-        add(" <", stdinFile.empty() ? std::string("/dev/null") : stdinFile.string());
+        add(" <", stdinFile.empty() ? std::string(noInput) : stdinFile.string());
         add(" >", (dir_ / "stdout").string());
         add(" 2>", (dir_ / "stderr").string());
-        const int raw = std::system(cmd.c_str());
         Outcome r;
+#ifdef _WIN32
+        // cmd.exe takes off the first and the last quote of a line that starts with
+        // one; a pair around the whole line keeps the ones inside. It gives back the
+        // exit code itself.
+        r.status = std::system(('"' + cmd + '"').c_str());
+#else
+        const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
         r.out = slurp(dir_ / "stdout");
         r.err = slurp(dir_ / "stderr");
         return r;

@@ -169,7 +169,16 @@ TEST_F(BackupTest, RefusedRestoresLeaveTheFileByteIdentical) {
              fs::copy_file(target_, other);
              fs::resize_file(other, fs::file_size(other) / 2);
          }},
-        {"the live file itself", [&] { fs::create_symlink(file_, other); }},
+        {"the live file itself",
+         [&] {
+#ifdef _WIN32
+             // Windows makes a symbolic link only with a privilege; a hard link is the
+             // live file under another name as well.
+             fs::create_hard_link(file_, other);
+#else
+             fs::create_symlink(file_, other);
+#endif
+         }},
     };
     const auto before = fileState(file_);
     const std::string shown = content(file_);
@@ -178,7 +187,8 @@ TEST_F(BackupTest, RefusedRestoresLeaveTheFileByteIdentical) {
         std::error_code ec;
         fs::remove(other, ec);
         c.make();
-        if (!fs::is_symlink(other)) { // the live file itself is a good file
+        // The live file itself is a good file.
+        if (std::error_code same; !fs::equivalent(other, file_, same)) {
             EXPECT_THROW(store::Database::checkFile(other), store::Error);
         }
         EXPECT_THROW(db_->restoreFrom(other), store::Error);

@@ -78,10 +78,19 @@ TEST_F(CsvCalc, AnExportedFileGivesTheStoredResultsOfEachRun) {
     const fs::path exported = dir_.path() / "runs.csv";
     store::exportRunsCsv(*rs, exported);
     const fs::path out = dir_.path() / "out.csv";
+#ifdef _WIN32
+    // The folder's name may hold any script: the command goes to cmd.exe in UTF-16,
+    // in a pair of quotes of its own that cmd.exe takes off.
+    const std::wstring cmd = L"\"\"" + fs::path(DRAVLIN_CALC_EXE).wstring() + L"\" --csv \"" +
+                             exported.wstring() + L"\" --k 0.2 > \"" + out.wstring() + L"\" 2> \"" +
+                             (dir_.path() / "err.txt").wstring() + L"\"\"";
+    ASSERT_EQ(_wsystem(cmd.c_str()), 0);
+#else
     const std::string cmd = "\"" + std::string(DRAVLIN_CALC_EXE) + "\" --csv \"" +
                             exported.string() + "\" --k 0.2 > \"" + out.string() + "\" 2> \"" +
                             (dir_.path() / "err.txt").string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+#endif
 
     const auto before = rows(slurp(exported));
     const auto after = rows(slurp(out));

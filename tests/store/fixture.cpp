@@ -29,7 +29,10 @@ namespace {
 
 sqlite3* openRaw(const fs::path& file, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    // SQLite takes a file name in UTF-8 on every system.
+    const std::u8string name = file.u8string();
+    if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db, flags, nullptr) !=
+        SQLITE_OK) {
         ADD_FAILURE() << "cannot open " << file << ": " << (db ? sqlite3_errmsg(db) : "");
         sqlite3_close_v2(db);
         return nullptr;

@@ -357,7 +357,10 @@ TEST_F(StoreTest, NamesThatLookLikeSqlAreStoredExactlyAndNothingElseChanges) {
         EXPECT_EQ(rs.value("comments"), value + name);
     }
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::u8string name = file_.u8string(); // SQLite takes UTF-8 on every system
+    ASSERT_EQ(sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &raw,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     for (const auto& name : kHostileNames) {
         sqlite3_stmt* st = nullptr;
         const std::string q = store::quoteIdentifier(name);

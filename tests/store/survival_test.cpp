@@ -6,7 +6,9 @@
 #include <random>
 
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include "fixture.h"
@@ -40,6 +42,10 @@ private:
 // Kills a first start at random points of making the file: every next start comes
 // up, on a complete file (made by the killed start or by itself).
 TEST(FirstStart, KilledAnywhereTheNextStartComesUpOnACompleteFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
+                    "by fork() and killed by a signal";
+#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
     const auto t0 = Clock::now();
@@ -74,11 +80,16 @@ TEST(FirstStart, KilledAnywhereTheNextStartComesUpOnACompleteFile) {
         EXPECT_EQ(query(file, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
     }
     EXPECT_GT(killedDuring, 5) << "too few starts were cut off to show anything";
+#endif
 }
 
 // A foreign file with a change cut short: SQLite must roll it back before anything
 // can be read. The racer is told so, never that the file was left unchanged.
 TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
+                    "by fork() and killed by a signal";
+#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
     execSql(file, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('kept');");
@@ -109,6 +120,7 @@ TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
                       "nothing else was changed.");
     }
     EXPECT_EQ(query(file, "SELECT t FROM notes"), (std::vector<Row>{{"kept"}}));
+#endif
 }
 
 // The check of a good file only reads it: not a byte changes, not even its time.

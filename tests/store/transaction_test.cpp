@@ -2,7 +2,9 @@
 // (as the file shows them through a connection of its own), listeners hear of it.
 #include <csignal>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include "fixture.h"
@@ -155,6 +157,10 @@ TEST_F(TransactionTest, TableMadeAndDroppedInsideARollbackAreUndone) {
 // A program killed in the middle of a transaction that has already written into the
 // file: the next open takes the half-done change back; what was committed stays.
 TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
+                    "by fork() and killed by a signal";
+#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
     store::Database::create(file).reset();
@@ -191,6 +197,7 @@ TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
     EXPECT_FALSE(fs::exists(dir.path() / "drvldbse.mdb-journal"));
     EXPECT_EQ(query(file, "SELECT run FROM Runs ORDER BY rowid"), (std::vector<Row>{{"1"}, {"2"}}));
     EXPECT_EQ(query(file, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
+#endif
 }
 
 } // namespace
