@@ -19,6 +19,7 @@
 #include "store/recordset.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/storestep.h"
 
 namespace sheet {
 
@@ -45,14 +46,7 @@ QString qs(std::string_view s) {
 // A failure of the store while querying: the racer learns that the run database
 // could not be read, never the store's own wording.
 bool storeStep(QWidget* parent, const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const store::Error&) {
-        ui::showMessage(parent, QStringLiteral("The run database could not be read."),
-                        ui::MessageIcon::Warning);
-        return false;
-    }
+    return ui::runStoreStep(parent, step, {QStringLiteral("The run database could not be read.")});
 }
 
 } // namespace

@@ -14,24 +14,15 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
+#include "ui/storestep.h"
 #include "ui/textwrap.h"
 
 namespace sheet {
 
 bool RunSheet::guard(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const store::DamagedError& e) {
-        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
-        return false;
-    } catch (const store::Error& e) {
-        ui::showMessage(this,
-                        QStringLiteral("The run database could not be read or written.\n%1")
-                            .arg(QString::fromStdString(e.what())),
-                        ui::MessageIcon::Warning);
-        return false;
-    }
+    return ui::runStoreStep(this, step,
+                            {QStringLiteral("The run database could not be read or written.\n%1"),
+                             QStringLiteral("%1")});
 }
 
 // Back in VIEW: the set read-only and reloaded on the whole run database, its last run
