@@ -60,13 +60,14 @@ void RunSheet::applyMode(Mode mode) {
     for (auto* c : queryCovered_)
         c->setVisible(!query);
     dateTick_->setVisible(query);
+    emit modeChanged(mode);
 }
 
 void RunSheet::setTunerMenusEnabled(bool on) {
     dbMenuAction_->setEnabled(on);
     dbMenu_->setEnabled(on);
-    tsTunerEntry_->setEnabled(on);
-    predTunerEntry_->setEnabled(on);
+    for (QAction* e : tunerEntries_)
+        e->setEnabled(on);
 }
 
 void RunSheet::setCounter(int count) {
