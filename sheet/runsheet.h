@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/clock.h"
@@ -245,6 +246,8 @@ private:
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
+    // The control showing a run field (fields.h), so code names the field, not the box.
+    QWidget* fieldControl(std::string_view field) const;
     void installKeyboardFlow();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();

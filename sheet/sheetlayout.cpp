@@ -47,6 +47,12 @@ int lineEditWidthFor(const QLineEdit* e, int textWidth) {
 
 } // namespace
 
+QWidget* RunSheet::fieldControl(std::string_view field) const {
+    const SheetControl* c = controlForField(field);
+    return c ? controls_.value(QString::fromLatin1(c->control.data(), qsizetype(c->control.size())))
+             : nullptr;
+}
+
 QStringList RunSheet::widestTexts(const QString& control) {
     QStringList out;
     const std::string name = control.toStdString();
@@ -121,7 +127,7 @@ void RunSheet::installKeyboardFlow() {
         button->setShortcut(seq);
     // After Calculate the predictions are in sight, also on a screen that scrolls.
     connect(calculateButton_, &QPushButton::clicked, this,
-            [this] { scroll_->ensureWidgetVisible(controls_.value(QStringLiteral("predts"))); });
+            [this] { scroll_->ensureWidgetVisible(fieldControl("predts")); });
     const std::pair<const char*, QKeySequence> moves[] = {
         {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
         {"navprev", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
@@ -175,9 +181,10 @@ bool RunSheet::swallowDoubleClick(QObject* watched, QEvent* event) {
 }
 
 void RunSheet::focusFirstField() {
-    const QString name =
-        mode_ == Mode::Query ? QStringLiteral("pressmbquery") : QStringLiteral("pressmb");
-    if (QWidget* w = controls_.value(name))
+    // The first box of the sheet, or the query box over it.
+    const SheetControl& first = kSheetControls.front();
+    const std::string_view name = mode_ == Mode::Query ? first.queryBox : first.control;
+    if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size()))))
         w->setFocus(Qt::OtherFocusReason);
 }
 
