@@ -3,10 +3,10 @@
 #include "app/about.h"
 #include "app/reportcard.h"
 #include "app/splash.h"
+#include "app/tunercontroller.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
-#include "tuners/controller.h"
 #include "ui/messages.h"
 
 #include <QDir>
@@ -82,9 +82,9 @@ void Startup::handOver() {
         new ReportCard(*sheet_, *db_); // owned by the sheet
         // The sheet's child: goes with it. A run database deleted or the file restored
         // from a back-up: the open tuners read their tables again.
-        auto* tunerController = new tuners::TunerController(*sheet_, *db_, sheet_);
+        auto* tunerController = new app::TunerController(*sheet_, *db_, sheet_);
         connect(sheet_, &sheet::RunSheet::runDatabasesChanged, tunerController,
-                &tuners::TunerController::refreshFromFile);
+                &app::TunerController::refreshFromFile);
         if (!sheet_->load()) {
             delete sheet_.data();
             emit finished(1);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/tunercontroller.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
-#include "tuners/controller.h"
 #include "tuners/fits.h"
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
@@ -49,7 +49,7 @@ const fs::path& file() {
 struct Program {
     std::unique_ptr<store::Database> db;
     std::unique_ptr<sheet::RunSheet> sheet;
-    tuners::TunerController* tuners = nullptr;
+    app::TunerController* tuners = nullptr;
 
     QWidget* open(const char* entry) {
         bool created = false;
@@ -59,7 +59,7 @@ struct Program {
         sheet = std::make_unique<sheet::RunSheet>(*db);
         if (!sheet->load())
             return nullptr;
-        tuners = new tuners::TunerController(*sheet, *db, sheet.get());
+        tuners = new app::TunerController(*sheet, *db, sheet.get());
         sheet->findChild<QAction*>(QString::fromLatin1(entry))->trigger();
         QCoreApplication::processEvents();
         return std::string_view(entry) == "mnutstuner"

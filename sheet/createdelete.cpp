@@ -106,9 +106,8 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
 
 void SeedChoiceDialog::choose() {
     const QString text = selector_->currentText();
-    auto& seeds = sheet_.seedConstants();
     if (text == kDefaultChoice) {
-        seeds = {store::kDefaultSeedTsRatio, store::kDefaultSeedPredExponent};
+        chosen_ = SeedConstants{store::kDefaultSeedTsRatio, store::kDefaultSeedPredExponent};
         accept();
         return;
     }
@@ -126,7 +125,7 @@ void SeedChoiceDialog::choose() {
             return;
         }
         const auto c = db_.firstRecordConstants(name);
-        seeds = {c.tscalcd, c.predcalcd};
+        chosen_ = SeedConstants{c.tscalcd, c.predcalcd};
     } catch (const store::Error& e) {
         ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
@@ -136,8 +135,9 @@ void SeedChoiceDialog::choose() {
 
 // --- Form4 -----------------------------------------------------------------------------
 
-CreateDatabaseDialog::CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
-    : QDialog(parent), sheet_(sheet), db_(db) {
+CreateDatabaseDialog::CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent,
+                                           SeedConstants seeds)
+    : QDialog(parent), sheet_(sheet), db_(db), seeds_(seeds) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Create New Database"));
     setModal(true);
@@ -158,6 +158,8 @@ void CreateDatabaseDialog::create() {
     {
         SeedChoiceDialog choice(sheet_, db_, this);
         choice.exec();
+        if (const auto chosen = choice.chosen())
+            seeds_ = *chosen;
     }
     const QString name = newname_->text();
     auto refuse = [this](const QString& text) {
@@ -170,8 +172,7 @@ void CreateDatabaseDialog::create() {
         if (db_.runDatabases().size() >= static_cast<size_t>(store::kMaxRunDatabases))
             return refuse(QStringLiteral("Max number of databases = 8 !!"));
         // Exactly as typed: no trimming. Table, index and first record are one step.
-        const auto seeds = sheet_.seedConstants();
-        db_.createRunDatabase(name.toStdString(), seeds.tscalcd, seeds.predcalcd);
+        db_.createRunDatabase(name.toStdString(), seeds_.tscalcd, seeds_.predcalcd);
     } catch (const store::Error&) {
         return refuse(QStringLiteral("Database name already exists - cannot create new database"));
     }
@@ -243,8 +244,9 @@ void RunSheet::rebuildDatabaseMenu() {
 }
 
 void RunSheet::openCreateWindow() {
-    CreateDatabaseDialog form(*this, db_, this);
+    CreateDatabaseDialog form(*this, db_, this, seeds_);
     form.exec();
+    seeds_ = form.seeds();
 }
 
 void RunSheet::openDeleteWindow() {

@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
+#include "sheet/runsheet.h"
+
 class QComboBox;
 class QLineEdit;
 
@@ -14,8 +18,6 @@ class Database;
 
 namespace sheet {
 
-class RunSheet;
-
 // Form9: the seed constants of the next creation, "<Default>" or those of an existing
 // run database's first record. Closing it by its close box chooses nothing.
 class SeedChoiceDialog : public QDialog {
@@ -23,20 +25,30 @@ class SeedChoiceDialog : public QDialog {
 public:
     SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr);
 
+    // What OK chose; none until then, and none after the close box.
+    std::optional<SeedConstants> chosen() const { return chosen_; }
+
 private:
     void choose();
 
     RunSheet& sheet_;
     store::Database& db_;
     QComboBox* selector_;
+    std::optional<SeedConstants> chosen_;
 };
 
 // Form4: "Create New Database". Create asks Form9 first, then makes the run database
 // (table, index and first record in one transaction) and adds it to the Database menu.
+// `seeds` are the constants Form9 chose last, used when it is closed without a choice.
 class CreateDatabaseDialog : public QDialog {
     Q_OBJECT
 public:
-    CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr);
+    CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr,
+                         SeedConstants seeds = {});
+
+    // The seed constants after Form9 (chosen there, or those given when it chose
+    // nothing); kept for the next creation whether or not this one was made.
+    SeedConstants seeds() const { return seeds_; }
 
 private:
     void create();
@@ -44,6 +56,7 @@ private:
     RunSheet& sheet_;
     store::Database& db_;
     QLineEdit* newname_;
+    SeedConstants seeds_;
 };
 
 // Form5: "Delete Database". Delete drops the run database, empties a tuner fed from

@@ -1,10 +1,14 @@
 // The run sheet's bound controls in one table: which field each shows, the caption
-// beside it, the query box lying over it in QUERY and whether the weather entry rules
-// apply. The bindings, the query examples, the printed page and the CSV columns all
-// read it, so a control's field is written down once.
+// beside it, the panel it sits in, the query box lying over it in QUERY, whether the
+// weather entry rules apply, the widest texts it must show, where it comes in a query
+// and whether a tuner import takes it. The panels, the tab order, the widths, the
+// bindings, the query examples, the tuners' view of the run shown, the printed page and
+// the CSV columns all read it, so a control is written down once: renaming one is a
+// change of its row here (and of the tests that name it).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace sheet {
@@ -18,6 +22,29 @@ enum class ControlKind {
     Memo,        // the comments box
 };
 
+// The boxes of the sheet, in the order they are laid out (column by column).
+enum class Panel {
+    Pressure,
+    Temperature,
+    Humidity,
+    Baseline,
+    Class,
+    Results,
+    Run,
+    Comments,
+    None, // hidden labels: in no box
+};
+
+// How a control looks beyond its kind.
+enum class Look {
+    Plain,
+    PredictedEt,  // the largest numbers on the sheet, with a second caption line
+    PredictedTs,  // the same, with the report card's hint as its second line
+    RunNumber,    // the run number, larger
+    Slip,         // the time slip's own numbers, in the inner box of the Run panel
+    BesideOption, // beside the baseline option that shares its caption
+};
+
 struct SheetControl {
     std::string_view control;  // objectName
     std::string_view field;    // run table field
@@ -25,44 +52,123 @@ struct SheetControl {
     std::string_view queryBox; // query box over it in QUERY, empty when none
     ControlKind kind;
     bool entryRule; // Enter converts and leaving keeps it in range (weather and baseline)
+    Panel panel;
+    Look look;
+    int minWidth; // its box's least width in pixels before the widest texts; 0: the panel's
+    // The widest texts it shows within the valid ranges (the written forms of the
+    // conversions and results, run numbers, typical typed values): its box is at least
+    // as wide as each.
+    std::array<std::string_view, 3> widest;
+    // Where its example comes in a query's conditions (1 first); 0: no example source.
+    int queryOrder;
+    // A tuner import takes the field from the run shown.
+    bool tuner;
 };
 
-// In the order the sheet shows them, top to bottom and left to right.
-inline constexpr std::array<SheetControl, 34> kSheetControls = {{
-    {"pressmb", "pressuremb", "mbar", "pressmbquery", ControlKind::Edit, true},
-    {"presshg", "pressurehg", "\" Hg", "presshgquery", ControlKind::Edit, true},
-    {"tempc", "tempc", "Deg C", "tempcquery", ControlKind::Edit, true},
-    {"tempf", "tempf", "Deg F", "tempfquery", ControlKind::Edit, true},
-    {"humid", "humidity", "% Rh", "", ControlKind::Edit, true},
-    {"wetbulb", "wetbulbc", "Wet Bulb (C)", "", ControlKind::Edit, true},
-    {"wetbulbf", "wetbulbf", "Wet Bulb (F)", "", ControlKind::Edit, true},
-    {"oldrun", "oldrun", "Use Run No.", "", ControlKind::Edit, false},
-    {"prevhcf", "prevhcf", "Baseline HCF", "prevhcfquery", ControlKind::Edit, true},
-    {"prevet", "prevet", "Baseline ET", "", ControlKind::Edit, true},
-    {"prevts", "prevts", "Baseline TS setting", "", ControlKind::Edit, true},
-    {"class", "class", "Class Index", "", ControlKind::Edit, true},
-    {"tsratio", "tsratio", "TS Ratio (secs/0.01 ET)", "", ControlKind::Edit, true},
-    {"relalt", "relalt", "Relative Altitude (feet)", "relaltquery", ControlKind::Result, false},
-    {"hcf", "hcf", "Horsepower Correction Factor", "hcfquery", ControlKind::Result, false},
-    {"predet", "predet", "Predicted ET", "predetquery", ControlKind::Result, false},
-    {"predts", "predts", "Predicted TS setting", "predtsquery", ControlKind::Result, false},
-    {"tsused", "tsused", "TS setting Used", "", ControlKind::Edit, false},
-    {"run", "run", "Run #", "runquery", ControlKind::Result, false},
-    {"datepick", "racedate", "Date", "", ControlKind::Date, false},
-    {"combo1", "lane", "Lane", "", ControlKind::Lane, false},
-    {"reaction", "reaction", "Reaction", "", ControlKind::Edit, false},
-    {"sixty", "sixty", "60'", "", ControlKind::Edit, false},
-    {"threethirty", "threethirty", "330'", "", ControlKind::Edit, false},
-    {"sixsixty", "sixsixty", "660'", "", ControlKind::Edit, false},
-    {"sixsixtymph", "sixsixtymph", "660' MPH", "", ControlKind::Edit, false},
-    {"thousand", "thousand", "1000'", "", ControlKind::Edit, false},
-    {"quarter", "quarter", "1/4 ET", "", ControlKind::Edit, false},
-    {"quartermph", "quartermph", "1/4 MPH", "", ControlKind::Edit, false},
-    {"comments", "comments", "Comments", "", ControlKind::Memo, false},
-    {"lane", "lane", "", "", ControlKind::HiddenLabel, false},
-    {"opt1", "option1", "", "", ControlKind::HiddenLabel, false},
-    {"opt2", "option2", "", "", ControlKind::HiddenLabel, false},
-    {"opt3", "option3", "", "", ControlKind::HiddenLabel, false},
+namespace table {
+using K = ControlKind;
+using P = Panel;
+using L = Look;
+
+// In the order the sheet shows them, top to bottom and left to right; it is also the
+// order the Tab key follows (a panel puts its own buttons in between).
+inline constexpr std::array<SheetControl, 34> kControls = {{
+    // clang-format off
+    {"pressmb", "pressuremb", "mbar", "pressmbquery", K::Edit, true, P::Pressure, L::Plain, 0,
+     {"1199.84784425134", "799.898562834225"}, 1, true},
+    {"presshg", "pressurehg", "\" Hg", "presshgquery", K::Edit, true, P::Pressure, L::Plain, 0,
+     {"23.6229953121145", "35.4299999999999"}, 2, true},
+    {"tempc", "tempc", "Deg C", "tempcquery", K::Edit, true, P::Temperature, L::Plain, 0,
+     {"-9.4444", "59.9999"}, 3, true},
+    {"tempf", "tempf", "Deg F", "tempfquery", K::Edit, true, P::Temperature, L::Plain, 0,
+     {"139.9982", "14.0018"}, 4, true},
+    {"humid", "humidity", "% Rh", "", K::Edit, true, P::Humidity, L::Plain, 0,
+     {"-100", "100"}, 5, true},
+    {"wetbulb", "wetbulbc", "Wet Bulb (C)", "", K::Edit, true, P::Humidity, L::Plain, 0,
+     {"-9.44444444444444", "59.9999999999999"}, 6, true},
+    {"wetbulbf", "wetbulbf", "Wet Bulb (F)", "", K::Edit, true, P::Humidity, L::Plain, 0,
+     {"-9.44444444444444", "139.999999999999"}, 7, true},
+    {"oldrun", "oldrun", "Use Run No.", "", K::Edit, false, P::Baseline, L::BesideOption, 60,
+     {"32767", "-32768"}, 11, false},
+    {"prevhcf", "prevhcf", "Baseline HCF", "prevhcfquery", K::Edit, true, P::Baseline, L::Plain, 0,
+     {"0.7805405", "2.11449"}, 8, true},
+    {"prevet", "prevet", "Baseline ET", "", K::Edit, true, P::Baseline, L::Plain, 0,
+     {"10.5415", "-4.8468"}, 9, true},
+    {"prevts", "prevts", "Baseline TS setting", "", K::Edit, true, P::Baseline, L::Plain, 0,
+     {"10.5415", "-4.8468"}, 10, true},
+    {"class", "class", "Class Index", "", K::Edit, true, P::Class, L::Plain, 0,
+     {"100.0000", "10.5415"}, 12, true},
+    {"tsratio", "tsratio", "TS Ratio (secs/0.01 ET)", "", K::Edit, true, P::Class, L::Plain, 0,
+     {"0.0333333", "-0.0333333"}, 13, true},
+    {"relalt", "relalt", "Relative Altitude (feet)", "relaltquery", K::Result, false, P::Results,
+     L::Plain, 0, {"-32768", "32767"}, 25, false},
+    {"hcf", "hcf", "Horsepower Correction Factor", "hcfquery", K::Result, false, P::Results,
+     L::Plain, 0, {"0.7805405", "2.11449"}, 26, true},
+    {"predet", "predet", "Predicted ET", "predetquery", K::Result, false, P::Results,
+     L::PredictedEt, 0, {"-4.8468", "10.5415", "100.0000"}, 27, true},
+    {"predts", "predts", "Predicted TS setting", "predtsquery", K::Result, false, P::Results,
+     L::PredictedTs, 0, {"-4.8468", "10.5415", "100.0000"}, 28, true},
+    {"tsused", "tsused", "TS setting Used", "", K::Edit, false, P::Results, L::Plain, 0,
+     {"-4.8468", "10.5415"}, 30, true},
+    {"run", "run", "Run #", "runquery", K::Result, false, P::Run, L::RunNumber, 0,
+     {"32767", "-32768"}, 29, true},
+    {"datepick", "racedate", "Date", "", K::Date, false, P::Run, L::Plain, 0, {}, 24, true},
+    {"combo1", "lane", "Lane", "", K::Lane, false, P::Run, L::Plain, 0, {}, 14, false},
+    {"reaction", "reaction", "Reaction", "", K::Edit, false, P::Run, L::Plain, 0,
+     {"0.5123", "-0.0345"}, 15, false},
+    {"sixty", "sixty", "60'", "", K::Edit, false, P::Run, L::Plain, 0, {"1.3987"}, 16, false},
+    {"threethirty", "threethirty", "330'", "", K::Edit, false, P::Run, L::Plain, 0, {"3.8765"}, 17,
+     false},
+    {"sixsixty", "sixsixty", "660'", "", K::Edit, false, P::Run, L::Plain, 0, {"6.0543"}, 18, false},
+    {"sixsixtymph", "sixsixtymph", "660' MPH", "", K::Edit, false, P::Run, L::Plain, 0,
+     {"112.6543"}, 19, false},
+    {"thousand", "thousand", "1000'", "", K::Edit, false, P::Run, L::Plain, 0, {"8.2109"}, 20,
+     false},
+    {"quarter", "quarter", "1/4 ET", "", K::Edit, false, P::Run, L::Slip, 0, {"10.5415"}, 21, true},
+    {"quartermph", "quartermph", "1/4 MPH", "", K::Edit, false, P::Run, L::Slip, 0, {"131.5432"},
+     22, false},
+    {"comments", "comments", "Comments", "", K::Memo, false, P::Comments, L::Plain, 0, {}, 23,
+     false},
+    {"lane", "lane", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
+    {"opt1", "option1", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
+    {"opt2", "option2", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
+    {"opt3", "option3", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
+    // clang-format on
+}};
+} // namespace table
+
+inline constexpr const auto& kSheetControls = table::kControls;
+
+// The boxes holding the controls: title, objectName, the column of the sheet they
+// stand in (left to right) and whether one takes its column's spare height.
+struct SheetPanel {
+    Panel panel;
+    std::string_view title;
+    std::string_view objectName;
+    int column;
+    bool fills;
+};
+
+inline constexpr std::array<SheetPanel, 8> kSheetPanels = {{
+    {Panel::Pressure, "Barometric Pressure", "boxPressure", 0, false},
+    {Panel::Temperature, "Temperature", "boxTemperature", 0, false},
+    {Panel::Humidity, "Relative Humidity", "boxHumidity", 0, false},
+    {Panel::Baseline, "Baseline", "boxBaseline", 1, false},
+    {Panel::Class, "Class", "boxClass", 1, false},
+    {Panel::Results, "Results", "boxResults", 1, false},
+    {Panel::Run, "Run", "boxRun", 2, false},
+    {Panel::Comments, "Comments", "boxComments", 2, true},
+}};
+
+// The File menu's tuner entries, in menu order; the sheet says which was chosen by its
+// place here (tunerRequested) and the tuners beside it answer.
+struct TunerEntry {
+    std::string_view text;
+    std::string_view objectName;
+};
+inline constexpr std::array<TunerEntry, 2> kTunerEntries = {{
+    {"&Throttle Stop Tuner", "mnutstuner"},
+    {"&Predictor Tuner", "mnupredtuner"},
 }};
 
 // The entry of a control by objectName (a query box finds the control it lies over);
@@ -90,6 +196,54 @@ constexpr const SheetControl* controlForField(std::string_view field) {
         if (c.field == field)
             return &c;
     return nullptr;
+}
+
+// How many controls give a query example.
+constexpr int queryExampleCount() {
+    int n = 0;
+    for (const auto& c : kSheetControls)
+        n += c.queryOrder > 0 ? 1 : 0;
+    return n;
+}
+
+// The query positions run 1..n, each once: no two examples claim one place and none is
+// skipped.
+constexpr bool queryOrderIsComplete() {
+    const int n = queryExampleCount();
+    for (int pos = 1; pos <= n; ++pos) {
+        int holders = 0;
+        for (const auto& c : kSheetControls)
+            holders += c.queryOrder == pos ? 1 : 0;
+        if (holders != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(queryOrderIsComplete(), "every query position is taken by exactly one control");
+
+// The controls giving query examples (their places in kSheetControls), in the order
+// their conditions are joined.
+inline constexpr auto kQueryOrder = [] {
+    std::array<std::size_t, queryExampleCount()> order{};
+    for (std::size_t i = 0; i < kSheetControls.size(); ++i)
+        if (kSheetControls[i].queryOrder > 0)
+            order[static_cast<std::size_t>(kSheetControls[i].queryOrder - 1)] = i;
+    return order;
+}();
+
+// Where a control's example is typed in QUERY: the query box over it, or the control
+// itself.
+constexpr std::string_view exampleSource(const SheetControl& c) {
+    return c.queryBox.empty() ? c.control : c.queryBox;
+}
+
+// The fields a tuner import may take from the run shown, besides `dbname` (the run
+// database) and `racedate` (the date).
+constexpr bool isTunerField(std::string_view field) {
+    for (const auto& c : kSheetControls)
+        if (c.field == field && c.tuner)
+            return true;
+    return false;
 }
 
 } // namespace sheet

@@ -86,13 +86,14 @@ void RunSheet::showMode() {
             break;
         }
     }
+    emit modeChanged(mode);
 }
 
 void RunSheet::setTunerMenusEnabled(bool on) {
     dbMenuAction_->setEnabled(on);
     dbMenu_->setEnabled(on);
-    tsTunerEntry_->setEnabled(on);
-    predTunerEntry_->setEnabled(on);
+    for (QAction* e : tunerEntries_)
+        e->setEnabled(on);
 }
 
 void RunSheet::setCounter(int count) {

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-#include <array>
 #include <functional>
 #include <string_view>
 
@@ -24,18 +22,6 @@
 namespace sheet {
 
 namespace {
-
-// The example sources in the order their conditions are joined; each names its
-// field through the table of controls.
-constexpr std::array<std::string_view, 30> kQueryOrder = {
-    "pressmbquery", "presshgquery", "tempcquery",  "tempfquery",  "humid",       "wetbulb",
-    "wetbulbf",     "prevhcfquery", "prevet",      "prevts",      "oldrun",      "class",
-    "tsratio",      "combo1",       "reaction",    "sixty",       "threethirty", "sixsixty",
-    "sixsixtymph",  "thousand",     "quarter",     "quartermph",  "comments",    "datepick",
-    "relaltquery",  "hcfquery",     "predetquery", "predtsquery", "runquery",    "tsused",
-};
-static_assert(std::ranges::all_of(kQueryOrder, isSheetControl),
-              "every example source is a control of the sheet");
 
 const QString kNoMatch = QStringLiteral("There are no records matching your query");
 
@@ -77,8 +63,9 @@ void RunSheet::queryKey() {
 
 std::vector<store::PrefixCondition> RunSheet::queryExamples() {
     std::vector<store::PrefixCondition> conditions;
-    for (const auto name : kQueryOrder) {
-        const SheetControl& c = *sheetControl(name);
+    for (const std::size_t i : kQueryOrder) {
+        const SheetControl& c = kSheetControls[i];
+        const std::string_view name = exampleSource(c);
         QString example;
         switch (c.kind) {
         case ControlKind::Date:

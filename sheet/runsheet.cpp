@@ -1,6 +1,7 @@
 #include "sheet/runsheet.h"
 
 #include <limits>
+#include <string_view>
 
 #include <QAction>
 #include <QActionGroup>
@@ -155,10 +156,105 @@ QLineEdit* RunSheet::makeQueryBox(const QString& name, const QString& field) {
     return q;
 }
 
-// A control and the query box that lies over it share one stacked cell, so that the
-// box takes exactly the control's place when QUERY swaps them.
-static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row, int col,
-                       Qt::Alignment align = {}) {
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+QWidget* RunSheet::makeControl(const SheetControl& c) {
+    const QString name = qs(c.control);
+    QWidget* made = nullptr;
+    switch (c.kind) {
+    case ControlKind::Edit: {
+        auto* e = makeEdit(name, c.minWidth > 0 ? c.minWidth : 90);
+        if (c.look == Look::Slip) {
+            e->setMaximumWidth(150);
+            e->setProperty("slip", true); // the numbers that count on the time slip
+        } else if (c.panel == Panel::Run) {
+            e->setFixedWidth(150);
+        }
+        made = e;
+        break;
+    }
+    case ControlKind::Result: {
+        auto* l = makeResultLabel(name);
+        if (c.look == Look::PredictedEt || c.look == Look::PredictedTs)
+            l->setProperty("prediction", true);
+        if (c.look == Look::RunNumber) {
+            l->setProperty("runNumber", true);
+            l->setFixedWidth(150);
+        }
+        made = l;
+        break;
+    }
+    case ControlKind::Date: {
+        datePicker_ = new QDateEdit;
+        datePicker_->setObjectName(name);
+        datePicker_->setCalendarPopup(true);
+        datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        // The lowest date the picker can hold stands for "no date" and shows blank. A
+        // stored date it cannot show (before it, or no real date) is never written back:
+        // only what the racer changes is.
+        datePicker_->setMinimumDate(QDate(100, 1, 1));
+        datePicker_->setSpecialValueText(QStringLiteral(" "));
+        controls_.insert(datePicker_->objectName(), datePicker_);
+        made = datePicker_;
+        break;
+    }
+    case ControlKind::Lane:
+        laneBox_ = new QComboBox;
+        laneBox_->setObjectName(name);
+        laneBox_->setEditable(true);
+        laneBox_->addItems(
+            {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("2")});
+        laneBox_->setCurrentIndex(-1);
+        laneBox_->setInsertPolicy(QComboBox::NoInsert);
+        laneBox_->setFixedWidth(150);
+        controls_.insert(laneBox_->objectName(), laneBox_);
+        connect(laneBox_, &QComboBox::activated, this, [this](int) { laneChosen(); });
+        made = laneBox_;
+        break;
+    case ControlKind::Memo:
+        commentsBox_ = new QPlainTextEdit;
+        commentsBox_->setObjectName(name);
+        commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        commentsBox_->setTabChangesFocus(true);
+        ui::wrapWordsQuickly(commentsBox_);
+        commentsBox_->setMinimumHeight(60);
+        controls_.insert(commentsBox_->objectName(), commentsBox_);
+        made = commentsBox_;
+        break;
+    case ControlKind::HiddenLabel:
+        made = makeHiddenLabel(name);
+        break;
+    }
+    return made;
+}
+
+QWidget* RunSheet::makeCaption(const SheetControl& c, QWidget* control) {
+    switch (c.look) {
+    case Look::PredictedEt:
+        return ui::predictedEtCaption();
+    case Look::PredictedTs:
+        predtshint_ = new QLabel;
+        predtshint_->setObjectName(QStringLiteral("predtshint"));
+        predtshint_->setTextFormat(Qt::PlainText);
+        return ui::captionOver(qs(c.caption), predtshint_);
+    default:
+        // A result cannot take the focus, so its caption has no buddy.
+        return caption(qs(c.caption), c.kind == ControlKind::Result ? nullptr : control);
+    }
+}
+
+QWidget* RunSheet::makeCell(const SheetControl& c, QWidget* control) {
+    if (c.queryBox.empty())
+        return control;
+    // A control and the query box that lies over it share one stacked cell, so that
+    // the box takes exactly the control's place when QUERY swaps them.
+    auto* query = makeQueryBox(qs(c.queryBox), qs(c.field));
     auto* cell = new QWidget;
     cell->setMaximumWidth(control->maximumWidth());
     auto* stack = new QStackedLayout(cell);
@@ -167,169 +263,11 @@ static void addCovered(QGridLayout* g, QWidget* control, QWidget* query, int row
     stack->addWidget(control);
     stack->addWidget(query);
     query->hide();
-    g->addWidget(cell, row, col, align);
+    queryCovered_.push_back(control);
+    return cell;
 }
 
-QWidget* RunSheet::buildWeatherColumn() {
-    auto* col = new QWidget;
-    auto* v = new QVBoxLayout(col);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto* press = box(QStringLiteral("Barometric Pressure"));
-    press->setObjectName(QStringLiteral("boxPressure"));
-    auto* gp = new QGridLayout(press);
-    auto* pressmb = makeEdit(QStringLiteral("pressmb"));
-    auto* presshg = makeEdit(QStringLiteral("presshg"));
-    addCovered(gp, pressmb,
-               makeQueryBox(QStringLiteral("pressmbquery"), QStringLiteral("pressuremb")), 0, 0);
-    gp->addWidget(caption(QStringLiteral("mbar"), pressmb), 0, 1);
-    addCovered(gp, presshg,
-               makeQueryBox(QStringLiteral("presshgquery"), QStringLiteral("pressurehg")), 1, 0);
-    gp->addWidget(caption(QStringLiteral("\" Hg"), presshg), 1, 1);
-    queryCovered_.insert(queryCovered_.end(), {pressmb, presshg});
-    v->addWidget(press);
-
-    auto* temp = box(QStringLiteral("Temperature"));
-    temp->setObjectName(QStringLiteral("boxTemperature"));
-    auto* gt = new QGridLayout(temp);
-    auto* tempc = makeEdit(QStringLiteral("tempc"));
-    auto* tempf = makeEdit(QStringLiteral("tempf"));
-    addCovered(gt, tempc, makeQueryBox(QStringLiteral("tempcquery"), QStringLiteral("tempc")), 0,
-               0);
-    gt->addWidget(caption(QStringLiteral("Deg C"), tempc), 0, 1);
-    addCovered(gt, tempf, makeQueryBox(QStringLiteral("tempfquery"), QStringLiteral("tempf")), 1,
-               0);
-    gt->addWidget(caption(QStringLiteral("Deg F"), tempf), 1, 1);
-    queryCovered_.insert(queryCovered_.end(), {tempc, tempf});
-    v->addWidget(temp);
-
-    auto* hum = box(QStringLiteral("Relative Humidity"));
-    hum->setObjectName(QStringLiteral("boxHumidity"));
-    auto* gh = new QGridLayout(hum);
-    auto* humid = makeEdit(QStringLiteral("humid"));
-    auto* wetbulb = makeEdit(QStringLiteral("wetbulb"));
-    auto* wetbulbf = makeEdit(QStringLiteral("wetbulbf"));
-    gh->addWidget(humid, 0, 0);
-    gh->addWidget(caption(QStringLiteral("% Rh"), humid), 0, 1);
-    gh->addWidget(wetbulb, 1, 0);
-    gh->addWidget(caption(QStringLiteral("Wet Bulb (C)"), wetbulb), 1, 1);
-    gh->addWidget(wetbulbf, 2, 0);
-    gh->addWidget(caption(QStringLiteral("Wet Bulb (F)"), wetbulbf), 2, 1);
-    v->addWidget(hum);
-
-    v->addStretch(1);
-    return col;
-}
-
-QWidget* RunSheet::buildMiddleColumn() {
-    auto* col = new QWidget;
-    auto* v = new QVBoxLayout(col);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto* base = box(QStringLiteral("Baseline"));
-    base->setObjectName(QStringLiteral("boxBaseline"));
-    auto* gb = new QGridLayout(base);
-    const char* optionNames[3] = {"Option1", "Option2", "Option3"};
-    const char* optionCaptions[3] = {"Previous Run", "Use Run No.", "User Defined"};
-    for (int i = 0; i < 3; ++i) {
-        baselineOptions_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
-        baselineOptions_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
-        controls_.insert(baselineOptions_[i]->objectName(), baselineOptions_[i]);
-    }
-    auto* oldrun = makeEdit(QStringLiteral("oldrun"), 60);
-    gb->addWidget(baselineOptions_[0], 0, 0, 1, 2);
-    gb->addWidget(baselineOptions_[1], 1, 0);
-    gb->addWidget(oldrun, 1, 1);
-    gb->addWidget(baselineOptions_[2], 2, 0, 1, 2);
-    auto* prevhcf = makeEdit(QStringLiteral("prevhcf"));
-    auto* prevet = makeEdit(QStringLiteral("prevet"));
-    auto* prevts = makeEdit(QStringLiteral("prevts"));
-    gb->addWidget(caption(QStringLiteral("Baseline HCF"), prevhcf), 3, 0);
-    addCovered(gb, prevhcf, makeQueryBox(QStringLiteral("prevhcfquery"), QStringLiteral("prevhcf")),
-               3, 1);
-    queryCovered_.push_back(prevhcf);
-    gb->addWidget(caption(QStringLiteral("Baseline ET"), prevet), 4, 0);
-    gb->addWidget(prevet, 4, 1);
-    gb->addWidget(caption(QStringLiteral("Baseline TS setting"), prevts), 5, 0);
-    gb->addWidget(prevts, 5, 1);
-    v->addWidget(base);
-
-    auto* cls = box(QStringLiteral("Class"));
-    cls->setObjectName(QStringLiteral("boxClass"));
-    auto* gc = new QGridLayout(cls);
-    auto* classIndex = makeEdit(QStringLiteral("class"));
-    auto* tsratio = makeEdit(QStringLiteral("tsratio"));
-    gc->addWidget(caption(QStringLiteral("Class Index"), classIndex), 0, 0);
-    gc->addWidget(classIndex, 0, 1);
-    gc->addWidget(caption(QStringLiteral("TS Ratio (secs/0.01 ET)"), tsratio), 1, 0);
-    gc->addWidget(tsratio, 1, 1);
-    v->addWidget(cls);
-
-    auto* res = box(QStringLiteral("Results"));
-    res->setObjectName(QStringLiteral("boxResults"));
-    auto* gr = new QGridLayout(res);
-    auto* relalt = makeResultLabel(QStringLiteral("relalt"));
-    auto* hcf = makeResultLabel(QStringLiteral("hcf"));
-    auto* predet = makeResultLabel(QStringLiteral("predet"));
-    auto* predts = makeResultLabel(QStringLiteral("predts"));
-    predet->setProperty("prediction", true);
-    predts->setProperty("prediction", true);
-    auto* tsused = makeEdit(QStringLiteral("tsused"));
-    gr->addWidget(caption(QStringLiteral("Relative Altitude (feet)")), 0, 0);
-    addCovered(gr, relalt, makeQueryBox(QStringLiteral("relaltquery"), QStringLiteral("relalt")), 0,
-               1);
-    gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 1, 0);
-    addCovered(gr, hcf, makeQueryBox(QStringLiteral("hcfquery"), QStringLiteral("hcf")), 1, 1);
-    gr->addWidget(ui::predictedEtCaption(), 2, 0);
-    addCovered(gr, predet, makeQueryBox(QStringLiteral("predetquery"), QStringLiteral("predet")), 2,
-               1);
-    predtshint_ = new QLabel;
-    predtshint_->setObjectName(QStringLiteral("predtshint"));
-    predtshint_->setTextFormat(Qt::PlainText);
-    gr->addWidget(ui::captionOver(QStringLiteral("Predicted TS setting"), predtshint_), 3, 0);
-    addCovered(gr, predts, makeQueryBox(QStringLiteral("predtsquery"), QStringLiteral("predts")), 3,
-               1);
-    gr->addWidget(caption(QStringLiteral("TS setting Used"), tsused), 4, 0);
-    gr->addWidget(tsused, 4, 1);
-    calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
-    calculateButton_->setObjectName(QStringLiteral("calc"));
-    calculateButton_->setDefault(false);
-    calculateButton_->setAutoDefault(false);
-    gr->addWidget(calculateButton_, 5, 0, 1, 2);
-    connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
-    queryCovered_.insert(queryCovered_.end(), {relalt, hcf, predet, predts});
-    v->addWidget(res);
-
-    v->addStretch(1);
-    return col;
-}
-
-QWidget* RunSheet::buildRunColumn() {
-    auto* col = new QWidget;
-    auto* v = new QVBoxLayout(col);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto* runBox = box(QStringLiteral("Run"));
-    runBox->setObjectName(QStringLiteral("boxRun"));
-    auto* g = new QGridLayout(runBox);
-    auto* run = makeResultLabel(QStringLiteral("run"));
-    run->setProperty("runNumber", true);
-    run->setFixedWidth(150);
-    g->addWidget(caption(QStringLiteral("Run #")), 0, 0);
-    addCovered(g, run, makeQueryBox(QStringLiteral("runquery"), QStringLiteral("run")), 0, 1,
-               Qt::AlignLeft);
-    queryCovered_.push_back(run);
-
-    datePicker_ = new QDateEdit;
-    datePicker_->setObjectName(QStringLiteral("datepick"));
-    datePicker_->setCalendarPopup(true);
-    datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // The lowest date the picker can hold stands for "no date" and shows blank. A
-    // stored date it cannot show (before it, or no real date) is never written back:
-    // only what the racer changes is.
-    datePicker_->setMinimumDate(QDate(100, 1, 1));
-    datePicker_->setSpecialValueText(QStringLiteral(" "));
-    controls_.insert(datePicker_->objectName(), datePicker_);
+QWidget* RunSheet::makeDateRow() {
     dateTick_ = new QCheckBox;
     dateTick_->setObjectName(QStringLiteral("datepicktick"));
     dateTick_->setToolTip(QStringLiteral("Tick to search by date"));
@@ -344,77 +282,136 @@ QWidget* RunSheet::buildRunColumn() {
     dh->setContentsMargins(0, 0, 0, 0);
     dh->addWidget(dateTick_);
     dh->addWidget(datePicker_, 1);
-    g->addWidget(caption(QStringLiteral("Date"), datePicker_), 1, 0);
     dateRow->setFixedWidth(172);
-    g->addWidget(dateRow, 1, 1, Qt::AlignLeft);
     connect(dateTick_, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
             datePicker_->setDate(datePicker_->minimumDate());
         else if (datePicker_->date() == datePicker_->minimumDate())
             datePicker_->setDate(clock_.today());
     });
+    return dateRow;
+}
 
-    laneBox_ = new QComboBox;
-    laneBox_->setObjectName(QStringLiteral("combo1"));
-    laneBox_->setEditable(true);
-    laneBox_->addItems(
-        {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("2")});
-    laneBox_->setCurrentIndex(-1);
-    laneBox_->setInsertPolicy(QComboBox::NoInsert);
-    controls_.insert(laneBox_->objectName(), laneBox_);
-    g->addWidget(caption(QStringLiteral("Lane"), laneBox_), 2, 0);
-    laneBox_->setFixedWidth(150);
-    g->addWidget(laneBox_, 2, 1, Qt::AlignLeft);
-    connect(laneBox_, &QComboBox::activated, this, [this](int) { laneChosen(); });
+QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
+    auto* b = box(qs(panel.title));
+    b->setObjectName(qs(panel.objectName));
+    std::vector<const SheetControl*> rows;
+    for (const auto& c : kSheetControls)
+        if (c.panel == panel.panel)
+            rows.push_back(&c);
 
-    const char* timing[][2] = {{"reaction", "Reaction"},    {"sixty", "60'"},
-                               {"threethirty", "330'"},     {"sixsixty", "660'"},
-                               {"sixsixtymph", "660' MPH"}, {"thousand", "1000'"}};
-    int row = 3;
-    for (auto& t : timing) {
-        auto* e = makeEdit(QString::fromLatin1(t[0]));
-        e->setFixedWidth(150);
-        g->addWidget(caption(QString::fromLatin1(t[1]), e), row, 0);
-        g->addWidget(e, row, 1, Qt::AlignLeft);
+    if (panel.panel == Panel::Comments) {
+        auto* v = new QVBoxLayout(b);
+        for (const SheetControl* c : rows) {
+            QWidget* memo = makeControl(*c);
+            tabChain_.push_back(memo);
+            v->addWidget(memo);
+        }
+        auto* open = new QPushButton(QStringLiteral("Open"));
+        open->setObjectName(QStringLiteral("Command4"));
+        open->setAutoDefault(false);
+        controls_.insert(open->objectName(), open);
+        connect(open, &QPushButton::clicked, this, &RunSheet::openComments);
+        v->addWidget(open, 0, Qt::AlignRight);
+        tabChain_.push_back(open);
+        return b;
+    }
+
+    auto* g = new QGridLayout(b);
+    int row = 0;
+    if (panel.panel == Panel::Baseline) {
+        // The three ways to a baseline; the run number box stands beside the second,
+        // whose caption it shares.
+        const char* optionNames[3] = {"Option1", "Option2", "Option3"};
+        const char* optionCaptions[3] = {"Previous Run", "Use Run No.", "User Defined"};
+        for (int i = 0; i < 3; ++i) {
+            baselineOptions_[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]));
+            baselineOptions_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
+            controls_.insert(baselineOptions_[i]->objectName(), baselineOptions_[i]);
+        }
+        for (const SheetControl* c : rows)
+            if (c->look == Look::BesideOption)
+                baselineOptions_[1]->setText(qs(c->caption));
+        QWidget* beside = nullptr;
+        for (const SheetControl* c : rows)
+            if (c->look == Look::BesideOption)
+                beside = makeControl(*c);
+        g->addWidget(baselineOptions_[0], 0, 0, 1, 2);
+        g->addWidget(baselineOptions_[1], 1, 0);
+        if (beside)
+            g->addWidget(beside, 1, 1);
+        g->addWidget(baselineOptions_[2], 2, 0, 1, 2);
+        tabChain_.insert(tabChain_.end(), {baselineOptions_[0], baselineOptions_[1]});
+        if (beside)
+            tabChain_.push_back(beside);
+        tabChain_.push_back(baselineOptions_[2]);
+        row = 3;
+    }
+    const bool captionRight = panel.column == 0;
+    const Qt::Alignment align = panel.panel == Panel::Run ? Qt::AlignLeft : Qt::Alignment{};
+    std::vector<const SheetControl*> slip;
+    for (const SheetControl* c : rows) {
+        if (c->look == Look::BesideOption)
+            continue;
+        if (c->look == Look::Slip) {
+            slip.push_back(c);
+            continue;
+        }
+        QWidget* control = makeControl(*c);
+        if (c->kind != ControlKind::Result)
+            tabChain_.push_back(control);
+        QWidget* cell = c->kind == ControlKind::Date ? makeDateRow() : makeCell(*c, control);
+        if (captionRight) {
+            g->addWidget(cell, row, 0, align);
+            g->addWidget(makeCaption(*c, control), row, 1);
+        } else {
+            g->addWidget(makeCaption(*c, control), row, 0);
+            g->addWidget(cell, row, 1, align);
+        }
         ++row;
     }
-    auto* inner = new QGroupBox;
-    inner->setMaximumWidth(300);
-    inner->setObjectName(QStringLiteral("boxQuarter"));
-    auto* gi = new QGridLayout(inner);
-    auto* quarter = makeEdit(QStringLiteral("quarter"));
-    auto* quartermph = makeEdit(QStringLiteral("quartermph"));
-    for (auto* e : {quarter, quartermph}) {
-        e->setMaximumWidth(150);
-        e->setProperty("slip", true); // the numbers that count on the time slip
+    if (!slip.empty()) {
+        // The numbers that count on the time slip, in a box of their own.
+        auto* inner = new QGroupBox;
+        inner->setMaximumWidth(300);
+        inner->setObjectName(QStringLiteral("boxQuarter"));
+        auto* gi = new QGridLayout(inner);
+        int r = 0;
+        for (const SheetControl* c : slip) {
+            QWidget* control = makeControl(*c);
+            tabChain_.push_back(control);
+            gi->addWidget(makeCaption(*c, control), r, 0);
+            gi->addWidget(control, r, 1, Qt::AlignLeft);
+            ++r;
+        }
+        g->addWidget(inner, row, 0, 1, 3);
+        g->setColumnStretch(2, 1); // the fields stay beside their captions
     }
-    gi->addWidget(caption(QStringLiteral("1/4 ET"), quarter), 0, 0);
-    gi->addWidget(quarter, 0, 1, Qt::AlignLeft);
-    gi->addWidget(caption(QStringLiteral("1/4 MPH"), quartermph), 1, 0);
-    gi->addWidget(quartermph, 1, 1, Qt::AlignLeft);
-    g->addWidget(inner, row, 0, 1, 3);
-    g->setColumnStretch(2, 1); // the fields stay beside their captions
-    v->addWidget(runBox);
+    if (panel.panel == Panel::Results) {
+        calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
+        calculateButton_->setObjectName(QStringLiteral("calc"));
+        calculateButton_->setDefault(false);
+        calculateButton_->setAutoDefault(false);
+        g->addWidget(calculateButton_, row, 0, 1, 2);
+        tabChain_.push_back(calculateButton_);
+        connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
+    }
+    return b;
+}
 
-    auto* com = box(QStringLiteral("Comments"));
-    com->setObjectName(QStringLiteral("boxComments"));
-    auto* gcom = new QVBoxLayout(com);
-    commentsBox_ = new QPlainTextEdit;
-    commentsBox_->setObjectName(QStringLiteral("comments"));
-    commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    commentsBox_->setTabChangesFocus(true);
-    ui::wrapWordsQuickly(commentsBox_);
-    commentsBox_->setMinimumHeight(60);
-    controls_.insert(commentsBox_->objectName(), commentsBox_);
-    gcom->addWidget(commentsBox_);
-    auto* open = new QPushButton(QStringLiteral("Open"));
-    open->setObjectName(QStringLiteral("Command4"));
-    open->setAutoDefault(false);
-    controls_.insert(open->objectName(), open);
-    connect(open, &QPushButton::clicked, this, &RunSheet::openComments);
-    gcom->addWidget(open, 0, Qt::AlignRight);
-    v->addWidget(com, 1);
-
+QWidget* RunSheet::buildColumn(int column) {
+    auto* col = new QWidget;
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+    bool filled = false;
+    for (const auto& p : kSheetPanels) {
+        if (p.column != column)
+            continue;
+        v->addWidget(buildPanel(p), p.fills ? 1 : 0);
+        filled = filled || p.fills;
+    }
+    if (!filled)
+        v->addStretch(1);
     return col;
 }
 
@@ -503,9 +500,10 @@ void RunSheet::buildUi() {
     boxes->setObjectName(QStringLiteral("boxes"));
     auto* columns = new QHBoxLayout(boxes);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(buildWeatherColumn(), 0);
-    columns->addWidget(buildMiddleColumn(), 0);
-    columns->addWidget(buildRunColumn(), 1);
+    // The columns of panels; the run's column takes the spare width.
+    columns->addWidget(buildColumn(0), 0);
+    columns->addWidget(buildColumn(1), 0);
+    columns->addWidget(buildColumn(2), 1);
     columns->addWidget(buildSideColumn(), 0);
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("sheetScroll"));
@@ -549,11 +547,10 @@ void RunSheet::buildUi() {
     // Every control of the table shows its field; the hidden labels carry fields that
     // have no visible control of their own.
     for (const auto& c : kSheetControls) {
-        const QString name = QString::fromLatin1(c.control.data(), qsizetype(c.control.size()));
         QWidget* w =
-            c.kind == ControlKind::HiddenLabel ? makeHiddenLabel(name) : controls_.value(name);
+            c.kind == ControlKind::HiddenLabel ? makeControl(c) : controls_.value(qs(c.control));
         Q_ASSERT(w);
-        bind(w, QString::fromLatin1(c.field.data(), qsizetype(c.field.size())));
+        bind(w, qs(c.field));
     }
 
     setCentralWidget(central);
@@ -628,6 +625,13 @@ void RunSheet::buildToolbar() {
         focusFirstField();
     });
     connect(keys_[QStringLiteral("query")], &QAction::triggered, this, &RunSheet::queryKey);
+    const std::pair<const char*, ExportScope> exports[] = {{"export", ExportScope::Shown},
+                                                           {"all", ExportScope::All},
+                                                           {"prior", ExportScope::Prior},
+                                                           {"post", ExportScope::Post}};
+    for (const auto& [name, scope] : exports)
+        connect(keys_[QString::fromLatin1(name)], &QAction::triggered, this,
+                [this, scope] { emit exportRequested(scope); });
     connectPrintKeys();
 }
 
@@ -635,10 +639,12 @@ void RunSheet::buildMenus() {
     auto* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnufile"));
     fileMenu_ = file;
-    tsTunerEntry_ = file->addAction(QStringLiteral("&Throttle Stop Tuner"));
-    tsTunerEntry_->setObjectName(QStringLiteral("mnutstuner"));
-    predTunerEntry_ = file->addAction(QStringLiteral("&Predictor Tuner"));
-    predTunerEntry_->setObjectName(QStringLiteral("mnupredtuner"));
+    for (std::size_t i = 0; i < kTunerEntries.size(); ++i) {
+        QAction* e = file->addAction(qs(kTunerEntries[i].text));
+        e->setObjectName(qs(kTunerEntries[i].objectName));
+        connect(e, &QAction::triggered, this, [this, i] { emit tunerRequested(i); });
+        tunerEntries_.push_back(e);
+    }
     exitSeparator_ = file->addSeparator();
     auto* exitEntry = file->addAction(QStringLiteral("E&xit"));
     exitEntry->setObjectName(QStringLiteral("mnufileexit"));
@@ -665,22 +671,9 @@ void RunSheet::buildMenus() {
 }
 
 void RunSheet::setTabOrderChain() {
-    const char* order[] = {"pressmb",  "presshg",  "tempc",       "tempf",    "humid",
-                           "wetbulb",  "wetbulbf", "Option1",     "Option2",  "oldrun",
-                           "Option3",  "prevhcf",  "prevet",      "prevts",   "class",
-                           "tsratio",  "tsused",   "calc",        "datepick", "combo1",
-                           "reaction", "sixty",    "threethirty", "sixsixty", "sixsixtymph",
-                           "thousand", "quarter",  "quartermph",  "comments", "Command4"};
-    QWidget* prev = nullptr;
-    for (const char* name : order) {
-        QWidget* w = name == std::string_view("calc") ? calculateButton_
-                                                      : controls_.value(QString::fromLatin1(name));
-        if (!w)
-            continue;
-        if (prev)
-            setTabOrder(prev, w);
-        prev = w;
-    }
+    // The panels noted their controls in the order they laid them out.
+    for (std::size_t i = 1; i < tabChain_.size(); ++i)
+        setTabOrder(tabChain_[i - 1], tabChain_[i]);
 }
 
 // --- Catalogue and the Database menu -------------------------------------------------
@@ -781,6 +774,28 @@ void RunSheet::databaseEntryChosen(int index) {
 
 QString RunSheet::currentRunDatabase() const {
     return session_.runDatabase();
+}
+
+std::map<std::string, std::string> RunSheet::shownRunFields() const {
+    std::map<std::string, std::string> run;
+    for (const auto& c : kSheetControls)
+        if (c.tuner)
+            run[std::string(c.field)] = controlText(qs(c.control)).toStdString();
+    return run;
+}
+
+QDate RunSheet::shownDate() const {
+    return datePicker_->date() == datePicker_->minimumDate() ? QDate() : datePicker_->date();
+}
+
+void RunSheet::setDatabaseMenuEnabled(bool on) {
+    dbMenu_->setEnabled(on);
+    dbMenuAction_->setEnabled(on);
+}
+
+void RunSheet::setTunerEntryEnabled(std::size_t entry, bool on) {
+    if (entry < tunerEntries_.size())
+        tunerEntries_[entry]->setEnabled(on);
 }
 
 void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {

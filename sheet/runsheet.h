@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/session.h"
@@ -21,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -48,6 +52,19 @@ struct PrefixCondition;
 
 namespace sheet {
 
+struct SheetControl;
+struct SheetPanel;
+
+// Which runs an export takes: the run shown, or runs of the record set by the date of
+// the run shown.
+enum class ExportScope { Shown, All, Prior, Post };
+
+// The tuning constants a new run database starts with (Form9's choice).
+struct SeedConstants {
+    float tscalcd = 0.0f;
+    float predcalcd = 0.0f;
+};
+
 class RunSheet : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,10 +84,18 @@ public:
     float predExponentConstant() const { return session_.predExponent(); }
     void setTuningConstants(float tscalcd, float predcalcd);
 
-    // --- For the tuner windows (tuners/) ---------------------------------------------
-    // The text a bound control shows, by objectName (the date picker's as 'YYYY-MM-DD',
-    // empty for no date).
-    QString shownText(const QString& control) const { return controlText(control); }
+    // --- For the tuners beside the sheet (app/tunercontroller.cpp) --------------------
+    // The run shown as a tuner import takes it: every field a tuner may take (the
+    // `tuner` column of fields.h) with the text its control shows, empty for none;
+    // `racedate` as 'YYYY-MM-DD'.
+    std::map<std::string, std::string> shownRunFields() const;
+    // The date of the run shown; a null date when it has none.
+    QDate shownDate() const;
+    // The Database menu on or off while a tuner window is open (the mode rule turns it
+    // on again on the next return to VIEW).
+    void setDatabaseMenuEnabled(bool on);
+    // One of the File menu's tuner entries (an index into kTunerEntries) on or off.
+    void setTunerEntryEnabled(std::size_t entry, bool on);
     // The sheet shows a run: a current record, and in QUERY a result being browsed.
     bool showsRun() const;
     // Shows the last run of the record set as the navigator's last key does (changes
@@ -94,12 +119,6 @@ public:
 
     // --- Run databases created and deleted; back-up and restore (createdelete.cpp,
     // backup.cpp) ---
-    // Seed constants of the next creation: only Form9 sets them; 0 and 0 until then.
-    struct SeedConstants {
-        float tscalcd = 0.0f;
-        float predcalcd = 0.0f;
-    };
-    SeedConstants& seedConstants() { return seeds_; }
     // Names of the Database menu entries in use, in menu order.
     QStringList runDatabaseEntries() const;
     // After a deletion: the Database menu read afresh from the file; the current run
@@ -120,6 +139,12 @@ public:
     void setPredictionHint(const QString& text);
 
 signals:
+    // The export key was pressed (Shown) or one of its menu's entries chosen.
+    void exportRequested(sheet::ExportScope scope);
+    // A tuner entry of the File menu was chosen (an index into kTunerEntries).
+    void tunerRequested(std::size_t entry);
+    // The sheet went into another mode (or was put in the one it was in again).
+    void modeChanged(sheet::Mode mode);
     // A run database was deleted or the whole file restored from a back-up: windows
     // showing tuner tables or run database names read them again.
     void runDatabasesChanged();
@@ -141,9 +166,13 @@ private:
     void buildUi();
     void buildToolbar();
     void buildMenus();
-    QWidget* buildWeatherColumn();
-    QWidget* buildMiddleColumn();
-    QWidget* buildRunColumn();
+    // The panels and their columns, made from the table of controls (fields.h).
+    QWidget* buildColumn(int column);
+    QGroupBox* buildPanel(const SheetPanel& panel);
+    QWidget* makeControl(const SheetControl& c);
+    QWidget* makeCaption(const SheetControl& c, QWidget* control);
+    QWidget* makeCell(const SheetControl& c, QWidget* control);
+    QWidget* makeDateRow();
     QWidget* buildSideColumn();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
@@ -210,6 +239,8 @@ private:
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
+    // The control showing a run field (fields.h), so code names the field, not the box.
+    QWidget* fieldControl(std::string_view field) const;
     void installKeyboardFlow();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
@@ -232,6 +263,8 @@ private:
     void openDeleteWindow();
     void openBackupWindow();
     void restoreFromBackup();
+    // Form9's last choice: the next creation starts from it when Form9 is closed
+    // without one; 0 and 0 until the first choice.
     SeedConstants seeds_;
     // Runs in and out as CSV: the File menu entries and what they do (csvio.cpp).
     void addCsvEntries();
@@ -275,9 +308,8 @@ private:
     QAction* dbMenuAction_ = nullptr;
     std::vector<QAction*> dbEntries_;
     QMenu* fileMenu_ = nullptr;
-    QAction* exitSeparator_ = nullptr; // File menu entries added later go before it
-    QAction* tsTunerEntry_ = nullptr;
-    QAction* predTunerEntry_ = nullptr;
+    QAction* exitSeparator_ = nullptr;   // File menu entries added later go before it
+    std::vector<QAction*> tunerEntries_; // the File menu's tuner entries (kTunerEntries)
 
     QScrollArea* scroll_ = nullptr;  // the boxes, scrolling on small screens
     QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
@@ -302,6 +334,7 @@ private:
     QPushButton* quitAddButton_ = nullptr;
     std::vector<QLineEdit*> queryBoxes_;
     std::vector<QWidget*> queryCovered_;
+    std::vector<QWidget*> tabChain_; // the order the Tab key follows, as laid out
 };
 
 } // namespace sheet

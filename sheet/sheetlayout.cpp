@@ -19,48 +19,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "sheet/fields.h"
 #include "sheet/runsheet.h"
 
 namespace sheet {
 
 namespace {
-
-// The widest texts each control shows within the valid ranges: the written forms of
-// the conversions and results (15-digit, 7-digit and 4-decimal texts), run numbers,
-// and typical typed values for the rest.
-struct Widest {
-    const char* control;
-    const char* samples[3];
-};
-constexpr Widest kWidest[] = {
-    {"pressmb", {"1199.84784425134", "799.898562834225", nullptr}},
-    {"presshg", {"23.6229953121145", "35.4299999999999", nullptr}},
-    {"tempc", {"-9.4444", "59.9999", nullptr}},
-    {"tempf", {"139.9982", "14.0018", nullptr}},
-    {"humid", {"-100", "100", nullptr}},
-    {"wetbulb", {"-9.44444444444444", "59.9999999999999", nullptr}},
-    {"wetbulbf", {"-9.44444444444444", "139.999999999999", nullptr}},
-    {"oldrun", {"32767", "-32768", nullptr}},
-    {"prevhcf", {"0.7805405", "2.11449", nullptr}},
-    {"prevet", {"10.5415", "-4.8468", nullptr}},
-    {"prevts", {"10.5415", "-4.8468", nullptr}},
-    {"class", {"100.0000", "10.5415", nullptr}},
-    {"tsratio", {"0.0333333", "-0.0333333", nullptr}},
-    {"relalt", {"-32768", "32767", nullptr}},
-    {"hcf", {"0.7805405", "2.11449", nullptr}},
-    {"predet", {"-4.8468", "10.5415", "100.0000"}},
-    {"predts", {"-4.8468", "10.5415", "100.0000"}},
-    {"tsused", {"-4.8468", "10.5415", nullptr}},
-    {"run", {"32767", "-32768", nullptr}},
-    {"reaction", {"0.5123", "-0.0345", nullptr}},
-    {"sixty", {"1.3987", nullptr, nullptr}},
-    {"threethirty", {"3.8765", nullptr, nullptr}},
-    {"sixsixty", {"6.0543", nullptr, nullptr}},
-    {"sixsixtymph", {"112.6543", nullptr, nullptr}},
-    {"thousand", {"8.2109", nullptr, nullptr}},
-    {"quarter", {"10.5415", nullptr, nullptr}},
-    {"quartermph", {"131.5432", nullptr, nullptr}},
-};
 
 // Qt's own line edit keeps two pixels beside its text and one for the cursor.
 constexpr int kLineEditTextMargin = 2 * 2 + 1;
@@ -83,21 +47,28 @@ int lineEditWidthFor(const QLineEdit* e, int textWidth) {
 
 } // namespace
 
+QWidget* RunSheet::fieldControl(std::string_view field) const {
+    const SheetControl* c = controlForField(field);
+    return c ? controls_.value(QString::fromLatin1(c->control.data(), qsizetype(c->control.size())))
+             : nullptr;
+}
+
 QStringList RunSheet::widestTexts(const QString& control) {
-    for (const auto& w : kWidest)
-        if (control == QLatin1String(w.control)) {
-            QStringList out;
-            for (const char* s : w.samples)
-                if (s)
-                    out << QString::fromLatin1(s);
-            return out;
-        }
-    return {};
+    QStringList out;
+    const std::string name = control.toStdString();
+    if (const SheetControl* c = sheetControl(name); c && c->control == name)
+        for (const std::string_view s : c->widest)
+            if (!s.empty())
+                out << QString::fromLatin1(s.data(), qsizetype(s.size()));
+    return out;
 }
 
 void RunSheet::fitWidestTexts() {
-    for (const auto& entry : kWidest) {
-        const QString name = QString::fromLatin1(entry.control);
+    for (const auto& entry : kSheetControls) {
+        if (entry.widest[0].empty())
+            continue;
+        const QString name =
+            QString::fromLatin1(entry.control.data(), qsizetype(entry.control.size()));
         QWidget* w = controls_.value(name);
         if (!w)
             continue;
@@ -156,7 +127,7 @@ void RunSheet::installKeyboardFlow() {
         button->setShortcut(seq);
     // After Calculate the predictions are in sight, also on a screen that scrolls.
     connect(calculateButton_, &QPushButton::clicked, this,
-            [this] { scroll_->ensureWidgetVisible(controls_.value(QStringLiteral("predts"))); });
+            [this] { scroll_->ensureWidgetVisible(fieldControl("predts")); });
     const std::pair<const char*, QKeySequence> moves[] = {
         {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
         {"navprev", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
@@ -210,9 +181,10 @@ bool RunSheet::swallowDoubleClick(QObject* watched, QEvent* event) {
 }
 
 void RunSheet::focusFirstField() {
-    const QString name =
-        mode_ == Mode::Query ? QStringLiteral("pressmbquery") : QStringLiteral("pressmb");
-    if (QWidget* w = controls_.value(name))
+    // The first box of the sheet, or the query box over it.
+    const SheetControl& first = kSheetControls.front();
+    const std::string_view name = mode_ == Mode::Query ? first.queryBox : first.control;
+    if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size()))))
         w->setFocus(Qt::OtherFocusReason);
 }
 

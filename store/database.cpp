@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/schema.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -253,6 +254,7 @@ std::unique_ptr<Database> Database::open(const fs::path& file) {
     sqlite3* db = openChecked(file);
     std::unique_ptr<Database> d(new Database(db, file));
     d->configure();
+    upgradeSchema(*d);
     return d;
 }
 

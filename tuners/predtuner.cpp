@@ -15,6 +15,7 @@
 
 #include "calc/numbers.h"
 #include "charts/charts.h"
+#include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
 #include "tuners/fits.h"
@@ -36,9 +37,6 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
                    QStringLiteral("ET PredictionTuner"), QStringLiteral("predtunerclear"),
                    QStringLiteral("preddeletebutt"), QStringLiteral("predquittuner"),
                    QStringLiteral("pred-tuner")},
-                  {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf", "run",
-                   "racedate", "hcf", "predet", "quarter", "humidity", "dbname", "tsratio",
-                   "predts", "prevts", "prevet", "prevhcf", "class"},
                   parent) {
     auto* own = new QWidget;
     auto* g = new QGridLayout(own);
@@ -89,7 +87,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     connect(calc, &QPushButton::clicked, this, &PredictionTuner::calculate);
     connect(accept_, &QPushButton::clicked, this, [this] {
         if (pending_)
-            emit acceptRequested(*pending_);
+            emit constantAccepted(*pending_);
     });
 
     auto* chart = new QChart;
@@ -151,10 +149,13 @@ void PredictionTuner::calculate() {
         second.push_back({r.newpredet, r.origlessrevised});
     if (fit.exponent)
         pending_ = fit.exponent;
+    // The three writes are one step: a failed one leaves none of them written.
     const bool stored = guarded([&] {
+        store::Transaction step(db_);
         rs_->setNumbersAt({"nostopet", "quartlessindex"}, first);
         rs_->setNumbersAt({"gamma"}, gammas);
         rs_->setNumbersAt({"newpredet", "origlessrevised"}, second);
+        step.commit();
     });
     if (!stored) {
         showCurrent();

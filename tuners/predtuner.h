@@ -28,10 +28,6 @@ public:
     // The exponent of the last calculation that got that far (not shown).
     std::optional<float> pendingExponent() const { return pending_; }
 
-signals:
-    // "Accept": the pending exponent, to be stored as the tuning constant.
-    void acceptRequested(float exponent);
-
 protected:
     void redrawChart(bool recordsChanged) override;
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calc/numbers.h"
 #include "charts/charts.h"
@@ -35,8 +36,6 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
                    QStringLiteral("Throttle Stop Tuner"), QStringLiteral("tstunerclear"),
                    QStringLiteral("tsdeletebutt"), QStringLiteral("quittuner"),
                    QStringLiteral("ts-tuner")},
-                  {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf", "run",
-                   "racedate", "hcf", "tsused", "quarter", "humidity", "dbname"},
                   parent) {
     auto* own = new QWidget;
     auto* g = new QGridLayout(own);
@@ -70,8 +69,7 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     gf->addWidget(accept_, 1, 2);
     gf->setColumnStretch(1, 1);
     connect(calc, &QPushButton::clicked, this, &ThrottleStopTuner::calculate);
-    connect(accept_, &QPushButton::clicked, this,
-            [this] { emit acceptRequested(ratiocalc_->text()); });
+    connect(accept_, &QPushButton::clicked, this, &ThrottleStopTuner::acceptRatio);
 
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("TS setting used against standardised ET"));
@@ -105,6 +103,17 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
 void ThrottleStopTuner::returnToTableOrder() {
     sorted_ = false;
     refreshInTableOrder();
+}
+
+void ThrottleStopTuner::acceptRatio() {
+    const auto v = calc::readStrict(ratiocalc_->text().toStdString());
+    if (!v || std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ui::showMessage(this, QStringLiteral("The Throttle Stop Ratio in the box is not a number, "
+                                             "so it cannot be accepted. The stored ratio is "
+                                             "unchanged."));
+        return;
+    }
+    emit constantAccepted(static_cast<float>(*v));
 }
 
 void ThrottleStopTuner::calculate() {

@@ -26,16 +26,15 @@ public:
     // The window is back on the table's own order (chosen again from the File menu).
     bool sortedByFit() const { return sorted_; }
     void returnToTableOrder();
-
-signals:
-    // "Accept TS Ratio": the text of the ratio box, to be stored as the tuning constant.
-    void acceptRequested(const QString& ratioText);
+    void reopen() override { returnToTableOrder(); }
 
 protected:
     void redrawChart(bool recordsChanged) override;
 
 private:
     void calculate();
+    // "Accept TS Ratio": the ratio in the box, when it is a number a Single holds.
+    void acceptRatio();
 
     QLineEdit* index_ = nullptr;
     QLineEdit* ratiocalc_ = nullptr;

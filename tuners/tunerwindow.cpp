@@ -36,10 +36,9 @@ QGroupBox* box(const QString& title, const QString& name) {
 }
 } // namespace
 
-TunerWindow::TunerWindow(store::Database& db, TunerNames names,
-                         std::vector<std::string> importFields, QWidget* parent)
+TunerWindow::TunerWindow(store::Database& db, TunerNames names, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
-      names_(std::move(names)), importFields_(std::move(importFields)) {
+      names_(std::move(names)) {
     setObjectName(names_.window);
     setWindowTitle(names_.title);
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));

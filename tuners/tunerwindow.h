@@ -62,19 +62,21 @@ public:
     void reloadFromFile();
     // A rollback took back what this window wrote: show what the file holds now.
     void afterRollback();
+    // Chosen again from the File menu: the records in the table's own order.
+    virtual void reopen() { refreshInTableOrder(); }
 
     QString counterText() const;
     store::RecordSet& recordSet() { return *rs_; }
     const QString& table() const { return names_.table; }
-    const std::vector<std::string>& importFields() const { return importFields_; }
 
 signals:
     // The window is closing (Quit Tuner or the window's close box).
     void closing();
+    // Accept: the tuning constant the window worked out, to be stored.
+    void constantAccepted(float value);
 
 protected:
-    TunerWindow(store::Database& db, TunerNames names, std::vector<std::string> importFields,
-                QWidget* parent);
+    TunerWindow(store::Database& db, TunerNames names, QWidget* parent);
     // Lays the window out; the subclass gives its own rows of the run box, its fit
     // controls and its chart.
     void buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart);
@@ -109,7 +111,6 @@ private:
     void clearTuner();
     void deleteRecord();
 
-    std::vector<std::string> importFields_;
     struct Bound {
         QLabel* label;
         std::string field;

@@ -3,6 +3,11 @@
 // import that has nothing to copy. The file is checked with plain SQL.
 #include <QMenu>
 
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "app/tunerkinds.h"
 #include "store/recordset.h"
 #include "tunerfixture.h"
 
@@ -237,6 +242,73 @@ TEST_F(ImportTest, RefreshFromFileReadsTheTableAgain) {
     controller_->refreshFromFile();
     EXPECT_EQ(textIn(win, "recordcountertuner"), "0");
     EXPECT_EQ(textIn(win, "runtuner"), "");
+}
+
+} // namespace
+
+// --- The import's rows, whatever fields a kind of tuner takes ---------------------------
+
+namespace {
+
+using Copy = std::vector<std::optional<std::string>>;
+
+// Runs as read for an import: run number and date ('YYYY-MM-DD', none for no date).
+std::vector<store::RecordSet::Row> readRuns(const app::ImportRead& read) {
+    const std::pair<const char*, std::optional<std::string>> runs[] = {
+        {"1", "2026-05-10"}, {"2", std::nullopt}, {"3", "2026-05-12"}};
+    std::vector<store::RecordSet::Row> rows;
+    std::int64_t id = 0;
+    for (const auto& [run, date] : runs) {
+        store::RecordSet::Row r{++id, {}};
+        for (const auto& f : read.fields)
+            r.values.push_back(f == "run" ? std::optional<std::string>(run) : date);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST(ImportRows, RunsAreChosenByDateAlsoWhenTheTunerTakesNoDate) {
+    const std::array<std::string_view, 2> noDate = {"run", "dbname"};
+    const std::array<std::string_view, 3> withDate = {"racedate", "run", "dbname"};
+    struct Case {
+        std::span<const std::string_view> fields;
+        sheet::ExportScope scope;
+        QStringList runs;
+    };
+    const Case cases[] = {
+        {noDate, sheet::ExportScope::All, {"1", "2", "3"}},
+        {noDate, sheet::ExportScope::Prior, {"1", "2"}},
+        {noDate, sheet::ExportScope::Post, {"2", "3"}},
+        {withDate, sheet::ExportScope::Prior, {"1", "2"}},
+        {withDate, sheet::ExportScope::Post, {"2", "3"}},
+    };
+    for (const auto& c : cases) {
+        const auto read = app::importRead(c.fields);
+        ASSERT_LT(read.dateColumn, read.fields.size());
+        EXPECT_EQ(read.fields[read.dateColumn], "racedate");
+        const auto copies =
+            app::importRows(c.fields, readRuns(read), c.scope, "2026-05-11", "Alpha");
+        QStringList runs;
+        for (const Copy& copy : copies) {
+            ASSERT_EQ(copy.size(), c.fields.size()) << "one value per field the tuner takes";
+            const auto at = std::find(c.fields.begin(), c.fields.end(), "run") - c.fields.begin();
+            runs << QString::fromStdString(copy[static_cast<std::size_t>(at)].value_or("-"));
+            EXPECT_EQ(copy.back(), "Alpha") << "the source in dbname";
+        }
+        EXPECT_EQ(runs, c.runs) << c.fields.size() << " fields, scope "
+                                << static_cast<int>(c.scope);
+    }
+}
+
+TEST_F(ImportTest, TheSheetHandsOverEveryFieldEachKindOfTunerTakes) {
+    const auto run = sheet_->shownRunFields();
+    for (const auto& kind : app::kTunerKinds) {
+        for (const auto f : kind.fields) {
+            if (f != app::kSourceField) {
+                EXPECT_EQ(run.count(std::string(f)), 1u) << kind.table << " takes " << f;
+            }
+        }
+    }
 }
 
 } // namespace

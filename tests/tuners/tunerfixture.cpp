@@ -26,7 +26,7 @@ void TunerTest::TearDown() {
 
 void TunerTest::openWith(const std::vector<RunDatabaseSpec>& dbs) {
     open(dbs);
-    controller_ = new tuners::TunerController(*sheet_, *db_, sheet_.get());
+    controller_ = new app::TunerController(*sheet_, *db_, sheet_.get());
     messages();
 }
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/tunercontroller.h"
 #include "fixture.h"
-#include "tuners/controller.h"
 #include "ui/messages.h"
 
 namespace tunertest {
@@ -46,7 +46,7 @@ protected:
     std::vector<sheettest::Row> tunerRows(const std::string& table, const std::string& fields);
     int tunerCount(const std::string& table);
 
-    tuners::TunerController* controller_ = nullptr;
+    app::TunerController* controller_ = nullptr;
 };
 
 // A run with the fields the tuners read (texts as typed), dated `date` ('YYYY-MM-DD').

@@ -399,6 +399,21 @@ TEST_F(PredWindowTest, OneRunAndItsChart) {
     }
 }
 
+TEST_F(PredWindowTest, AFailedWriteOfCalculateLeavesNoneOfItsWrites) {
+    trigger("all");
+    messages();
+    // The second of the three writes (the gammas) is refused by the file.
+    db_->exec("CREATE TRIGGER refusegamma BEFORE UPDATE OF gamma ON predtuner "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    clickIn(win, "predcalc");
+    EXPECT_EQ(messages().size(), 1) << "the racer is told";
+    for (const auto& row :
+         sql("SELECT nostopet, quartlessindex, gamma, newpredet, origlessrevised FROM predtuner"))
+        for (const auto& cell : row)
+            EXPECT_FALSE(cell.has_value()) << "the first write went with the second";
+    EXPECT_FALSE(in(win, "predtunerexport")->isVisible()) << "nothing to accept";
+}
+
 TEST_F(PredWindowTest, MessagesAndWhatStays) {
     clickIn(win, "predcalc");
     EXPECT_EQ(messages(), (QList<ui::ShownMessage>{warning("No records stored in Tuner.")}));

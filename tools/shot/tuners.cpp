@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/tunercontroller.h"
 #include "evening.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
-#include "tuners/controller.h"
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
 #include "ui/messages.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 20)));
     if (!sheet.load())
         return 1;
-    auto* tuners = new tuners::TunerController(sheet, *db, &sheet);
+    auto* tuners = new app::TunerController(sheet, *db, &sheet);
     sheet.show();
     auto trigger = [&](const char* name) {
         sheet.findChild<QAction*>(QString::fromLatin1(name))->trigger();

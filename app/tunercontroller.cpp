@@ -1,0 +1,285 @@
+#include "app/tunercontroller.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+
+#include "store/database.h"
+#include "store/error.h"
+#include "tuners/predtuner.h"
+#include "tuners/tstuner.h"
+#include "ui/messages.h"
+
+namespace app {
+
+namespace {
+
+std::optional<std::string> orNull(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+constexpr std::string_view kDateField = "racedate";
+
+} // namespace
+
+std::optional<std::string> tunerDateText(const QDate& date) {
+    if (!date.isValid())
+        return std::nullopt;
+    return QLocale().toString(date, QLocale::ShortFormat).toStdString();
+}
+
+ImportRead importRead(std::span<const std::string_view> fields) {
+    ImportRead read;
+    for (const auto f : fields)
+        if (f != kSourceField)
+            read.fields.emplace_back(f);
+    const auto date = std::find(read.fields.begin(), read.fields.end(), kDateField);
+    read.dateColumn = static_cast<std::size_t>(date - read.fields.begin());
+    if (date == read.fields.end())
+        read.fields.emplace_back(kDateField);
+    return read;
+}
+
+std::vector<std::vector<std::optional<std::string>>>
+importRows(std::span<const std::string_view> fields, const std::vector<store::RecordSet::Row>& runs,
+           sheet::ExportScope scope, const std::string& shown,
+           const std::optional<std::string>& source) {
+    const std::size_t dateColumn = importRead(fields).dateColumn;
+    std::vector<std::vector<std::optional<std::string>>> copies;
+    copies.reserve(runs.size());
+    for (const auto& r : runs) {
+        const auto& date = r.values.at(dateColumn);
+        // Dates compare as dates ('YYYY-MM-DD' sorts as the date does). A run is left out
+        // only when both dates are known and it lies on the wrong side.
+        if (scope != sheet::ExportScope::All && date && !shown.empty()) {
+            if (scope == sheet::ExportScope::Prior && *date > shown)
+                continue;
+            if (scope == sheet::ExportScope::Post && *date < shown)
+                continue;
+        }
+        std::vector<std::optional<std::string>> copy;
+        copy.reserve(fields.size());
+        std::size_t k = 0;
+        for (const auto f : fields) {
+            if (f == kSourceField) {
+                copy.push_back(source);
+                continue;
+            }
+            const auto& v = r.values.at(k++);
+            if (f == kDateField)
+                copy.push_back(
+                    v ? tunerDateText(QDate::fromString(QString::fromStdString(*v), Qt::ISODate))
+                      : std::nullopt);
+            else
+                copy.push_back(v && !v->empty() ? v : std::nullopt);
+        }
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db, QObject* parent)
+    : QObject(parent), sheet_(sheet), db_(db) {
+    setObjectName(QStringLiteral("tunerController"));
+    connect(&sheet_, &sheet::RunSheet::tunerRequested, this, [this](std::size_t entry) {
+        for (std::size_t k = 0; k < kTunerKinds.size(); ++k)
+            if (kTunerKinds[k].menuEntry == entry)
+                open(k);
+    });
+    connect(&sheet_, &sheet::RunSheet::exportRequested, this, [this](sheet::ExportScope scope) {
+        if (scope == sheet::ExportScope::Shown)
+            importShown();
+        else
+            importRecordSet(scope);
+    });
+    // Cancel Edits takes back whatever the tuners wrote during the edit as well.
+    rollbackListener_ = db_.onRollback([this] {
+        for (const auto& w : windows_)
+            if (w)
+                w->afterRollback();
+    });
+}
+
+TunerController::~TunerController() {
+    db_.removeRollbackListener(rollbackListener_);
+    for (const auto& w : windows_)
+        if (w)
+            disconnect(w, nullptr, this, nullptr);
+}
+
+tuners::TunerWindow* TunerController::window(std::size_t kind) const {
+    return kind < windows_.size() ? windows_[kind].data() : nullptr;
+}
+
+tuners::ThrottleStopTuner* TunerController::throttleStopTuner() const {
+    return qobject_cast<tuners::ThrottleStopTuner*>(window(0));
+}
+tuners::PredictionTuner* TunerController::predictionTuner() const {
+    return qobject_cast<tuners::PredictionTuner*>(window(1));
+}
+
+void TunerController::refreshFromFile() {
+    for (const auto& w : windows_)
+        if (w)
+            w->reloadFromFile();
+}
+
+void TunerController::open(std::size_t kind) {
+    if (sheet_.mode() != sheet::Mode::View)
+        return; // the entries are usable in VIEW only
+    const TunerKind& k = kTunerKinds.at(kind);
+    tuners::TunerWindow* w = window(kind);
+    if (!w) {
+        w = k.makeWindow(db_, &sheet_);
+        windows_[kind] = w;
+        connect(w, &tuners::TunerWindow::constantAccepted, this,
+                [this, kind](float value) { accept(kind, value); });
+        connect(w, &tuners::TunerWindow::closing, this, [this, kind] { closed(kind); });
+        w->load();
+    }
+    w->reopen();
+
+    if (const auto source = w->sourceName()) {
+        const auto names = db_.runDatabases();
+        // A source deleted meanwhile cannot be bound: the sheet stays where it is and the
+        // window opens as for an empty tuner.
+        if (std::find(names.begin(), names.end(), source->toStdString()) != names.end()) {
+            ui::showMessage(
+                &sheet_,
+                QStringLiteral("The %1 is currently loaded with data from the '").arg(qs(k.name)) +
+                    *source +
+                    QStringLiteral("' database. You can only add further data from "
+                                   "this source. If you wish to use data from another "
+                                   "source, first clear the tuner."));
+            try {
+                sheet_.bindRunDatabase(*source);
+            } catch (const store::Error& e) {
+                ui::showMessage(&sheet_, QString::fromStdString(e.what()),
+                                ui::MessageIcon::Warning);
+            }
+        }
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // While a tuner is open its source stays bound, and one tuner is filled at a time.
+    sheet_.setDatabaseMenuEnabled(false);
+    for (std::size_t other = 0; other < kTunerKinds.size(); ++other)
+        if (other != kind)
+            sheet_.setTunerEntryEnabled(kTunerKinds[other].menuEntry, false);
+    w->setSourceName(sheet_.currentRunDatabase());
+}
+
+void TunerController::closed(std::size_t kind) {
+    // Outside VIEW the mode keeps the menus off; the next return to VIEW turns them on.
+    // Another tuner, still open, keeps the Database menu off as its opening did.
+    if (sheet_.mode() != sheet::Mode::View)
+        return;
+    bool otherOpen = false;
+    for (std::size_t other = 0; other < kTunerKinds.size(); ++other) {
+        if (other == kind)
+            continue;
+        if (tuners::TunerWindow* w = window(other); w && w->isVisible())
+            otherOpen = true;
+        sheet_.setTunerEntryEnabled(kTunerKinds[other].menuEntry, true);
+    }
+    sheet_.setDatabaseMenuEnabled(!otherOpen);
+}
+
+std::optional<std::size_t> TunerController::importTarget() const {
+    for (std::size_t k = 0; k < windows_.size(); ++k)
+        if (windows_[k] && windows_[k]->isVisible())
+            return k;
+    return std::nullopt;
+}
+
+void TunerController::importShown() {
+    const auto kind = importTarget();
+    if (!kind || !sheet_.showsRun())
+        return;
+    tuners::TunerWindow* target = window(*kind);
+    const auto fields = kTunerKinds[*kind].fields;
+    const auto run = sheet_.shownRunFields();
+    std::vector<std::optional<std::string>> row;
+    row.reserve(fields.size());
+    for (const auto f : fields) {
+        if (f == kSourceField)
+            row.push_back(orNull(sheet_.currentRunDatabase().toStdString()));
+        else if (f == kDateField)
+            row.push_back(tunerDateText(sheet_.shownDate()));
+        else
+            row.push_back(orNull(run.at(std::string(f)))); // every field is there (tunerkinds.h)
+    }
+    target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row});
+}
+
+void TunerController::importRecordSet(sheet::ExportScope scope) {
+    const auto kind = importTarget();
+    store::RecordSet& runs = sheet_.recordSet();
+    if (!kind || !sheet_.showsRun() || runs.recordCount() == 0)
+        return; // no run to copy: nothing happens
+    // The date of the run shown, taken before anything moves.
+    const QDate shown = sheet_.shownDate();
+    const std::string snapshot =
+        shown.isValid() ? shown.toString(Qt::ISODate).toStdString() : std::string();
+    // Changes typed into the run shown reach the record set as a move would take them.
+    sheet_.showLastRun();
+
+    tuners::TunerWindow* target = window(*kind);
+    const auto fields = kTunerKinds[*kind].fields;
+    std::vector<store::RecordSet::Row> rows;
+    try {
+        rows = runs.rows(importRead(fields).fields);
+    } catch (const store::Error& e) {
+        ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return;
+    }
+    target->importRows(std::vector<std::string>(fields.begin(), fields.end()),
+                       importRows(fields, rows, scope, snapshot,
+                                  orNull(sheet_.currentRunDatabase().toStdString())));
+}
+
+bool TunerController::storeConstant(std::string_view field, float value) {
+    const QString name = sheet_.currentRunDatabase();
+    try {
+        store::RecordSet first(db_);
+        first.setSource(name.toStdString());
+        first.setReadOnly(false);
+        first.reload();
+        if (first.recordCount() == 0) {
+            ui::showMessage(&sheet_, QStringLiteral("The run database '") + name +
+                                         QStringLiteral("' holds no run to keep the value in. "
+                                                        "The stored value is unchanged."));
+            return false;
+        }
+        first.moveFirst();
+        first.setSingleValue(std::string(field), value);
+        first.update();
+        return true;
+    } catch (const store::Error& e) {
+        ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
+        return false;
+    }
+}
+
+void TunerController::accept(std::size_t kind, float value) {
+    const TunerKind& k = kTunerKinds.at(kind);
+    if (sheet_.mode() == sheet::Mode::Edit) {
+        ui::showMessage(window(kind),
+                        QStringLiteral("The run sheet is in EDIT mode. Save or cancel the "
+                                       "edits first, then accept the value again."));
+        return;
+    }
+    if (!storeConstant(k.constant, value))
+        return;
+    const bool ratio = k.constant == "tscalcd";
+    sheet_.setTuningConstants(ratio ? value : sheet_.tsRatioConstant(),
+                              ratio ? sheet_.predExponentConstant() : value);
+    if (sheet_.mode() == sheet::Mode::View)
+        sheet_.showLastRun();
+}
+
+} // namespace app
