@@ -16,6 +16,7 @@
 #include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 namespace sheet {
 
@@ -67,7 +68,7 @@ void RunSheet::exportRunsToCsv() {
     if (path.isEmpty())
         return;
     try {
-        const int runs = store::exportRunsCsv(*rs_, path.toStdString());
+        const int runs = store::exportRunsCsv(*rs_, ui::toPath(path));
         ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
                                   .arg(runs)
                                   .arg(QDir::toNativeSeparators(path)));
@@ -118,7 +119,7 @@ void RunSheet::importRunsFromCsv() {
 
     store::CsvImportResult result;
     try {
-        result = store::importRunsCsv(db_, table.toStdString(), path.toStdString(), options);
+        result = store::importRunsCsv(db_, table.toStdString(), ui::toPath(path), options);
     } catch (const store::Error& e) {
         progress.reset();
         ui::showMessage(this,

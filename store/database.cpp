@@ -190,6 +190,7 @@ Connection Database::openChecked(const fs::path& file, bool writable) {
         // A change cut short left a journal that must be rolled back before the file can
         // be read. That is SQLite's own recovery, made by a writing connection; what
         // the racer is told from here on says so.
+        check = Connection(); // closed before the writing one opens, as SQLite expects
         check = openHandle(file, SQLITE_OPEN_READWRITE);
         closing = "SQLite rolled back an unfinished change recorded in its journal when "
                   "opening it; nothing else was changed.";
