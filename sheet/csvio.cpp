@@ -21,10 +21,11 @@
 namespace sheet {
 
 namespace {
-const QString kHelpTopic = QStringLiteral("csv");
-const QString kFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+// Texts as literals: a QString built before main could throw where nothing catches it.
+constexpr auto kHelpTopic = QLatin1StringView("csv");
+constexpr auto kFilter = QLatin1StringView("CSV files (*.csv);;All files (*)");
 // Files longer than this show a progress dialog while they are imported.
-constexpr qint64 kLongFile = 64 * 1024;
+constexpr qint64 kLongFile = qint64{64} * 1024;
 
 QString documentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

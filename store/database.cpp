@@ -65,6 +65,12 @@ bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
                        [&](const std::string& c) { return equalsNoCase(c, name); });
 }
 
+// "<what> is not a Dravlin database: <reason>. <closing>"
+std::string notOurs(const std::string& what, const std::string& reason,
+                    const std::string& closing) {
+    return what + " is not a Dravlin database: " + reason + ". " + closing;
+}
+
 // The checks of an existing file, before anything is written to it. Throws with the
 // file's path, what is wrong and `closing` (what became of the file).
 void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
@@ -90,13 +96,13 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
         for (auto [table, fields] :
              {std::pair{kTsTuner, &tsTunerFields()}, std::pair{kPredTuner, &predTunerFields()}}) {
             if (!tableExistsExact(db, table))
-                throw Error(what + " is not a Dravlin database: it has no table " +
-                            inQuotes(table) + ". " + closing);
+                throw Error(notOurs(what, "it has no table " + inQuotes(table), closing));
             const auto cols = columnNames(db, table);
             for (const auto& f : *fields) {
                 if (!hasColumn(cols, f.name))
-                    throw Error(what + " is not a Dravlin database: its table " + inQuotes(table) +
-                                " has no field " + inQuotes(f.name) + ". " + closing);
+                    throw Error(notOurs(
+                        what, "its table " + inQuotes(table) + " has no field " + inQuotes(f.name),
+                        closing));
             }
         }
         Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
