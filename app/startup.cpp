@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,8 +64,7 @@ void Startup::handOver() {
     const QString path = databaseFile_();
     bool created = false;
     try {
-        db_ = store::Database::openOrCreate(
-            std::filesystem::path(QFile::encodeName(path).toStdString()), created);
+        db_ = store::Database::openOrCreate(ui::toPath(path), created);
     } catch (const std::exception& e) {
         fail(path, QString::fromUtf8(e.what()));
         return;

@@ -162,7 +162,7 @@ std::string significantText(double v, int digits) {
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
                                  digits - 1);
     // buf holds d[.ddd]e(+|-)xx
-    char mant[24];
+    char mant[24] = {}; // zeroed: no path reads a digit never written
     int nd = 0;
     const char* p = buf;
     while (*p != 'e') {

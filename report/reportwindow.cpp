@@ -37,19 +37,23 @@ namespace report {
 
 namespace {
 
-const QString kNone = QStringLiteral("\u2014");
+// A function, not a global: a QString built before main could throw where nothing
+// catches it.
+QString none() {
+    return QStringLiteral("\u2014");
+}
 
 QString seconds(double v) {
     const QString t = QString::fromStdString(calc::fourDecimalText(v).value_or("?"));
     return v > 0 && t != QLatin1String("0") ? QLatin1Char('+') + t : t;
 }
 QString seconds(const std::optional<double>& v) {
-    return v ? seconds(*v) : kNone;
+    return v ? seconds(*v) : none();
 }
 
 // A spread or a size, never signed.
 QString unsignedSeconds(const std::optional<double>& v) {
-    return v ? QString::fromStdString(calc::fourDecimalText(*v).value_or("?")) : kNone;
+    return v ? QString::fromStdString(calc::fourDecimalText(*v).value_or("?")) : none();
 }
 
 QString share(double fraction) {
@@ -295,16 +299,16 @@ void ReportWindow::fillSummary() {
         set(RowCounted, QString::number(s.runs));
         set(RowLeftOut, c == 0 ? QString::number(eval_.leftOut.size()) : QString());
         set(RowBreakouts, QString::number(s.breakouts));
-        set(RowBreakoutShare, s.runs ? share(s.breakoutShare) : kNone);
+        set(RowBreakoutShare, s.runs ? share(s.breakoutShare) : none());
         set(RowMeanMiss, seconds(s.meanMiss));
         set(RowSdMiss, unsignedSeconds(s.sdMiss));
         set(RowMeanAbsMiss, unsignedSeconds(s.meanAbsMiss));
         set(RowClosest, s.closest ? QStringLiteral("Run %1 (%2)")
                                         .arg(QString::fromStdString(s.closest->run),
                                              seconds(s.closest->indexMiss))
-                                  : kNone);
+                                  : none());
         const auto margin = breakoutMargin(missesOf(runs), risk);
-        QString marginText = margin ? seconds(margin->seconds) : kNone;
+        QString marginText = margin ? seconds(margin->seconds) : none();
         if (margin && margin->normalEstimate) {
             marginText += QStringLiteral(" *");
             estimated = true;
@@ -315,7 +319,7 @@ void ReportWindow::fillSummary() {
                                     : std::nullopt;
         set(RowSetting, setting
                             ? QString::fromStdString(calc::fourDecimalText(*setting).value_or("?"))
-                            : kNone);
+                            : none());
     }
 
     QString note = QStringLiteral("Miss: 1/4 ET minus the ET predicted at the TS setting used. "

@@ -26,20 +26,13 @@
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
 namespace sheet {
 
 namespace {
-
-std::filesystem::path toPath(const QString& s) {
-    return std::filesystem::path(QDir::toNativeSeparators(s).toStdWString());
-}
-
-QString fromPath(const std::filesystem::path& p) {
-    return QString::fromStdWString(p.wstring());
-}
 
 // The root (drive) a folder lies on, as Drive1 lists it.
 QString rootOf(const QString& folder) {
@@ -176,7 +169,7 @@ void BackupFolderDialog::driveChosen(int index) {
 }
 
 void BackupFolderDialog::startCopy() {
-    const auto target = store::backupTarget(toPath(dir1_->path()), db_.path());
+    const auto target = store::backupTarget(ui::toPath(dir1_->path()), db_.path());
     {
         BackupProgressDialog progress(sheet_, db_, target, this);
         progress.exec();
@@ -278,7 +271,7 @@ void RunSheet::restoreFromBackup() {
         return;
     const QFileInfo info(file);
     if (info.exists() &&
-        info.canonicalFilePath() == QFileInfo(fromPath(db_.path())).canonicalFilePath()) {
+        info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
         ui::showMessage(this,
                         QStringLiteral("%1 is the database file in use, not a back-up of it. "
                                        "Nothing was changed.")
@@ -291,7 +284,7 @@ void RunSheet::restoreFromBackup() {
         return !ui::runStoreStep(
             this, step, {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
     };
-    if (refused([&] { store::Database::checkFile(toPath(file)); }))
+    if (refused([&] { store::Database::checkFile(ui::toPath(file)); }))
         return;
     const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     const auto answer = ui::askQuestion(
@@ -300,7 +293,7 @@ void RunSheet::restoreFromBackup() {
                   .arg(QDir::toNativeSeparators(file), when));
     if (answer != ui::Answer::Yes)
         return;
-    if (refused([&] { db_.restoreFrom(toPath(file)); }))
+    if (refused([&] { db_.restoreFrom(ui::toPath(file)); }))
         return;
     // The file is another now: the menu from its tables, its first run database bound.
     rebuildDatabaseMenu();

@@ -16,14 +16,16 @@
 #include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 namespace sheet {
 
 namespace {
-const QString kHelpTopic = QStringLiteral("csv");
-const QString kFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+// Texts as literals: a QString built before main could throw where nothing catches it.
+constexpr auto kHelpTopic = QLatin1StringView("csv");
+constexpr auto kFilter = QLatin1StringView("CSV files (*.csv);;All files (*)");
 // Files longer than this show a progress dialog while they are imported.
-constexpr qint64 kLongFile = 64 * 1024;
+constexpr qint64 kLongFile = qint64{64} * 1024;
 
 QString documentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -67,7 +69,7 @@ void RunSheet::exportRunsToCsv() {
     if (path.isEmpty())
         return;
     try {
-        const int runs = store::exportRunsCsv(*rs_, path.toStdString());
+        const int runs = store::exportRunsCsv(*rs_, ui::toPath(path));
         ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
                                   .arg(runs)
                                   .arg(QDir::toNativeSeparators(path)));
@@ -118,7 +120,7 @@ void RunSheet::importRunsFromCsv() {
 
     store::CsvImportResult result;
     try {
-        result = store::importRunsCsv(db_, table.toStdString(), path.toStdString(), options);
+        result = store::importRunsCsv(db_, table.toStdString(), ui::toPath(path), options);
     } catch (const store::Error& e) {
         progress.reset();
         ui::showMessage(this,

@@ -21,13 +21,20 @@ namespace sheet {
 
 namespace {
 
-const QString kNoPrinter =
-    QStringLiteral("No printer is set up on this computer, so nothing was printed.\n\n"
-                   "Save the page as a PDF file instead?");
-const QString kPrintFailed = QStringLiteral("The printer could not print the page.\n\n"
-                                            "Save the page as a PDF file instead?");
-const QString kPdfFailed = QStringLiteral("The PDF file could not be written:\n%1\n\n"
-                                          "Choose a folder you may save files in.");
+// Functions, not globals: a QString built before main could throw where nothing
+// catches it.
+QString noPrinterText() {
+    return QStringLiteral("No printer is set up on this computer, so nothing was printed.\n\n"
+                          "Save the page as a PDF file instead?");
+}
+QString printFailedText() {
+    return QStringLiteral("The printer could not print the page.\n\n"
+                          "Save the page as a PDF file instead?");
+}
+QString pdfFailedText() {
+    return QStringLiteral("The PDF file could not be written:\n%1\n\n"
+                          "Choose a folder you may save files in.");
+}
 
 // The hourglass over the program while a page is made and sent.
 class WaitCursor {
@@ -42,13 +49,13 @@ public:
 QString printOnce(const std::function<void(QPainter&)>& paint) {
     const std::unique_ptr<QPrinter> printer = printing::openPrinter();
     if (!printer)
-        return kNoPrinter;
+        return noPrinterText();
     QPainter painter;
     if (!painter.begin(printer.get()))
-        return kPrintFailed;
+        return printFailedText();
     paint(painter);
     if (!painter.end() || printer->printerState() == QPrinter::Error)
-        return kPrintFailed;
+        return printFailedText();
     return {};
 }
 
@@ -133,7 +140,7 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
         written = printing::writePdf(path, paint);
     }
     if (!written)
-        ui::showMessage(this, kPdfFailed.arg(QDir::toNativeSeparators(path)),
+        ui::showMessage(this, pdfFailedText().arg(QDir::toNativeSeparators(path)),
                         ui::MessageIcon::Warning);
 }
 

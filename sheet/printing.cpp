@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kPieceWidth = 60;
 constexpr double kMarginInches = 100.0 / 1440.0; // 100 twips
-const QString kDegree = QString(QChar(0x00B0));
+constexpr QChar kDegree(0x00B0);                 // a QChar: nothing is built before main
 
 QString mark(bool selected) {
     return selected ? QStringLiteral("X") : QStringLiteral(" ");

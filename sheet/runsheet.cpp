@@ -37,6 +37,7 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
+#include "ui/paths.h"
 #include "ui/style.h"
 #include "ui/textwrap.h"
 
@@ -719,7 +720,7 @@ bool RunSheet::load() {
     if (catalogue_->names().empty()) {
         ui::showMessage(this,
                         QStringLiteral("The database file %1 holds no run database.")
-                            .arg(QString::fromStdString(db_.path().string())),
+                            .arg(ui::fromPath(db_.path())),
                         ui::MessageIcon::Warning);
         return false;
     }
@@ -743,7 +744,7 @@ bool RunSheet::load() {
     if (damaged.size() == qsizetype(catalogue_->names().size())) {
         damaged.prepend(
             QStringLiteral("The database file %1 holds no run database that can be used.")
-                .arg(QString::fromStdString(db_.path().string())));
+                .arg(ui::fromPath(db_.path())));
         ui::showMessage(this, damaged.join(QLatin1Char('\n')), ui::MessageIcon::Warning);
         return false;
     }

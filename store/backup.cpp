@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include "store/backup.h"
+#include "store/connection.h"
 #include "store/error.h"
+#include "store/paths.h"
 #include "store/statement.h"
 
 namespace store {
@@ -12,31 +14,6 @@ namespace store {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A connection of the back-up's own, closed when it goes.
-class Connection {
-public:
-    Connection(const fs::path& file, int flags, const std::string& what) {
-        const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            throw Error(what + ": " + msg + ".");
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_busy_timeout(db_, 2000);
-    }
-    ~Connection() { sqlite3_close_v2(db_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // Copies every page of `from` into `to` in one step. A lock held by a writer is
 // waited for a little (the busy time-out covers most of it), then given up.
@@ -66,7 +43,9 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 void removeQuietly(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
-    fs::remove(fs::path(file.string() + "-journal"), ec);
+    fs::path journal = file;
+    journal += "-journal";
+    fs::remove(journal, ec);
 }
 
 } // namespace
@@ -78,10 +57,10 @@ fs::path backupTarget(const fs::path& folder, const fs::path& databaseFile) {
 }
 
 void Database::checkFile(const fs::path& file) {
-    sqlite3* db = openChecked(file, false);
+    const Connection db = openChecked(file, false);
     std::string problem;
     try {
-        Statement check(db, "PRAGMA quick_check");
+        Statement check(db.get(), "PRAGMA quick_check");
         while (check.step()) {
             const std::string line = check.text(0);
             if (line != "ok" && problem.empty())
@@ -90,9 +69,8 @@ void Database::checkFile(const fs::path& file) {
     } catch (const Error& e) {
         problem = e.what();
     }
-    sqlite3_close_v2(db);
     if (!problem.empty())
-        throw Error("The database file " + inQuotes(file.string()) + " is damaged (" + problem +
+        throw Error("The database file " + inQuotes(utf8Path(file)) + " is damaged (" + problem +
                     "). It was left unchanged.");
 }
 
@@ -122,14 +100,14 @@ void Database::backUpTo(const fs::path& target) const {
 
 void Database::restoreFrom(const fs::path& backup) {
     if (sameFile(backup, path_))
-        throw Error("The file " + inQuotes(backup.string()) +
+        throw Error("The file " + inQuotes(utf8Path(backup)) +
                     " is the database file in use, not a back-up of it.");
     if (inTransaction())
         throw Error("A back-up cannot be restored while changes are open.");
     checkFile(backup);
     {
         Connection from(backup, SQLITE_OPEN_READONLY,
-                        "The back-up " + inQuotes(backup.string()) + " cannot be read");
+                        "The back-up " + inQuotes(utf8Path(backup)) + " cannot be read");
         copyPages(db_, from.get(), "The back-up could not be restored");
     }
     // Everything under the record sets changed, as after a rollback.

@@ -9,6 +9,7 @@
 #include "calc/csv.h"
 #include "calc/numbers.h"
 #include "store/database.h"
+#include "store/paths.h"
 #include "store/recordset.h"
 #include "store/runtable.h"
 #include "store/statement.h"
@@ -45,11 +46,11 @@ std::string selectFields(const std::string& table) {
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error("The file " + inQuotes(file.string()) + " could not be opened.");
+        throw Error("The file " + inQuotes(utf8Path(file)) + " could not be opened.");
     std::ostringstream s;
     s << in.rdbuf();
     if (in.bad())
-        throw Error("The file " + inQuotes(file.string()) + " could not be read.");
+        throw Error("The file " + inQuotes(utf8Path(file)) + " could not be read.");
     return std::move(s).str();
 }
 
@@ -168,14 +169,14 @@ int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file) {
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(part, ignored);
-            throw Error("The file " + inQuotes(file.string()) + " could not be written.");
+            throw Error("The file " + inQuotes(utf8Path(file)) + " could not be written.");
         }
     }
     std::error_code ec;
     std::filesystem::rename(part, file, ec);
     if (ec) {
         std::filesystem::remove(part, ec);
-        throw Error("The file " + inQuotes(file.string()) + " could not be written.");
+        throw Error("The file " + inQuotes(utf8Path(file)) + " could not be written.");
     }
     return static_cast<int>(set.recordIds().size());
 }
@@ -210,6 +211,27 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     if (!runColumn) {
         sql += "\"run\",";
         values += "?,";
+    }
+    // The fields the file leaves out get the layout's defaults from here: the table's
+    // own DEFAULT clauses are the file's text and never run.
+    std::vector<std::size_t> absent;
+    {
+        std::vector<std::string> held;
+        Statement info(db.handle(), "SELECT name FROM pragma_table_info(?1)",
+                       "Could not read a table's layout");
+        info.bind(1, std::string_view(*stored));
+        while (info.step())
+            held.push_back(info.text(0));
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            const std::string_view name = runFields()[f].name;
+            if (name == "run" || std::find(columns.begin(), columns.end(), f) != columns.end() ||
+                std::none_of(held.begin(), held.end(),
+                             [&](const std::string& h) { return equalsNoCase(h, name); }))
+                continue;
+            absent.push_back(f);
+            sql += quoteIdentifier(std::string(name)) + ',';
+            values += "?,";
+        }
     }
     sql.back() = ')';
     values.back() = ')';
@@ -294,7 +316,13 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                     bindValue(insert, param, f.type, cells[c]);
             }
             if (!runColumn)
-                insert.bind(param, static_cast<std::int64_t>(run));
+                insert.bind(param++, static_cast<std::int64_t>(run));
+            for (const std::size_t f : absent) {
+                if (const auto d = runFieldDefault(runFields()[f].name))
+                    insert.bind(param++, *d);
+                else
+                    insert.bindNull(param++);
+            }
             insert.run("Could not store the runs");
             ++result.runs;
             result.lastRun = run;

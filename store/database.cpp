@@ -2,15 +2,15 @@
 #include "store/schema.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include <sqlite3.h>
 
 #include "calc/numbers.h"
+#include "store/connection.h"
 #include "store/error.h"
+#include "store/paths.h"
 #include "store/pattern.h"
 #include "store/platform.h"
 #include "store/recordset.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string fileText(const fs::path& file) {
-    return "The database file " + inQuotes(file.string());
+    return "The database file " + inQuotes(utf8Path(file));
 }
 
 constexpr const char* kLeftUnchanged = "It was left unchanged.";
@@ -66,6 +66,12 @@ bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
                        [&](const std::string& c) { return equalsNoCase(c, name); });
 }
 
+// "<what> is not a Dravlin database: <reason>. <closing>"
+std::string notOurs(const std::string& what, const std::string& reason,
+                    const std::string& closing) {
+    return what + " is not a Dravlin database: " + reason + ". " + closing;
+}
+
 // The checks of an existing file, before anything is written to it. Throws with the
 // file's path, what is wrong and `closing` (what became of the file).
 void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
@@ -91,13 +97,13 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
         for (auto [table, fields] :
              {std::pair{kTsTuner, &tsTunerFields()}, std::pair{kPredTuner, &predTunerFields()}}) {
             if (!tableExistsExact(db, table))
-                throw Error(what + " is not a Dravlin database: it has no table " +
-                            inQuotes(table) + ". " + closing);
+                throw Error(notOurs(what, "it has no table " + inQuotes(table), closing));
             const auto cols = columnNames(db, table);
             for (const auto& f : *fields) {
                 if (!hasColumn(cols, f.name))
-                    throw Error(what + " is not a Dravlin database: its table " + inQuotes(table) +
-                                " has no field " + inQuotes(f.name) + ". " + closing);
+                    throw Error(notOurs(
+                        what, "its table " + inQuotes(table) + " has no field " + inQuotes(f.name),
+                        closing));
             }
         }
         Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
@@ -109,28 +115,15 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
     }
 }
 
-sqlite3* openHandle(const fs::path& file, int flags) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = fileText(file) +
-                          " cannot be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
-                          ".";
-        sqlite3_close_v2(db);
-        throw Error(msg);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    // Refuse schema tricks a foreign file could carry (writable schema and the like).
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    return db;
+Connection openHandle(const fs::path& file, int flags) {
+    return Connection(file, flags, fileText(file) + " cannot be opened");
 }
 
 std::string columnSql(const FieldDef& f) {
     std::string col = quoteIdentifier(std::string(f.name)) + " " + std::string(sqlType(f.type));
     const std::string q = quoteIdentifier(std::string(f.name));
-    if (f.name == "tsused")
-        col += " DEFAULT '0'";
+    if (const auto d = runFieldDefault(f.name))
+        col += " DEFAULT '" + std::string(*d) + "'"; // the file explains itself
     if (f.name == "run")
         col += " NOT NULL";
     // The checks refuse what the record set refuses; they never change a stored value.
@@ -158,16 +151,14 @@ std::string quoteIdentifier(const std::string& name) {
     return out;
 }
 
-Database::Database(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+Database::Database(Connection connection, fs::path path)
+    : connection_(std::move(connection)), db_(connection_.get()), path_(std::move(path)) {
     registerExampleFunction(db_); // query selections run on it
 }
 
-Database::~Database() {
-    // An open transaction is not committed: closing rolls it back.
-    sqlite3_close_v2(db_);
-}
+Database::~Database() = default;
 
-sqlite3* Database::openChecked(const fs::path& file, bool writable) {
+Connection Database::openChecked(const fs::path& file, bool writable) {
     const std::string what = fileText(file);
     std::error_code ec;
     const auto st = fs::status(file, ec);
@@ -182,8 +173,9 @@ sqlite3* Database::openChecked(const fs::path& file, bool writable) {
     // empty database, and a foreign file should be named as such.
     {
         std::ifstream in(file, std::ios::binary);
+        // iostreams do not say why (errno is not theirs to set): no reason is made up.
         if (!in)
-            throw Error(what + " cannot be opened: " + std::strerror(errno) + ".");
+            throw Error(what + " cannot be opened for reading. " + kLeftUnchanged);
         char header[16] = {};
         in.read(header, sizeof header);
         const auto got = in.gcount();
@@ -198,30 +190,26 @@ sqlite3* Database::openChecked(const fs::path& file, bool writable) {
 
     // The check reads only: a file that fails it is left exactly as it was.
     std::string closing = kLeftUnchanged;
-    sqlite3* check = openHandle(file, SQLITE_OPEN_READONLY);
-    sqlite3_busy_timeout(check, kBusyTimeoutMs);
+    Connection check = openHandle(file, SQLITE_OPEN_READONLY);
     const int probe =
-        sqlite3_exec(check, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        sqlite3_exec(check.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (probe == SQLITE_READONLY_ROLLBACK) {
         // A change cut short left a journal that must be rolled back before the file can
         // be read. That is SQLite's own recovery, made by a writing connection; what
         // the racer is told from here on says so.
-        sqlite3_close_v2(check);
+        check = Connection(); // closed before the writing one opens, as SQLite expects
         check = openHandle(file, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(check, kBusyTimeoutMs);
         closing = "SQLite rolled back an unfinished change recorded in its journal when "
                   "opening it; nothing else was changed.";
     } else if ((probe & 0xff) == SQLITE_BUSY || (probe & 0xff) == SQLITE_LOCKED) {
-        sqlite3_close_v2(check);
         throw BusyError(what +
                         " is in use by another program. Close that program, then start "
                         "Dravlin again. " +
                         closing);
     }
     try {
-        checkOurs(check, file, closing);
+        checkOurs(check.get(), file, closing);
     } catch (const Error& e) {
-        sqlite3_close_v2(check);
         const std::string msg = e.what();
         // SQLite's own failures (a damaged file) get the file's name in front.
         if (msg.rfind(what, 0) == 0)
@@ -230,13 +218,11 @@ sqlite3* Database::openChecked(const fs::path& file, bool writable) {
     }
     if (!writable)
         return check; // a file looked at only, such as a back-up about to be restored
-    sqlite3_close_v2(check);
+    check = Connection();
 
-    sqlite3* db = openHandle(file, SQLITE_OPEN_READWRITE);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close_v2(db);
+    Connection db = openHandle(file, SQLITE_OPEN_READWRITE);
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
         throw Error(what + " cannot be written (it is read-only). " + closing);
-    }
     return db;
 }
 
@@ -247,12 +233,10 @@ void Database::configure() {
     exec("PRAGMA synchronous = FULL");
     // Room for a whole run database of 32767 runs, so moving through it stays quick.
     exec("PRAGMA cache_size = -32768");
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 std::unique_ptr<Database> Database::open(const fs::path& file) {
-    sqlite3* db = openChecked(file);
-    std::unique_ptr<Database> d(new Database(db, file));
+    std::unique_ptr<Database> d(new Database(openChecked(file), file));
     d->configure();
     upgradeSchema(*d);
     return d;
@@ -268,15 +252,22 @@ std::unique_ptr<Database> Database::create(const fs::path& file,
     // take away.
     const fs::path temp = creationName(file);
     removeWithJournal(temp);
-    std::FILE* f = std::fopen(temp.string().c_str(), "wbx");
-    if (!f)
-        throw Error(what + " cannot be created: " + std::strerror(errno) + ".");
-    std::fclose(f);
+    // The reasons the file system tells for sure; for any other SQLite's own.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const auto folderState = fs::status(folder, ec);
+    if (!fs::exists(folderState))
+        throw Error(what + " cannot be created: the folder " + inQuotes(utf8Path(folder)) +
+                    " does not exist.");
+    if (!fs::is_directory(folderState))
+        throw Error(what + " cannot be created: " + inQuotes(utf8Path(folder)) +
+                    " is not a folder.");
 
     try {
         {
             std::unique_ptr<Database> d(
-                new Database(openHandle(temp, SQLITE_OPEN_READWRITE), temp));
+                new Database(Connection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                        what + " cannot be created"),
+                             temp));
             d->configure();
             Transaction step(*d);
             d->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
@@ -292,7 +283,7 @@ std::unique_ptr<Database> Database::create(const fs::path& file,
         fs::rename(temp, file, ec);
         if (ec)
             throw Error(what + " cannot be created: " + ec.message() + ".");
-        platform::syncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+        platform::syncFolder(folder);
     } catch (...) {
         removeWithJournal(temp);
         throw;
@@ -435,8 +426,8 @@ void Database::dropTable(const std::string& name) {
 
 std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
     std::vector<std::string> emptied;
-    try {
-        Savepoint step(*this);
+    guardWrite([&] {
+        Transaction step(*this);
         dropTable(name);
         for (auto tuner : {kTsTuner, kPredTuner}) {
             const std::string table = quoteIdentifier(std::string(tuner));
@@ -451,12 +442,8 @@ std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
             Statement(db_, "DELETE FROM " + table, what).run(what);
             emptied.emplace_back(tuner);
         }
-        step.release();
-    } catch (const Error& e) {
-        if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
     return emptied;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/connection.h"
 #include "store/runtable.h"
 
 struct sqlite3;
@@ -135,8 +136,8 @@ public:
 
 private:
     friend class RecordSet;
-    Database(sqlite3* db, std::filesystem::path path);
-    static sqlite3* openChecked(const std::filesystem::path& file, bool writable = true);
+    Database(Connection connection, std::filesystem::path path);
+    static Connection openChecked(const std::filesystem::path& file, bool writable = true);
     void configure();
     // Record sets re-read their record lists after a rollback, before the listeners.
     void notifyRollback();
@@ -146,7 +147,8 @@ private:
     void createTunerTable(std::string_view name, const std::vector<FieldDef>& fields);
     void checkNewTableName(const std::string& name) const;
 
-    sqlite3* db_ = nullptr;
+    Connection connection_;
+    sqlite3* db_ = nullptr; // connection_'s, for short
     std::filesystem::path path_;
     std::vector<std::string> openTables_;
     std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;

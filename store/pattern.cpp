@@ -25,7 +25,8 @@ void decode(std::string_view s, std::u32string& out) {
             out.push_back(b);
             ++i;
             continue;
-        } else if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
+        }
+        if ((b & 0xE0) == 0xC0 && b >= 0xC2) {
             len = 2;
             cp = b & 0x1F;
         } else if ((b & 0xF0) == 0xE0) {

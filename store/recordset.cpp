@@ -103,24 +103,22 @@ void RecordSet::open() {
     // Everything is built aside first: a failed reload leaves the set as it was.
     std::vector<std::string> names;
     std::vector<FieldType> types;
-    std::vector<std::string> defaultSql;
     {
-        Statement info(h, "SELECT name, type, dflt_value FROM pragma_table_info(?1)", what);
+        Statement info(h, "SELECT name, type FROM pragma_table_info(?1)", what);
         info.bind(1, std::string_view(*stored));
         while (info.step(what)) {
             names.push_back(info.text(0));
             types.push_back(fieldTypeOf(info.text(1)));
-            defaultSql.push_back(info.isNull(2) ? std::string() : info.text(2));
         }
     }
+    // A new record starts from the program's own layout: the file's declared defaults
+    // are its text, never evaluated (a foreign expression could fail or fill memory).
     std::vector<std::optional<std::string>> defaults(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (defaultSql[i].empty())
-            continue;
-        // A column default is a constant expression of the table's own definition.
-        Statement d(h, "SELECT " + defaultSql[i], what);
-        if (d.step(what))
-            defaults[i] = readColumn(d.get(), 0, types[i]).text;
+    if (isRunDatabase(*stored)) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (const auto d = runFieldDefault(names[i]))
+                defaults[i] = std::string(*d);
+        }
     }
     auto fieldIndex = [&](const std::string& field) -> std::size_t {
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -491,24 +489,29 @@ void RecordSet::writePending() {
     sqlite3* h = db_.handle();
     db_.guardWrite([&] {
         if (newPending_) {
+            // Every field is written, the untouched ones with the layout's defaults, so
+            // the table's own DEFAULT clauses are never run.
+            std::vector<const std::optional<std::string>*> values(fieldNames_.size());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = &defaults_[i];
+            for (const auto& [idx, text] : pending_)
+                values[static_cast<std::size_t>(idx)] = &text;
             std::string cols, marks;
-            for (std::size_t k = 0; k < pending_.size(); ++k) {
+            for (std::size_t k = 0; k < fieldNames_.size(); ++k) {
                 if (k) {
                     cols += ", ";
                     marks += ", ";
                 }
-                cols += quoteIdentifier(fieldNames_[pending_[k].first]);
+                cols += quoteIdentifier(fieldNames_[k]);
                 marks += '?';
                 marks += std::to_string(k + 1);
             }
-            const std::string sql =
-                pending_.empty() ? "INSERT INTO " + quoteIdentifier(retained_) + " DEFAULT VALUES"
-                                 : "INSERT INTO " + quoteIdentifier(retained_) + " (" + cols +
-                                       ") VALUES (" + marks + ")";
-            Statement st(h, sql, what);
-            for (std::size_t k = 0; k < pending_.size(); ++k)
-                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
-                          pending_[k].second);
+            Statement st(h,
+                         "INSERT INTO " + quoteIdentifier(retained_) + " (" + cols + ") VALUES (" +
+                             marks + ")",
+                         what);
+            for (std::size_t k = 0; k < values.size(); ++k)
+                bindValue(st, static_cast<int>(k) + 1, fieldTypes_[k], *values[k]);
             st.run(what);
             rowids_.push_back(sqlite3_last_insert_rowid(h));
             newPending_ = false;
@@ -722,8 +725,8 @@ void RecordSet::appendRows(const std::vector<std::string>& fields,
     sqlite3* h = db_.handle();
     std::vector<std::int64_t> added;
     added.reserve(rows.size());
-    try {
-        Savepoint step(db_);
+    db_.guardWrite([&] {
+        Transaction step(db_);
         Statement st(h,
                      "INSERT INTO " + quoteIdentifier(retained_) + " (" + cols + ") VALUES (" +
                          marks + ")",
@@ -734,12 +737,8 @@ void RecordSet::appendRows(const std::vector<std::string>& fields,
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
         }
-        step.release();
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
     // The end of the set stays the end: a cursor past the last record stays past it.
     const int oldSize = static_cast<int>(rowids_.size());
     rowids_.insert(rowids_.end(), added.begin(), added.end());
@@ -762,8 +761,8 @@ void RecordSet::setNumbersAt(const std::vector<std::string>& fields,
             (k ? ", " : "") + quoteIdentifier(fieldNames_[idx[k]]) + " = ?" + std::to_string(k + 1);
     const int idParam = static_cast<int>(idx.size()) + 1;
     const std::string what = "Could not store the records in " + inQuotes(retained_);
-    try {
-        Savepoint step(db_);
+    db_.guardWrite([&] {
+        Transaction step(db_);
         Statement st(db_.handle(),
                      "UPDATE " + quoteIdentifier(retained_) + " SET " + sets + " WHERE rowid = ?" +
                          std::to_string(idParam),
@@ -784,12 +783,8 @@ void RecordSet::setNumbersAt(const std::vector<std::string>& fields,
             st.bind(idParam, rowids_[p]);
             st.run(what);
         }
-        step.release();
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
     cacheValid_ = false;
 }
 
@@ -798,8 +793,8 @@ void RecordSet::deleteAll() {
     if (rowids_.empty())
         return;
     const std::string what = "Could not delete the records of " + inQuotes(retained_);
-    try {
-        Savepoint step(db_);
+    db_.guardWrite([&] {
+        Transaction step(db_);
         // By the set's own list: a record added through another set since the last
         // reload is not this set's to delete.
         Statement st(db_.handle(),
@@ -808,12 +803,8 @@ void RecordSet::deleteAll() {
             st.bind(1, id);
             st.run(what);
         }
-        step.release();
-    } catch (const Error& e) {
-        if (db_.noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
-        throw;
-    }
+        step.commit();
+    });
     rowids_.clear();
     pending_.clear();
     newPending_ = false;

@@ -45,6 +45,12 @@ const std::array<FieldDef, 38>& runFields() {
     return kRunFields;
 }
 
+std::optional<std::string_view> runFieldDefault(std::string_view field) {
+    if (upper(field) == "TSUSED")
+        return "0";
+    return std::nullopt;
+}
+
 std::string_view sqlType(FieldType type) {
     switch (type) {
     case FT::Text:

@@ -20,6 +20,11 @@ struct FieldDef {
 // The 38 fields of a run table, in table order.
 const std::array<FieldDef, 38>& runFields();
 
+// The value a new record of a run table starts with in `field` (any letter case): the
+// layout's own default, `tsused` "0"; no value for every other field. A file's
+// declared defaults are never read: they are the file's text, not ours.
+std::optional<std::string_view> runFieldDefault(std::string_view field);
+
 // The declared SQL type a field type is stored under. Each keeps the SQLite affinity
 // that gives back what was written: TEXT and LONGTEXT (text), SMALLINT (integer),
 // FLOAT and DOUBLE (real), DATE (ISO text 'YYYY-MM-DD').

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "store/database.h"
-
 namespace store {
 
 namespace {
@@ -114,24 +112,6 @@ std::optional<std::string> Statement::optText(int col) const {
     if (isNull(col))
         return std::nullopt;
     return text(col);
-}
-
-Savepoint::Savepoint(Database& db) : db_(db), alone_(!db.inTransaction()) {
-    db_.exec("SAVEPOINT store_step");
-}
-
-Savepoint::~Savepoint() {
-    if (released_)
-        return;
-    // Undo the step. Standing alone it is rolled back whole, so the file is not touched
-    // at all; inside a transaction only the step goes.
-    sqlite3_exec(db_.handle(), alone_ ? "ROLLBACK" : "ROLLBACK TO store_step; RELEASE store_step",
-                 nullptr, nullptr, nullptr);
-}
-
-void Savepoint::release() {
-    db_.exec("RELEASE store_step");
-    released_ = true;
 }
 
 } // namespace store

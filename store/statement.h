@@ -58,24 +58,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-class Database;
-
-// An atomic step of our own: nested inside the racer's open transaction it becomes
-// part of it; on its own it is a transaction. Undone unless released.
-class Savepoint {
-public:
-    explicit Savepoint(Database& db);
-    ~Savepoint();
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-    void release();
-
-private:
-    Database& db_;
-    bool alone_;
-    bool released_ = false;
-};
-
 // Message of a failed SQLite call: "<what>: <SQLite's message>".
 std::string sqliteMessage(sqlite3* db, std::string_view what);
 

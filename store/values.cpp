@@ -125,8 +125,7 @@ std::optional<std::string> canonicalText(std::string_view field, FieldType type,
         if (!v)
             refuse(field, "a number", t, " is not one.");
         // Both forms refuse what overflows the field's precision.
-        const auto s =
-            type == FieldType::Single ? calc::sevenDigitText(*v) : calc::fifteenDigitText(*v);
+        auto s = type == FieldType::Single ? calc::sevenDigitText(*v) : calc::fifteenDigitText(*v);
         if (!s)
             throw Error("The number " + inQuotes(shownText(t)) + " is too large for the field " +
                         inQuotes(field) + ".");

@@ -17,7 +17,7 @@ QString helpTopic(const QWidget* widget) {
     // window it was opened over, so F1 there explains the same thing.
     for (const QWidget* w = widget ? widget->window() : nullptr; w;
          w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-        const QString topic = w->property(kHelpTopicProperty).toString();
+        QString topic = w->property(kHelpTopicProperty).toString();
         if (!topic.isEmpty())
             return topic;
     }

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,7 @@ protected:
         // A folder name with a blank, as the racer's data folder has.
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Brenholm Racing/Dravlin")));
         path_ = dir_.filePath(QStringLiteral("Brenholm Racing/Dravlin/drvldbse.mdb"));
-        store::Database::create(path_.toStdString());
+        store::Database::create(ui::toPath(path_));
         ui::captureMessages(true);
         startup_ = std::make_unique<app::Startup>([this] { return path_; }, 20);
         QSignalSpy shown(startup_.get(), &app::Startup::sheetShown);

@@ -4,6 +4,7 @@
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace {
 TEST(CsvHelp, F1InEitherFileWindowOpensTheCsvPage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto db = store::Database::create(dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString());
+    auto db = store::Database::create(ui::toPath(dir.filePath(QStringLiteral("drvldbse.mdb"))));
     sheet::RunSheet sheet(*db);
     ASSERT_TRUE(sheet.load());
     sheet.show();

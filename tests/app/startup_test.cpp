@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/foldernames.h"
 #include "tests/print.h"
 
 namespace {
@@ -84,7 +86,7 @@ protected:
             [&] { return shownSpy_->count() > 0 || finished_->count() > 0; }, 5000));
     }
 
-    void makeGoodFile() { store::Database::create(path_.toStdString()); }
+    void makeGoodFile() { store::Database::create(ui::toPath(path_)); }
 
     QTemporaryDir dir_;
     QString path_;
@@ -134,6 +136,31 @@ TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
     run();
     EXPECT_EQ(shownSpy_->count(), 1);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+// The first start in a folder whose name is not plain ASCII: the file is made in
+// it, the message names it as the racer typed it, and the next start opens it.
+TEST_F(StartupTest, FirstStartInFoldersOfEveryName) {
+    for (const auto name : testfolders::kFolderNames) {
+        SCOPED_TRACE(std::string(name));
+        const QString folder = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+        path_ = QDir(QDir(dir_.path()).filePath(folder)).filePath(QStringLiteral("drvldbse.mdb"));
+        run();
+        ASSERT_EQ(shownSpy_->count(), 1);
+        EXPECT_TRUE(QFile::exists(path_));
+        EXPECT_EQ(ui::takeCapturedMessages(),
+                  (QList<ui::ShownMessage>{
+                      {QStringLiteral("A new database file was created at %1. It holds one "
+                                      "run database, \"Runs\".")
+                           .arg(QDir::toNativeSeparators(path_)),
+                       ui::MessageIcon::Plain}}));
+        startup_.reset();
+        run();
+        EXPECT_EQ(shownSpy_->count(), 1);
+        EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+        startup_.reset();
+    }
 }
 
 struct BadFile {
@@ -195,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "It was left unchanged."},
         BadFile{"no_run_database",
                 [](const QString& p) {
-                    store::Database::create(p.toStdString());
+                    store::Database::create(ui::toPath(p));
                     sqliteFile(p, "DROP TABLE Runs;");
                 },
                 "The database file '%1' holds no run database. It was left unchanged."}),

@@ -15,9 +15,11 @@
 
 #include "fixture.h"
 #include "sheet/backup.h"
+#include "store/paths.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 #include "watchdog.h"
 
 namespace sheettest {
@@ -34,7 +36,7 @@ const QString kRestored = QStringLiteral("Files restored successfully");
 // Statements on a file of the test's own making, outside the store.
 void execOn(const QString& path, const char* statements) {
     sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toStdString().c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &c), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(c, statements, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(c);
 }
@@ -52,7 +54,7 @@ protected:
         SheetTest::SetUp();
         stick_ = dir_.filePath(QStringLiteral("stick"));
         QDir().mkpath(stick_);
-        copy_ = (fs::path(stick_.toStdString()) / "drvldbse.mdb").string();
+        copy_ = store::utf8Path(ui::toPath(stick_) / "drvldbse.mdb");
     }
 
     void openSheet() {
@@ -359,7 +361,7 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
         {"no run database",
          [&] {
              QFile::copy(QString::fromStdString(copy_), other);
-             auto d = store::Database::open(other.toStdString());
+             auto d = store::Database::open(ui::toPath(other));
              d->exec("DROP TABLE \"Runs\"; DROP TABLE \"Second\"");
          },
          QStringLiteral("The database file")},

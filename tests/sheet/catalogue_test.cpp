@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 using namespace sheettest;
 
@@ -244,7 +245,7 @@ TEST_F(CatalogueTest, StartWithNoSoundRunDatabaseSaysSo) {
     EXPECT_EQ(ui::takeCapturedMessages(),
               (QList<ui::ShownMessage>{
                   {QStringLiteral("The database file %1 holds no run database that can be used.\n")
-                           .arg(QString::fromStdString(db_->path().string())) +
+                           .arg(ui::fromPath(db_->path())) +
                        damagedMessage("Zulu", fault) + "\n" + damagedMessage("Mike", fault) + "\n" +
                        damagedMessage(QString::fromUtf8(kOddName), fault),
                    ui::MessageIcon::Warning}}));

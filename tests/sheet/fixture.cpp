@@ -13,8 +13,10 @@
 
 #include <charconv>
 
+#include "store/paths.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
+#include "ui/paths.h"
 
 namespace sheettest {
 
@@ -116,7 +118,7 @@ std::vector<Row> query(const std::string& path, const std::string& sql) {
 
 void SheetTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QStringLiteral("drvldbse.mdb")).toStdString();
+    path_ = store::utf8Path(ui::toPath(dir_.filePath(QStringLiteral("drvldbse.mdb"))));
     ui::captureMessages(true);
 }
 

@@ -75,7 +75,7 @@ TEST_F(BackupTest, CopyHoldsTheCommittedStateNotAnOpenEdit) {
     db_->backUpTo(target_);
     EXPECT_EQ(content(target_), committed);
     EXPECT_NO_THROW(store::Database::checkFile(target_));
-    EXPECT_FALSE(fs::exists(fs::path(target_.string() + ".part")));
+    EXPECT_FALSE(fs::exists(fs::path(target_) += ".part"));
     // The edit goes on untouched and can still be saved.
     EXPECT_TRUE(db_->inTransaction());
     rs->commit();
@@ -101,7 +101,7 @@ TEST_F(BackupTest, FailedCopyLeavesTheFileAndCreatesNothing) {
     fs::create_directory(target_);
     EXPECT_THROW(db_->backUpTo(target_), store::Error);
     EXPECT_TRUE(fs::is_directory(target_));
-    EXPECT_FALSE(fs::exists(fs::path(target_.string() + ".part")));
+    EXPECT_FALSE(fs::exists(fs::path(target_) += ".part"));
     EXPECT_EQ(fileState(file_), before);
 }
 

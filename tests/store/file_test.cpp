@@ -5,7 +5,9 @@
 #include <random>
 
 #include "fixture.h"
+#include "store/csv.h"
 #include "store/error.h"
+#include "store/paths.h"
 
 namespace storetest {
 namespace {
@@ -117,7 +119,8 @@ TEST(BadFile, RefusedWithTheReasonAndLeftUnchanged) {
                 ADD_FAILURE() << c.label << ": opened";
             } catch (const store::Error& e) {
                 const std::string msg = e.what();
-                EXPECT_NE(msg.find(file.string()), std::string::npos) << c.label << ": " << msg;
+                EXPECT_NE(msg.find(store::utf8Path(file)), std::string::npos)
+                    << c.label << ": " << msg;
                 EXPECT_NE(msg.find(c.inMessage), std::string::npos) << c.label << ": " << msg;
             }
         }
@@ -161,6 +164,83 @@ TEST(GoodFile, HandMadeFileWithoutApplicationIdOpens) {
     EXPECT_EQ(db->runDatabases(), std::vector<std::string>{"Runs"});
     db.reset();
     EXPECT_TRUE(fileState(file).bytes == before.bytes) << "the file changed";
+}
+
+// A new file that cannot be made says why from what the file system tells for
+// sure, never from errno (which iostreams and fopen do not promise to set: the
+// message could read "Success").
+TEST(NewFile, RefusedWithAReasonThatHolds) {
+    TempDir dir;
+    writeBytes(dir.path() / "plain", "a file, not a folder");
+    const struct {
+        std::string label;
+        fs::path file;
+        std::string says;
+    } cases[] = {
+        {"missing folder", dir.path() / "gone" / "drvldbse.mdb",
+         "cannot be created: the folder '" + store::utf8Path(dir.path() / "gone") +
+             "' does not exist."},
+        {"file for a folder", dir.path() / "plain" / "drvldbse.mdb",
+         "cannot be created: '" + store::utf8Path(dir.path() / "plain") + "' is not a folder."},
+    };
+    for (const auto& c : cases) {
+        try {
+            store::Database::create(c.file);
+            ADD_FAILURE() << c.label << ": made";
+        } catch (const store::Error& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(c.says), std::string::npos) << c.label << ": " << msg;
+            EXPECT_EQ(msg.find("Success"), std::string::npos) << c.label << ": " << msg;
+        }
+        EXPECT_FALSE(fs::exists(c.file)) << c.label;
+    }
+}
+
+// A file's own column defaults are its text, not ours: a new record shows and stores
+// the program's run layout defaults, and nothing the file declares is evaluated (a
+// default that overflows would make every Add fail, a huge blob fill the memory).
+TEST(ForeignDefaults, NewRecordTakesTheProgramsDefaultsNotTheFiles) {
+    const std::vector<std::pair<std::string, std::string>> declared = {
+        {"overflow", "(abs(-9223372036854775807 - 1))"},
+        {"huge blob", "(zeroblob(2000000000))"},
+        {"plain text", "'from the file'"},
+    };
+    for (const auto& [label, expression] : declared) {
+        SCOPED_TRACE(label);
+        TempDir dir;
+        const auto file = dir.path() / "drvldbse.mdb";
+        std::string columns;
+        for (const auto& f : store::runFields()) {
+            if (!columns.empty())
+                columns += ", ";
+            columns.append("\"").append(f.name).append("\" ").append(store::sqlType(f.type));
+            if (f.name == "tsused" || f.name == "comments" || f.name == "lane")
+                columns.append(" DEFAULT ").append(expression);
+        }
+        execSql(
+            file,
+            kOurTables + "CREATE TABLE Runs (" + columns +
+                "); INSERT INTO Runs (run, tsused, lane, comments) VALUES (1, '0', 'L', NULL);");
+        auto db = store::Database::open(file);
+        store::RecordSet rs(*db);
+        rs.setSource("Runs");
+        rs.setReadOnly(false);
+        ASSERT_NO_THROW(rs.reload());
+        rs.addNew();
+        EXPECT_EQ(rs.value("tsused"), std::optional<std::string>("0"));
+        EXPECT_EQ(rs.value("comments"), std::nullopt);
+        EXPECT_EQ(rs.value("lane"), std::nullopt);
+        rs.setValue("run", "2");
+        ASSERT_NO_THROW(rs.update());
+        EXPECT_EQ(query(file, "SELECT tsused, comments, lane FROM Runs WHERE run = 2"),
+                  (std::vector<Row>{{"0", std::nullopt, std::nullopt}}));
+        // Runs from a CSV file without those columns take the same defaults.
+        const auto csv = dir.path() / "runs.csv";
+        writeBytes(csv, "run,quarter\n3,10.3\n");
+        ASSERT_NO_THROW(store::importRunsCsv(*db, "Runs", csv, {}));
+        EXPECT_EQ(query(file, "SELECT tsused, comments, lane FROM Runs WHERE run = 3"),
+                  (std::vector<Row>{{"0", std::nullopt, std::nullopt}}));
+    }
 }
 
 } // namespace

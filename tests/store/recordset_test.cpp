@@ -201,17 +201,19 @@ TEST_F(RecordSetTest, AddNewStartsFromTheTableDefaultsAndUpdateReturnsToThePlace
               (std::vector<Row>{{"6", "0", "10.6", std::nullopt}}));
 }
 
-TEST_F(RecordSetTest, DefaultsComeFromTheTableLayout) {
+// A table's own DEFAULT clauses are the file's text: a new record of a run database
+// takes the program's run layout defaults (`tsused` "0"), whatever the table declares.
+TEST_F(RecordSetTest, DefaultsComeFromTheRunLayoutNotTheTable) {
     execSql(file_, "CREATE TABLE Custom (run SMALLINT, lane TEXT DEFAULT 'R', tsused TEXT, "
                    "n SMALLINT DEFAULT 7)");
     auto rs = openSet("Custom");
     rs->addNew();
-    EXPECT_EQ(rs->value("lane"), "R");
-    EXPECT_EQ(rs->value("tsused"), std::nullopt);
-    EXPECT_EQ(rs->value("n"), "7");
+    EXPECT_EQ(rs->value("lane"), std::nullopt);
+    EXPECT_EQ(rs->value("tsused"), "0");
+    EXPECT_EQ(rs->value("n"), std::nullopt);
     rs->update();
     EXPECT_EQ(sql("SELECT run, lane, tsused, n FROM Custom"),
-              (std::vector<Row>{{std::nullopt, "R", std::nullopt, "7"}}));
+              (std::vector<Row>{{std::nullopt, std::nullopt, "0", std::nullopt}}));
 }
 
 TEST_F(RecordSetTest, MoveWithANewRecordPendingStoresItAndMovesFromTheOldPlace) {

@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "store/error.h"
+#include "store/paths.h"
 
 namespace storetest {
 namespace {
@@ -23,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 class OtherProgram {
 public:
     OtherProgram(const fs::path& file, const char* sql) {
-        EXPECT_EQ(sqlite3_open(file.string().c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(store::utf8Path(file).c_str(), &db_), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
     ~OtherProgram() { release(); }
@@ -97,7 +98,7 @@ TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         sqlite3* db = nullptr;
-        sqlite3_open(file.string().c_str(), &db);
+        sqlite3_open(store::utf8Path(file).c_str(), &db);
         sqlite3_exec(db,
                      "PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                      "SELECT i + 1 FROM n WHERE i < 5000) INSERT INTO notes SELECT "
@@ -114,7 +115,7 @@ TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
         FAIL() << "a foreign file was accepted";
     } catch (const store::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "The database file " + std::string("'") + file.string() +
+                  "The database file " + std::string("'") + store::utf8Path(file) +
                       "' is not a Dravlin database: it has no table 'tstuner'. SQLite rolled "
                       "back an unfinished change recorded in its journal when opening it; "
                       "nothing else was changed.");
@@ -148,7 +149,7 @@ TEST(StartCheck, FileLockedByAnotherProgramIsNamedAsSuch) {
         FAIL() << "a locked file was opened";
     } catch (const store::BusyError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "The database file '" + file.string() +
+                  "The database file '" + store::utf8Path(file) +
                       "' is in use by another program. Close that program, then start Dravlin "
                       "again. It was left unchanged.");
     }

@@ -14,6 +14,7 @@
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "ui/paths.h"
 
 namespace shot {
 
@@ -22,7 +23,7 @@ namespace shot {
 // Ratio 0.03), writable, and calls addNew()/update() itself.
 inline std::unique_ptr<store::Database>
 seasonFile(const QTemporaryDir& dir, const std::function<void(store::RecordSet&)>& fill) {
-    auto db = store::Database::create(dir.filePath(QStringLiteral("drvldbse.mdb")).toStdString(),
+    auto db = store::Database::create(ui::toPath(dir.filePath(QStringLiteral("drvldbse.mdb"))),
                                       "Super Pro 2026");
     store::RecordSet rs(*db);
     rs.setSource("Super Pro 2026");
