@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "calc/numbers.h"
+#include "sheet/airpanel.h"
 #include "sheet/runsheet.h"
 #include "ui/textwrap.h"
 
@@ -87,6 +88,7 @@ void RunSheet::afterLabelChange(const QString& name) {
 void RunSheet::showCurrent() {
     showing_ = true;
     predtshint_->clear();
+    airPanel_->clear(); // the air figures belong to the last Calculate, never to a record
     for (auto& b : bound_) {
         b.shown = session_.value(b.field.toStdString());
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());

@@ -8,6 +8,7 @@
 
 #include "calc/performance.h"
 #include "calc/weather.h"
+#include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "ui/messages.h"
@@ -118,6 +119,8 @@ void RunSheet::calculate() {
     in.k = session_.predExponent();
     const auto result = calc::calculate(in);
     if (!result.ok()) {
+        // Figures of earlier readings never stand beside results they did not give.
+        airPanel_->clear();
         // The fields keep their texts; the racer learns why nothing changed.
         ui::showMessage(
             this,
@@ -128,6 +131,7 @@ void RunSheet::calculate() {
     }
     for (const auto& w : result.writes)
         setControlText(QString::fromStdString(w.field), QString::fromStdString(w.text));
+    airPanel_->showFigures(calc::airFigures(in));
     emit calculated(controlText(QStringLiteral("predts")), controlText(QStringLiteral("tsratio")));
 }
 

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -410,6 +411,11 @@ QWidget* RunSheet::buildColumn(int column) {
             continue;
         v->addWidget(buildPanel(p), p.fills ? 1 : 0);
         filled = filled || p.fills;
+    }
+    if (column == 0) {
+        // Under the weather it is read from, level with the results it goes with.
+        airPanel_ = new AirPanel;
+        v->addWidget(airPanel_);
     }
     if (!filled)
         v->addStretch(1);

@@ -52,6 +52,7 @@ struct PrefixCondition;
 
 namespace sheet {
 
+class AirPanel;
 struct SheetControl;
 struct SheetPanel;
 
@@ -326,6 +327,7 @@ private:
     QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
     QPushButton* calculateButton_ = nullptr;
     QLabel* predtshint_ = nullptr;
+    AirPanel* airPanel_ = nullptr; // the air figures of the last Calculate, never stored
     QPushButton* startQueryButton_ = nullptr;
     QPushButton* returnButton_ = nullptr;
     QPushButton* cancelEditsButton_ = nullptr;

@@ -1,5 +1,6 @@
 // The weather and baseline fields through the real window: Enter and focus leaving a
 // field run the entry rules, and "Calculate" writes its results into the sheet.
+#include "calc/air.h"
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -292,6 +293,45 @@ TEST_F(EntrySheet, CalculatedTextsAreStoredWithTheNewRun) {
     click("updatebutt");
     EXPECT_EQ(sql("SELECT relalt, hcf, prevhcf, predet, predts, tsused FROM Runs WHERE run=3"),
               (std::vector<Row>{{"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}}));
+}
+
+// The air figures follow Calculate's readings on the sheet, and only the last Calculate:
+// a failed one or another run shown leaves the panel empty.
+TEST_F(EntrySheet, AirPanelShowsTheFiguresOfTheLastCalculateOnly) {
+    static constexpr const char* kAirLabels[] = {"airvapour",  "airdewc",  "airdewf",  "airgrains",
+                                                 "airdensity", "airratio", "aircfsae", "aircfstd"};
+    const auto figures = [this] {
+        QStringList shown;
+        for (const char* n : kAirLabels)
+            shown << w<QLabel>(n)->accessibleDescription();
+        return shown;
+    };
+    const QStringList empty(8, QString());
+    open({{"Runs", twoRuns()}});
+    trigger("edit");
+    EXPECT_EQ(figures(), empty) << "a stored run has no air figures";
+    park();
+    const char* in[] = {"1013.25abc", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
+    for (int i = 0; i < 8; ++i)
+        edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
+    click("calc");
+    QStringList expected;
+    for (const auto t : calc::airFigures("1013.25abc", "20", "50").texts())
+        expected << QString::fromStdString(std::string(t));
+    ASSERT_FALSE(expected.contains(QString()));
+    EXPECT_EQ(figures(), expected);
+    EXPECT_FALSE(text("airvapour").isEmpty()) << "the rounded figure is shown";
+
+    edit("pressmb")->setText(QString());
+    click("calc");
+    ui::takeCapturedMessages();
+    EXPECT_EQ(figures(), empty) << "a failed Calculate empties the panel";
+
+    edit("pressmb")->setText(QStringLiteral("1000"));
+    click("calc");
+    ASSERT_NE(figures(), empty);
+    click("navfirst");
+    EXPECT_EQ(figures(), empty) << "another run shown empties the panel";
 }
 
 } // namespace
