@@ -24,7 +24,9 @@ namespace sheet {
 
 namespace {
 
-const QString kDefaultChoice = QStringLiteral("<Default>");
+QString defaultChoice() {
+    return QStringLiteral("<Default>");
+}
 
 QLabel* wrappedLabel(const QString& text) {
     auto* l = new QLabel(text);
@@ -93,7 +95,7 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
     // the name must match exactly.
     selector_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     selector_->addItems(sheet_.runDatabaseEntries());
-    selector_->setEditText(kDefaultChoice);
+    selector_->setEditText(defaultChoice());
     v->addWidget(selector_);
     auto* ok = button(QStringLiteral("&OK"), "Command1");
     ok->setDefault(true);
@@ -106,7 +108,7 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
 
 void SeedChoiceDialog::choose() {
     const QString text = selector_->currentText();
-    if (text == kDefaultChoice) {
+    if (text == defaultChoice()) {
         chosen_ = SeedConstants{store::kDefaultSeedTsRatio, store::kDefaultSeedPredExponent};
         accept();
         return;

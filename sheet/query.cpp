@@ -23,7 +23,9 @@ namespace sheet {
 
 namespace {
 
-const QString kNoMatch = QStringLiteral("There are no records matching your query");
+QString noMatchText() {
+    return QStringLiteral("There are no records matching your query");
+}
 
 QString qs(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -96,7 +98,7 @@ void RunSheet::startQuery() {
     laneChosen();
     const auto conditions = queryExamples();
     if (conditions.empty()) {
-        ui::showMessage(this, kNoMatch);
+        ui::showMessage(this, noMatchText());
         return;
     }
     int found = 0;
@@ -107,7 +109,7 @@ void RunSheet::startQuery() {
     // empty again.
     showCurrent();
     if (found == 0) {
-        ui::showMessage(this, kNoMatch);
+        ui::showMessage(this, noMatchText());
         return;
     }
     navigator_->setEnabled(true);

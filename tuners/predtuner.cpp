@@ -25,9 +25,13 @@
 namespace tuners {
 
 namespace {
-const std::vector<std::string> kFitFields = {"quarter", "class",   "tsratio", "predts", "prevts",
-                                             "prevet",  "prevhcf", "hcf",     "predet"};
+// The fields the fit reads, made on first use rather than before main.
+const std::vector<std::string>& fitFields() {
+    static const std::vector<std::string> fields = {
+        "quarter", "class", "tsratio", "predts", "prevts", "prevet", "prevhcf", "hcf", "predet"};
+    return fields;
 }
+} // namespace
 
 PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     : TunerWindow(db,
@@ -122,7 +126,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
 
 void PredictionTuner::calculate() {
     std::vector<store::RecordSet::Row> rows;
-    if (!guarded([&] { rows = rs_->rows(kFitFields); }))
+    if (!guarded([&] { rows = rs_->rows(fitFields()); }))
         return;
     std::vector<PredRecord> records;
     records.reserve(rows.size());

@@ -24,8 +24,10 @@
 namespace tuners {
 
 namespace {
-const QString kIncomplete = QStringLiteral(
-    "Some of the records within the tuner have incomplete data. No calculations can be made.");
+QString incompleteText() {
+    return QStringLiteral(
+        "Some of the records within the tuner have incomplete data. No calculations can be made.");
+}
 } // namespace
 
 ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
@@ -156,7 +158,7 @@ void ThrottleStopTuner::calculate() {
     }
     if (fit.failure != FitFailure::None) {
         showCurrent();
-        ui::showMessage(this, kIncomplete, ui::MessageIcon::Warning);
+        ui::showMessage(this, incompleteText(), ui::MessageIcon::Warning);
         return;
     }
     ratiocalc_->setText(
