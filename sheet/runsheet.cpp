@@ -636,9 +636,11 @@ void RunSheet::buildToolbar() {
                                                            {"all", ExportScope::All},
                                                            {"prior", ExportScope::Prior},
                                                            {"post", ExportScope::Post}};
-    for (const auto& [name, scope] : exports)
-        connect(keys_[QString::fromLatin1(name)], &QAction::triggered, this,
+    for (const auto& entry : exports) {
+        const ExportScope scope = entry.second;
+        connect(keys_[QString::fromLatin1(entry.first)], &QAction::triggered, this,
                 [this, scope] { emit exportRequested(scope); });
+    }
     connectPrintKeys();
 }
 
