@@ -316,7 +316,8 @@ TEST_F(EntrySheet, AirPanelShowsTheFiguresOfTheLastCalculateOnly) {
         edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
     click("calc");
     QStringList expected;
-    for (const auto t : calc::airFigures("1013.25abc", "20", "50").texts())
+    const calc::AirFigures air = calc::airFigures("1013.25abc", "20", "50");
+    for (const auto t : air.texts())
         expected << QString::fromStdString(std::string(t));
     ASSERT_FALSE(expected.contains(QString()));
     EXPECT_EQ(figures(), expected);
