@@ -15,13 +15,12 @@
 namespace sheet {
 
 void RunSheet::recordChoice(int which) {
-    const QString own = QStringLiteral("opt%1").arg(which + 1);
+    const auto flag = [](int i) { return kOptionFlags[static_cast<std::size_t>(i)]; };
     if (baselineOptions_[which]->isChecked()) {
         for (int i = 0; i < 3; ++i)
-            setControlText(QStringLiteral("opt%1").arg(i + 1),
-                           i == which ? QStringLiteral("1") : QStringLiteral("0"));
+            setControlText(flag(i), i == which ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
-        setControlText(own, QStringLiteral("0"));
+        setControlText(flag(which), QStringLiteral("0"));
     }
 }
 
@@ -85,9 +84,9 @@ void RunSheet::runNumberLookup(bool fromEnter) {
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
-                setControlText(hiddenLabelOf("option1"), QStringLiteral("0"));
-                setControlText(hiddenLabelOf("option2"), QStringLiteral("1"));
-                setControlText(hiddenLabelOf("option3"), QStringLiteral("0"));
+                setControlText(kOptionFlags[0], QStringLiteral("0"));
+                setControlText(kOptionFlags[1], QStringLiteral("1"));
+                setControlText(kOptionFlags[2], QStringLiteral("0"));
             }
             setControlText(controlOf("oldrun"), t);
             found = true;

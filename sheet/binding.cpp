@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "calc/numbers.h"
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
@@ -90,8 +92,7 @@ void RunSheet::setControlText(std::string_view name, const QString& text) {
 
 void RunSheet::afterLabelChange(const QString& name) {
     const std::string n = name.toStdString();
-    if (n == hiddenLabelOf("option1") || n == hiddenLabelOf("option2") ||
-        n == hiddenLabelOf("option3")) {
+    if (std::find(kOptionFlags.begin(), kOptionFlags.end(), n) != kOptionFlags.end()) {
         optionsFollowFlags();
     } else if (n == hiddenLabelOf("lane")) {
         // The lane list follows the hidden label whenever its caption changes.
@@ -133,10 +134,8 @@ void RunSheet::flushControls() {
 }
 
 void RunSheet::optionsFollowFlags() {
-    constexpr std::string_view flags[] = {hiddenLabelOf("option1"), hiddenLabelOf("option2"),
-                                          hiddenLabelOf("option3")};
     for (int i = 0; i < 3; ++i) {
-        const QString flag = controlText(flags[i]);
+        const QString flag = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
         const bool on = calc::readLenient(flag.toStdString()) == 1.0;
         // Clearing a button of an exclusive group needs the group let go for a moment.
         baselineOptions_[i]->setAutoExclusive(false);

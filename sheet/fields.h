@@ -1,10 +1,11 @@
 // The run sheet's bound controls in one table: which field each shows, the caption
-// beside it, the panel it sits in, the query box lying over it in QUERY, whether the
-// weather entry rules apply, the widest texts it must show, where it comes in a query
-// and whether a tuner import takes it. The panels, the tab order, the widths, the
-// bindings, the query examples, the tuners' view of the run shown, the printed page and
-// the CSV columns all read it, so a control is written down once: renaming one is a
-// change of its row here (and of the tests that name it).
+// beside it, the panel it sits in, the query box lying over it in QUERY, the weather
+// calculator's key where the entry rules apply, the widest texts it must show, where it
+// comes in a query and whether a tuner import takes it. The panels, the tab order, the
+// widths, the bindings, the query examples, the tuners' view of the run shown, the
+// printed page and the CSV columns all read it, and code names a control by the field it
+// shows (controlOf and its kin below), so a control is written down once: renaming one is
+// a change of its row here (and of the tests that name it).
 #pragma once
 
 #include <array>
@@ -245,6 +246,10 @@ consteval std::string_view queryBoxOf(std::string_view field) {
         throw "no query box lies over this field";
     return c->queryBox;
 }
+
+// The hidden labels carrying the three baseline options' flags, in the options' order.
+inline constexpr std::array<std::string_view, 3> kOptionFlags = {
+    hiddenLabelOf("option1"), hiddenLabelOf("option2"), hiddenLabelOf("option3")};
 
 // How many controls give a query example.
 constexpr int queryExampleCount() {

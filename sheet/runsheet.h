@@ -249,8 +249,6 @@ private:
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
-    // The control showing a run field (fields.h), so code names the field, not the box.
-    QWidget* fieldControl(std::string_view field) const;
     void installKeyboardFlow();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
