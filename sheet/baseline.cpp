@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "calc/numbers.h"
+#include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "store/error.h"
 #include "ui/messages.h"
@@ -14,13 +15,12 @@
 namespace sheet {
 
 void RunSheet::recordChoice(int which) {
-    const QString own = QStringLiteral("opt%1").arg(which + 1);
+    const auto flag = [](int i) { return kOptionFlags[static_cast<std::size_t>(i)]; };
     if (baselineOptions_[which]->isChecked()) {
         for (int i = 0; i < 3; ++i)
-            setControlText(QStringLiteral("opt%1").arg(i + 1),
-                           i == which ? QStringLiteral("1") : QStringLiteral("0"));
+            setControlText(flag(i), i == which ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
-        setControlText(own, QStringLiteral("0"));
+        setControlText(flag(which), QStringLiteral("0"));
     }
 }
 
@@ -29,22 +29,22 @@ void RunSheet::optionDoubleClicked(int which) {
     switch (which) {
     case 0:
         previousRunBaseline();
-        setControlText(QStringLiteral("oldrun"), QString());
+        setControlText(controlOf("oldrun"), QString());
         break;
     case 1:
-        controls_.value(QStringLiteral("oldrun"))->setFocus(Qt::OtherFocusReason);
+        control(controlOf("oldrun"))->setFocus(Qt::OtherFocusReason);
         break;
     default:
         if (baselineOptions_[2]->isChecked())
-            controls_.value(QStringLiteral("prevhcf"))->setFocus(Qt::OtherFocusReason);
+            control(controlOf("prevhcf"))->setFocus(Qt::OtherFocusReason);
         break;
     }
 }
 
 void RunSheet::writeBaseline(const Session::Baseline& baseline) {
-    setControlText(QStringLiteral("prevhcf"), baseline.hcf);
-    setControlText(QStringLiteral("prevet"), baseline.quarter);
-    setControlText(QStringLiteral("prevts"), baseline.tsused);
+    setControlText(controlOf("prevhcf"), baseline.hcf);
+    setControlText(controlOf("prevet"), baseline.quarter);
+    setControlText(controlOf("prevts"), baseline.tsused);
 }
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
@@ -65,9 +65,10 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
         return;
     inLookup_ = true;
-    auto* oldrun = static_cast<QLineEdit*>(controls_.value(QStringLiteral("oldrun")));
+    auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
     const QString t = oldrun->text();
-    const auto c = calc::roundToInt16(calc::readLenient(controlText("run").toStdString()));
+    const auto c =
+        calc::roundToInt16(calc::readLenient(controlText(controlOf("run")).toStdString()));
 
     // The whole text must be a run number; anything else matches no run.
     std::optional<int> wanted;
@@ -83,11 +84,11 @@ void RunSheet::runNumberLookup(bool fromEnter) {
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
-                setControlText(QStringLiteral("opt1"), QStringLiteral("0"));
-                setControlText(QStringLiteral("opt2"), QStringLiteral("1"));
-                setControlText(QStringLiteral("opt3"), QStringLiteral("0"));
+                setControlText(kOptionFlags[0], QStringLiteral("0"));
+                setControlText(kOptionFlags[1], QStringLiteral("1"));
+                setControlText(kOptionFlags[2], QStringLiteral("0"));
             }
-            setControlText(QStringLiteral("oldrun"), t);
+            setControlText(controlOf("oldrun"), t);
             found = true;
         }
     } catch (const store::Error&) {
@@ -100,7 +101,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
         } catch (const store::Error&) {
         }
         oldrun->setFocus(Qt::OtherFocusReason);
-        setControlText(QStringLiteral("oldrun"), QString());
+        setControlText(controlOf("oldrun"), QString());
         ui::showMessage(this, QStringLiteral("You must enter a valid run number."),
                         ui::MessageIcon::Warning);
     }

@@ -7,8 +7,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "calc/numbers.h"
 #include "sheet/airpanel.h"
+#include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "ui/textwrap.h"
 
@@ -75,13 +78,25 @@ void RunSheet::setControlText(const QString& name, const QString& text) {
     afterLabelChange(name);
 }
 
+QWidget* RunSheet::control(std::string_view name) const {
+    return controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
+QString RunSheet::controlText(std::string_view name) const {
+    return controlText(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
+void RunSheet::setControlText(std::string_view name, const QString& text) {
+    setControlText(QString::fromLatin1(name.data(), qsizetype(name.size())), text);
+}
+
 void RunSheet::afterLabelChange(const QString& name) {
-    if (name == QLatin1String("opt1") || name == QLatin1String("opt2") ||
-        name == QLatin1String("opt3")) {
+    const std::string n = name.toStdString();
+    if (std::find(kOptionFlags.begin(), kOptionFlags.end(), n) != kOptionFlags.end()) {
         optionsFollowFlags();
-    } else if (name == QLatin1String("lane")) {
+    } else if (n == hiddenLabelOf("lane")) {
         // The lane list follows the hidden label whenever its caption changes.
-        laneBox_->setEditText(controlText(QStringLiteral("lane")));
+        laneBox_->setEditText(controlText(hiddenLabelOf("lane")));
     }
 }
 
@@ -95,7 +110,7 @@ void RunSheet::showCurrent() {
         b.displayed = widgetValue(b.widget);
     }
     optionsFollowFlags();
-    laneBox_->setEditText(controlText(QStringLiteral("lane")));
+    laneBox_->setEditText(controlText(hiddenLabelOf("lane")));
     if (session_.mode() == Mode::Query)
         showQueryBoxes();
     showing_ = false;
@@ -120,7 +135,7 @@ void RunSheet::flushControls() {
 
 void RunSheet::optionsFollowFlags() {
     for (int i = 0; i < 3; ++i) {
-        const QString flag = controlText(QStringLiteral("opt%1").arg(i + 1));
+        const QString flag = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
         const bool on = calc::readLenient(flag.toStdString()) == 1.0;
         // Clearing a button of an exclusive group needs the group let go for a moment.
         baselineOptions_[i]->setAutoExclusive(false);

@@ -36,10 +36,9 @@ bool racerLeft(const QEvent* e) {
 
 void RunSheet::installEntryRules() {
     for (const auto& c : kSheetControls)
-        if (c.entryRule)
-            controls_.value(QString::fromLatin1(c.control.data(), qsizetype(c.control.size())))
-                ->installEventFilter(this);
-    controls_.value(QStringLiteral("oldrun"))->installEventFilter(this);
+        if (!c.calcKey.empty())
+            control(c.control)->installEventFilter(this);
+    control(controlOf("oldrun"))->installEventFilter(this);
     laneBox_->installEventFilter(this);
     laneBox_->lineEdit()->installEventFilter(this);
     for (auto* option : baselineOptions_)
@@ -49,15 +48,16 @@ void RunSheet::installEntryRules() {
 bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
     if (swallowDoubleClick(watched, event))
         return true;
-    const QString name = watched->objectName();
-    if (calc::isWeatherField(name.toStdString())) {
+    const std::string name = watched->objectName().toStdString();
+    if (const SheetControl* c = sheetControl(name);
+        c && c->control == name && calc::isWeatherField(c->calcKey)) {
         if (isEnterKey(event))
-            return enterPressed(name);
+            return enterPressed(c->calcKey);
         if (racerLeft(event))
-            focusLeft(name);
+            focusLeft(c->calcKey);
         return false;
     }
-    if (name == QLatin1String("oldrun")) {
+    if (name == controlOf("oldrun")) {
         if (isEnterKey(event)) {
             runNumberLookup(true);
             return false; // the key goes on to the box
@@ -81,41 +81,44 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-namespace {
-calc::WeatherTexts readWeather(const std::function<QString(const QString&)>& text) {
+// The weather calculator names the entry-rule fields in its own words (the calcKey
+// column): the texts go to it under those and its writes come back to the controls
+// through the same column.
+calc::WeatherTexts RunSheet::readWeather() const {
     calc::WeatherTexts t;
     for (const auto& c : kSheetControls)
-        if (c.entryRule)
-            *t.field(c.control) =
-                text(QString::fromLatin1(c.control.data(), qsizetype(c.control.size())))
-                    .toStdString();
+        if (!c.calcKey.empty())
+            *t.field(c.calcKey) = controlText(c.control).toStdString();
     return t;
 }
-} // namespace
 
-bool RunSheet::enterPressed(const QString& name) {
-    auto t = readWeather([this](const QString& n) { return controlText(n); });
-    for (const auto& changed : calc::onEnter(name.toStdString(), t))
-        setControlText(QString::fromStdString(changed), QString::fromStdString(*t.field(changed)));
+void RunSheet::writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t) {
+    for (const auto& key : changed)
+        if (const SheetControl* c = controlForCalcKey(key))
+            setControlText(c->control, QString::fromStdString(*t.field(key)));
+}
+
+bool RunSheet::enterPressed(std::string_view key) {
+    auto t = readWeather();
+    writeWeather(calc::onEnter(key, t), t);
     return true; // Enter is consumed in every one of these fields
 }
 
-void RunSheet::focusLeft(const QString& name) {
-    auto t = readWeather([this](const QString& n) { return controlText(n); });
-    for (const auto& changed : calc::onLeave(name.toStdString(), t))
-        setControlText(QString::fromStdString(changed), QString::fromStdString(*t.field(changed)));
+void RunSheet::focusLeft(std::string_view key) {
+    auto t = readWeather();
+    writeWeather(calc::onLeave(key, t), t);
 }
 
 void RunSheet::calculate() {
     calc::CalcInputs in;
-    in.pressmb = controlText(QStringLiteral("pressmb")).toStdString();
-    in.tempc = controlText(QStringLiteral("tempc")).toStdString();
-    in.humid = controlText(QStringLiteral("humid")).toStdString();
-    in.prevhcf = controlText(QStringLiteral("prevhcf")).toStdString();
-    in.prevet = controlText(QStringLiteral("prevet")).toStdString();
-    in.prevts = controlText(QStringLiteral("prevts")).toStdString();
-    in.classIndex = controlText(QStringLiteral("class")).toStdString();
-    in.tsratio = controlText(QStringLiteral("tsratio")).toStdString();
+    in.pressmb = controlText(controlOf("pressuremb")).toStdString();
+    in.tempc = controlText(controlOf("tempc")).toStdString();
+    in.humid = controlText(controlOf("humidity")).toStdString();
+    in.prevhcf = controlText(controlOf("prevhcf")).toStdString();
+    in.prevet = controlText(controlOf("prevet")).toStdString();
+    in.prevts = controlText(controlOf("prevts")).toStdString();
+    in.classIndex = controlText(controlOf("class")).toStdString();
+    in.tsratio = controlText(controlOf("tsratio")).toStdString();
     in.k = session_.predExponent();
     const auto result = calc::calculate(in);
     if (!result.ok()) {
@@ -129,10 +132,12 @@ void RunSheet::calculate() {
             ui::MessageIcon::Warning);
         return;
     }
+    // The results are written by run table field.
     for (const auto& w : result.writes)
-        setControlText(QString::fromStdString(w.field), QString::fromStdString(w.text));
+        if (const SheetControl* c = controlForField(w.field))
+            setControlText(c->control, QString::fromStdString(w.text));
     airPanel_->showFigures(calc::airFigures(in));
-    emit calculated(controlText(QStringLiteral("predts")), controlText(QStringLiteral("tsratio")));
+    emit calculated(controlText(controlOf("predts")), controlText(controlOf("tsratio")));
 }
 
 } // namespace sheet

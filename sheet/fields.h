@@ -1,10 +1,11 @@
 // The run sheet's bound controls in one table: which field each shows, the caption
-// beside it, the panel it sits in, the query box lying over it in QUERY, whether the
-// weather entry rules apply, the widest texts it must show, where it comes in a query
-// and whether a tuner import takes it. The panels, the tab order, the widths, the
-// bindings, the query examples, the tuners' view of the run shown, the printed page and
-// the CSV columns all read it, so a control is written down once: renaming one is a
-// change of its row here (and of the tests that name it).
+// beside it, the panel it sits in, the query box lying over it in QUERY, the weather
+// calculator's key where the entry rules apply, the widest texts it must show, where it
+// comes in a query and whether a tuner import takes it. The panels, the tab order, the
+// widths, the bindings, the query examples, the tuners' view of the run shown, the
+// printed page and the CSV columns all read it, and code names a control by the field it
+// shows (controlOf and its kin below), so a control is written down once: renaming one is
+// a change of its row here (and of the tests that name it).
 #pragma once
 
 #include <array>
@@ -51,7 +52,9 @@ struct SheetControl {
     std::string_view caption;  // caption beside it (empty for hidden labels)
     std::string_view queryBox; // query box over it in QUERY, empty when none
     ControlKind kind;
-    bool entryRule; // Enter converts and leaving keeps it in range (weather and baseline)
+    // The weather calculator's own name for it where the entry rules apply (Enter
+    // converts, leaving keeps it in range: weather and baseline); empty when they do not.
+    std::string_view calcKey;
     Panel panel;
     Look look;
     int minWidth; // its box's least width in pixels before the widest texts; 0: the panel's
@@ -74,65 +77,65 @@ using L = Look;
 // order the Tab key follows (a panel puts its own buttons in between).
 inline constexpr std::array<SheetControl, 34> kControls = {{
     // clang-format off
-    {"pressmb", "pressuremb", "mbar", "pressmbquery", K::Edit, true, P::Pressure, L::Plain, 0,
+    {"pressmb", "pressuremb", "mbar", "pressmbquery", K::Edit, "pressmb", P::Pressure, L::Plain, 0,
      {"1199.84784425134", "799.898562834225"}, 1, true},
-    {"presshg", "pressurehg", "\" Hg", "presshgquery", K::Edit, true, P::Pressure, L::Plain, 0,
+    {"presshg", "pressurehg", "\" Hg", "presshgquery", K::Edit, "presshg", P::Pressure, L::Plain, 0,
      {"23.6229953121145", "35.4299999999999"}, 2, true},
-    {"tempc", "tempc", "Deg C", "tempcquery", K::Edit, true, P::Temperature, L::Plain, 0,
+    {"tempc", "tempc", "Deg C", "tempcquery", K::Edit, "tempc", P::Temperature, L::Plain, 0,
      {"-9.4444", "59.9999"}, 3, true},
-    {"tempf", "tempf", "Deg F", "tempfquery", K::Edit, true, P::Temperature, L::Plain, 0,
+    {"tempf", "tempf", "Deg F", "tempfquery", K::Edit, "tempf", P::Temperature, L::Plain, 0,
      {"139.9982", "14.0018"}, 4, true},
-    {"humid", "humidity", "% Rh", "", K::Edit, true, P::Humidity, L::Plain, 0,
+    {"humid", "humidity", "% Rh", "", K::Edit, "humid", P::Humidity, L::Plain, 0,
      {"-100", "100"}, 5, true},
-    {"wetbulb", "wetbulbc", "Wet Bulb (C)", "", K::Edit, true, P::Humidity, L::Plain, 0,
+    {"wetbulb", "wetbulbc", "Wet Bulb (C)", "", K::Edit, "wetbulb", P::Humidity, L::Plain, 0,
      {"-9.44444444444444", "59.9999999999999"}, 6, true},
-    {"wetbulbf", "wetbulbf", "Wet Bulb (F)", "", K::Edit, true, P::Humidity, L::Plain, 0,
+    {"wetbulbf", "wetbulbf", "Wet Bulb (F)", "", K::Edit, "wetbulbf", P::Humidity, L::Plain, 0,
      {"-9.44444444444444", "139.999999999999"}, 7, true},
-    {"oldrun", "oldrun", "Use Run No.", "", K::Edit, false, P::Baseline, L::BesideOption, 60,
+    {"oldrun", "oldrun", "Use Run No.", "", K::Edit, "", P::Baseline, L::BesideOption, 60,
      {"32767", "-32768"}, 11, false},
-    {"prevhcf", "prevhcf", "Baseline HCF", "prevhcfquery", K::Edit, true, P::Baseline, L::Plain, 0,
-     {"0.7805405", "2.11449"}, 8, true},
-    {"prevet", "prevet", "Baseline ET", "", K::Edit, true, P::Baseline, L::Plain, 0,
+    {"prevhcf", "prevhcf", "Baseline HCF", "prevhcfquery", K::Edit, "prevhcf", P::Baseline,
+     L::Plain, 0, {"0.7805405", "2.11449"}, 8, true},
+    {"prevet", "prevet", "Baseline ET", "", K::Edit, "prevet", P::Baseline, L::Plain, 0,
      {"10.5415", "-4.8468"}, 9, true},
-    {"prevts", "prevts", "Baseline TS setting", "", K::Edit, true, P::Baseline, L::Plain, 0,
+    {"prevts", "prevts", "Baseline TS setting", "", K::Edit, "prevts", P::Baseline, L::Plain, 0,
      {"10.5415", "-4.8468"}, 10, true},
-    {"class", "class", "Class Index", "", K::Edit, true, P::Class, L::Plain, 0,
+    {"class", "class", "Class Index", "", K::Edit, "class", P::Class, L::Plain, 0,
      {"100.0000", "10.5415"}, 12, true},
-    {"tsratio", "tsratio", "TS Ratio (secs/0.01 ET)", "", K::Edit, true, P::Class, L::Plain, 0,
-     {"0.0333333", "-0.0333333"}, 13, true},
-    {"relalt", "relalt", "Relative Altitude (feet)", "relaltquery", K::Result, false, P::Results,
+    {"tsratio", "tsratio", "TS Ratio (secs/0.01 ET)", "", K::Edit, "tsratio", P::Class,
+     L::Plain, 0, {"0.0333333", "-0.0333333"}, 13, true},
+    {"relalt", "relalt", "Relative Altitude (feet)", "relaltquery", K::Result, "", P::Results,
      L::Plain, 0, {"-32768", "32767"}, 25, false},
-    {"hcf", "hcf", "Horsepower Correction Factor", "hcfquery", K::Result, false, P::Results,
+    {"hcf", "hcf", "Horsepower Correction Factor", "hcfquery", K::Result, "", P::Results,
      L::Plain, 0, {"0.7805405", "2.11449"}, 26, true},
-    {"predet", "predet", "Predicted ET", "predetquery", K::Result, false, P::Results,
+    {"predet", "predet", "Predicted ET", "predetquery", K::Result, "", P::Results,
      L::PredictedEt, 0, {"-4.8468", "10.5415", "100.0000"}, 27, true},
-    {"predts", "predts", "Predicted TS setting", "predtsquery", K::Result, false, P::Results,
+    {"predts", "predts", "Predicted TS setting", "predtsquery", K::Result, "", P::Results,
      L::PredictedTs, 0, {"-4.8468", "10.5415", "100.0000"}, 28, true},
-    {"tsused", "tsused", "TS setting Used", "", K::Edit, false, P::Results, L::Plain, 0,
+    {"tsused", "tsused", "TS setting Used", "", K::Edit, "", P::Results, L::Plain, 0,
      {"-4.8468", "10.5415"}, 30, true},
-    {"run", "run", "Run #", "runquery", K::Result, false, P::Run, L::RunNumber, 0,
+    {"run", "run", "Run #", "runquery", K::Result, "", P::Run, L::RunNumber, 0,
      {"32767", "-32768"}, 29, true},
-    {"datepick", "racedate", "Date", "", K::Date, false, P::Run, L::Plain, 0, {}, 24, true},
-    {"combo1", "lane", "Lane", "", K::Lane, false, P::Run, L::Plain, 0, {}, 14, false},
-    {"reaction", "reaction", "Reaction", "", K::Edit, false, P::Run, L::Plain, 0,
+    {"datepick", "racedate", "Date", "", K::Date, "", P::Run, L::Plain, 0, {}, 24, true},
+    {"combo1", "lane", "Lane", "", K::Lane, "", P::Run, L::Plain, 0, {}, 14, false},
+    {"reaction", "reaction", "Reaction", "", K::Edit, "", P::Run, L::Plain, 0,
      {"0.5123", "-0.0345"}, 15, false},
-    {"sixty", "sixty", "60'", "", K::Edit, false, P::Run, L::Plain, 0, {"1.3987"}, 16, false},
-    {"threethirty", "threethirty", "330'", "", K::Edit, false, P::Run, L::Plain, 0, {"3.8765"}, 17,
+    {"sixty", "sixty", "60'", "", K::Edit, "", P::Run, L::Plain, 0, {"1.3987"}, 16, false},
+    {"threethirty", "threethirty", "330'", "", K::Edit, "", P::Run, L::Plain, 0, {"3.8765"}, 17,
      false},
-    {"sixsixty", "sixsixty", "660'", "", K::Edit, false, P::Run, L::Plain, 0, {"6.0543"}, 18, false},
-    {"sixsixtymph", "sixsixtymph", "660' MPH", "", K::Edit, false, P::Run, L::Plain, 0,
+    {"sixsixty", "sixsixty", "660'", "", K::Edit, "", P::Run, L::Plain, 0, {"6.0543"}, 18, false},
+    {"sixsixtymph", "sixsixtymph", "660' MPH", "", K::Edit, "", P::Run, L::Plain, 0,
      {"112.6543"}, 19, false},
-    {"thousand", "thousand", "1000'", "", K::Edit, false, P::Run, L::Plain, 0, {"8.2109"}, 20,
+    {"thousand", "thousand", "1000'", "", K::Edit, "", P::Run, L::Plain, 0, {"8.2109"}, 20,
      false},
-    {"quarter", "quarter", "1/4 ET", "", K::Edit, false, P::Run, L::Slip, 0, {"10.5415"}, 21, true},
-    {"quartermph", "quartermph", "1/4 MPH", "", K::Edit, false, P::Run, L::Slip, 0, {"131.5432"},
+    {"quarter", "quarter", "1/4 ET", "", K::Edit, "", P::Run, L::Slip, 0, {"10.5415"}, 21, true},
+    {"quartermph", "quartermph", "1/4 MPH", "", K::Edit, "", P::Run, L::Slip, 0, {"131.5432"},
      22, false},
-    {"comments", "comments", "Comments", "", K::Memo, false, P::Comments, L::Plain, 0, {}, 23,
+    {"comments", "comments", "Comments", "", K::Memo, "", P::Comments, L::Plain, 0, {}, 23,
      false},
-    {"lane", "lane", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
-    {"opt1", "option1", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
-    {"opt2", "option2", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
-    {"opt3", "option3", "", "", K::HiddenLabel, false, P::None, L::Plain, 0, {}, 0, false},
+    {"lane", "lane", "", "", K::HiddenLabel, "", P::None, L::Plain, 0, {}, 0, false},
+    {"opt1", "option1", "", "", K::HiddenLabel, "", P::None, L::Plain, 0, {}, 0, false},
+    {"opt2", "option2", "", "", K::HiddenLabel, "", P::None, L::Plain, 0, {}, 0, false},
+    {"opt3", "option3", "", "", K::HiddenLabel, "", P::None, L::Plain, 0, {}, 0, false},
     // clang-format on
 }};
 } // namespace table
@@ -197,6 +200,56 @@ constexpr const SheetControl* controlForField(std::string_view field) {
             return &c;
     return nullptr;
 }
+
+// The control of one kind showing a run table field (`lane` is both the hidden label
+// carrying the lane and the combo box it is picked in); nullptr when there is none.
+constexpr const SheetControl* controlForField(std::string_view field, ControlKind kind) {
+    for (const auto& c : kSheetControls)
+        if (c.field == field && c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+// The control the weather calculator knows by `key` (its own names, kept apart from
+// the objectNames); nullptr for a key no entry-rule control has.
+constexpr const SheetControl* controlForCalcKey(std::string_view key) {
+    if (key.empty())
+        return nullptr;
+    for (const auto& c : kSheetControls)
+        if (c.calcKey == key)
+            return &c;
+    return nullptr;
+}
+
+// Code names a control by the field it shows, which the run table fixes, and never by
+// its objectName: these give the objectName, and a field no control shows stops the
+// build rather than finding nothing at run time.
+consteval std::string_view controlOf(std::string_view field) {
+    const SheetControl* c = controlForField(field);
+    if (!c)
+        throw "no control shows this field";
+    return c->control;
+}
+
+// The hidden label carrying a field (`lane`, `option1`..`option3`).
+consteval std::string_view hiddenLabelOf(std::string_view field) {
+    const SheetControl* c = controlForField(field, ControlKind::HiddenLabel);
+    if (!c)
+        throw "no hidden label carries this field";
+    return c->control;
+}
+
+// The query box lying over the control showing a field in QUERY.
+consteval std::string_view queryBoxOf(std::string_view field) {
+    const SheetControl* c = controlForField(field);
+    if (!c || c->queryBox.empty())
+        throw "no query box lies over this field";
+    return c->queryBox;
+}
+
+// The hidden labels carrying the three baseline options' flags, in the options' order.
+inline constexpr std::array<std::string_view, 3> kOptionFlags = {
+    hiddenLabelOf("option1"), hiddenLabelOf("option2"), hiddenLabelOf("option3")};
 
 // How many controls give a query example.
 constexpr int queryExampleCount() {

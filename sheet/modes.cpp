@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "sheet/fields.h"
 #include "sheet/modetable.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
@@ -113,7 +114,7 @@ void RunSheet::viewKey() {
         session_.reopenAt(session_.place());
         showCurrent();
     });
-    controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
+    control(controlOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
 void RunSheet::editKey() {

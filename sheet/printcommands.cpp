@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "sheet/fields.h"
 #include "sheet/printing.h"
 #include "sheet/runsheet.h"
 #include "ui/choosers.h"
@@ -74,38 +75,37 @@ void RunSheet::connectPrintKeys() {
 
 printing::PageTexts RunSheet::pageTexts() const {
     printing::PageTexts t;
-    auto text = [this](const char* name) { return controlText(QString::fromLatin1(name)); };
     t.dbname = currentRunDatabase();
-    t.run = text("run");
-    t.lane = text("lane");
-    t.pressmb = text("pressmb");
-    t.presshg = text("presshg");
-    t.tempc = text("tempc");
-    t.tempf = text("tempf");
-    t.humid = text("humid");
-    t.prevhcf = text("prevhcf");
-    t.prevet = text("prevet");
-    t.prevts = text("prevts");
-    t.oldrun = text("oldrun");
+    t.run = controlText(controlOf("run"));
+    t.lane = controlText(hiddenLabelOf("lane"));
+    t.pressmb = controlText(controlOf("pressuremb"));
+    t.presshg = controlText(controlOf("pressurehg"));
+    t.tempc = controlText(controlOf("tempc"));
+    t.tempf = controlText(controlOf("tempf"));
+    t.humid = controlText(controlOf("humidity"));
+    t.prevhcf = controlText(controlOf("prevhcf"));
+    t.prevet = controlText(controlOf("prevet"));
+    t.prevts = controlText(controlOf("prevts"));
+    t.oldrun = controlText(controlOf("oldrun"));
     t.option1 = baselineOptions_[0]->isChecked();
     t.option2 = baselineOptions_[1]->isChecked();
     t.option3 = baselineOptions_[2]->isChecked();
-    t.classIndex = text("class");
-    t.tsratio = text("tsratio");
-    t.relalt = text("relalt");
-    t.hcf = text("hcf");
-    t.predet = text("predet");
-    t.predts = text("predts");
-    t.tsused = text("tsused");
-    t.reaction = text("reaction");
-    t.sixty = text("sixty");
-    t.threethirty = text("threethirty");
-    t.sixsixty = text("sixsixty");
-    t.sixsixtymph = text("sixsixtymph");
-    t.thousand = text("thousand");
-    t.quarter = text("quarter");
-    t.quartermph = text("quartermph");
-    t.comments = text("comments");
+    t.classIndex = controlText(controlOf("class"));
+    t.tsratio = controlText(controlOf("tsratio"));
+    t.relalt = controlText(controlOf("relalt"));
+    t.hcf = controlText(controlOf("hcf"));
+    t.predet = controlText(controlOf("predet"));
+    t.predts = controlText(controlOf("predts"));
+    t.tsused = controlText(controlOf("tsused"));
+    t.reaction = controlText(controlOf("reaction"));
+    t.sixty = controlText(controlOf("sixty"));
+    t.threethirty = controlText(controlOf("threethirty"));
+    t.sixsixty = controlText(controlOf("sixsixty"));
+    t.sixsixtymph = controlText(controlOf("sixsixtymph"));
+    t.thousand = controlText(controlOf("thousand"));
+    t.quarter = controlText(controlOf("quarter"));
+    t.quartermph = controlText(controlOf("quartermph"));
+    t.comments = controlText(controlOf("comments"));
     t.printed = clock_.today();
     return t;
 }
@@ -124,7 +124,7 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
         return;
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const QString suggested =
-        folder.filePath(printing::pdfFileName(currentRunDatabase(), controlText("run")));
+        folder.filePath(printing::pdfFileName(currentRunDatabase(), controlText(controlOf("run"))));
     QString path =
         ui::chooseSaveFile(this, QStringLiteral("Save as PDF"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("printing"));

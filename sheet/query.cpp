@@ -60,7 +60,7 @@ void RunSheet::queryKey() {
     // The date takes part only once the racer ticks the box.
     dateTick_->setChecked(false);
     datePicker_->setDate(datePicker_->minimumDate());
-    controls_.value(QStringLiteral("pressmbquery"))->setFocus(Qt::OtherFocusReason);
+    control(queryBoxOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<store::PrefixCondition> RunSheet::queryExamples() {
@@ -79,7 +79,7 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
         case ControlKind::Lane:
             // The hidden label carries the lane; the combo box keeps it equal to its text.
             if (!controlText(qs(name)).isEmpty())
-                example = controlText(QStringLiteral("lane"));
+                example = controlText(hiddenLabelOf("lane"));
             break;
         default:
             example = controlText(qs(name));
@@ -134,9 +134,9 @@ void RunSheet::returnToDatabase() {
         return;
     // A selected run is shown when the run number box holds its number.
     std::optional<int> shownRun;
-    if (!controlText(QStringLiteral("runquery")).isEmpty()) {
+    if (!controlText(queryBoxOf("run")).isEmpty()) {
         bool ok = false;
-        const int n = controlText(QStringLiteral("run")).toInt(&ok);
+        const int n = controlText(controlOf("run")).toInt(&ok);
         if (ok)
             shownRun = n;
     }
@@ -146,7 +146,7 @@ void RunSheet::returnToDatabase() {
     storeStep(this, [&] { session_.returnToDatabase(shownRun); });
     showCurrent();
     updateCounterFromSet();
-    controls_.value(QStringLiteral("pressmb"))->setFocus(Qt::OtherFocusReason);
+    control(controlOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace sheet

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "sheet/dialogs.h"
+#include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -182,7 +183,7 @@ void RunSheet::openComments() {
         return; // the close box stores nothing
     if (!session_.takesValues())
         return; // VIEW and QUERY: the text is dropped
-    setControlText(QStringLiteral("comments"), dialog.text());
+    setControlText(controlOf("comments"), dialog.text());
     if (session_.mode() == Mode::Edit) {
         // Written at once, inside the edit transaction.
         guard([&] {
@@ -196,7 +197,7 @@ void RunSheet::openComments() {
 void RunSheet::laneChosen() {
     if (showing_)
         return;
-    setControlText(QStringLiteral("lane"), laneBox_->currentText());
+    setControlText(hiddenLabelOf("lane"), laneBox_->currentText());
 }
 
 // --- Exit ----------------------------------------------------------------------------

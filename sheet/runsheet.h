@@ -38,6 +38,10 @@ class QWidget;
 
 class QPainter;
 
+namespace calc {
+struct WeatherTexts;
+}
+
 namespace sheet::printing {
 struct PageTexts;
 } // namespace sheet::printing
@@ -195,6 +199,11 @@ private:
     void flushControls();
     QString controlText(const QString& name) const;
     void setControlText(const QString& name, const QString& text);
+    // The same by a name from fields.h (controlOf, hiddenLabelOf, queryBoxOf), so the
+    // code never spells an objectName of its own.
+    QWidget* control(std::string_view name) const;
+    QString controlText(std::string_view name) const;
+    void setControlText(std::string_view name, const QString& text);
     static QString widgetText(const QWidget* w);
     void setWidgetText(QWidget* w, const QString& text);
     std::optional<std::string> widgetValue(const QWidget* w) const;
@@ -240,8 +249,6 @@ private:
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
-    // The control showing a run field (fields.h), so code names the field, not the box.
-    QWidget* fieldControl(std::string_view field) const;
     void installKeyboardFlow();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
@@ -254,8 +261,10 @@ private:
 
     // Entry rules and Calculate (entry.cpp).
     void installEntryRules();
-    bool enterPressed(const QString& name);
-    void focusLeft(const QString& name);
+    bool enterPressed(std::string_view key);
+    void focusLeft(std::string_view key);
+    calc::WeatherTexts readWeather() const;
+    void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).

@@ -47,12 +47,6 @@ int lineEditWidthFor(const QLineEdit* e, int textWidth) {
 
 } // namespace
 
-QWidget* RunSheet::fieldControl(std::string_view field) const {
-    const SheetControl* c = controlForField(field);
-    return c ? controls_.value(QString::fromLatin1(c->control.data(), qsizetype(c->control.size())))
-             : nullptr;
-}
-
 QStringList RunSheet::widestTexts(const QString& control) {
     QStringList out;
     const std::string name = control.toStdString();
@@ -127,7 +121,7 @@ void RunSheet::installKeyboardFlow() {
         button->setShortcut(seq);
     // After Calculate the predictions are in sight, also on a screen that scrolls.
     connect(calculateButton_, &QPushButton::clicked, this,
-            [this] { scroll_->ensureWidgetVisible(fieldControl("predts")); });
+            [this] { scroll_->ensureWidgetVisible(control(controlOf("predts"))); });
     const std::pair<const char*, QKeySequence> moves[] = {
         {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
         {"navprev", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
