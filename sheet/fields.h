@@ -221,30 +221,55 @@ constexpr const SheetControl* controlForCalcKey(std::string_view key) {
     return nullptr;
 }
 
+// Where a control sits in the table: by objectName (or the query box over it), by
+// field, or by field and kind; the table's size when there is none. Indices, not
+// addresses: sanitized builds refuse to compare addresses in constant expressions.
+inline constexpr std::size_t kNoControl = kSheetControls.size();
+constexpr std::size_t indexOfName(std::string_view name) {
+    for (std::size_t i = 0; i < kSheetControls.size(); ++i) {
+        const auto& c = kSheetControls[i];
+        if (c.control == name || (!c.queryBox.empty() && c.queryBox == name))
+            return i;
+    }
+    return kNoControl;
+}
+constexpr std::size_t indexOfField(std::string_view field) {
+    for (std::size_t i = 0; i < kSheetControls.size(); ++i)
+        if (kSheetControls[i].field == field)
+            return i;
+    return kNoControl;
+}
+constexpr std::size_t indexOfField(std::string_view field, ControlKind kind) {
+    for (std::size_t i = 0; i < kSheetControls.size(); ++i)
+        if (kSheetControls[i].field == field && kSheetControls[i].kind == kind)
+            return i;
+    return kNoControl;
+}
+
 // Code names a control by the field it shows, which the run table fixes, and never by
 // its objectName: these give the objectName, and a field no control shows stops the
 // build rather than finding nothing at run time.
 consteval std::string_view controlOf(std::string_view field) {
-    const SheetControl* c = controlForField(field);
-    if (!c)
+    const std::size_t i = indexOfField(field);
+    if (i == kNoControl)
         throw "no control shows this field";
-    return c->control;
+    return kSheetControls[i].control;
 }
 
 // The hidden label carrying a field (`lane`, `option1`..`option3`).
 consteval std::string_view hiddenLabelOf(std::string_view field) {
-    const SheetControl* c = controlForField(field, ControlKind::HiddenLabel);
-    if (!c)
+    const std::size_t i = indexOfField(field, ControlKind::HiddenLabel);
+    if (i == kNoControl)
         throw "no hidden label carries this field";
-    return c->control;
+    return kSheetControls[i].control;
 }
 
 // The query box lying over the control showing a field in QUERY.
 consteval std::string_view queryBoxOf(std::string_view field) {
-    const SheetControl* c = controlForField(field);
-    if (!c || c->queryBox.empty())
+    const std::size_t i = indexOfField(field);
+    if (i == kNoControl || kSheetControls[i].queryBox.empty())
         throw "no query box lies over this field";
-    return c->queryBox;
+    return kSheetControls[i].queryBox;
 }
 
 // The hidden labels carrying the three baseline options' flags, in the options' order.

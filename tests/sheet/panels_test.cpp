@@ -151,13 +151,16 @@ TEST_F(PanelsTest, TheDatabaseMenuAndTunerEntriesOnAndOff) {
 
 // Code finds a control by the field it shows; where a field has two controls the kind
 // decides: the lane combo box is the one shown, the hidden label carries the value.
-static_assert(sheet::sheetControl(sheet::controlOf("lane"))->kind == sheet::ControlKind::Lane);
-static_assert(sheet::sheetControl(sheet::hiddenLabelOf("lane"))->kind ==
+static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::controlOf("lane"))].kind ==
+              sheet::ControlKind::Lane);
+static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::hiddenLabelOf("lane"))].kind ==
               sheet::ControlKind::HiddenLabel);
-static_assert(sheet::sheetControl(sheet::kOptionFlags[0])->field == "option1" &&
-              sheet::sheetControl(sheet::kOptionFlags[1])->field == "option2" &&
-              sheet::sheetControl(sheet::kOptionFlags[2])->field == "option3");
-static_assert(sheet::sheetControl(sheet::queryBoxOf("run"))->field == "run");
+static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[0])].field ==
+                  "option1" &&
+              sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[1])].field ==
+                  "option2" &&
+              sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[2])].field == "option3");
+static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::queryBoxOf("run"))].field == "run");
 
 // The weather rules reach the calculator under its own keys: each key of the table is
 // one it knows and belongs to one control, and whatever a rule writes finds its control
