@@ -46,13 +46,7 @@ namespace sheet::printing {
 struct PageTexts;
 } // namespace sheet::printing
 
-namespace store {
-class Catalogue;
-class Database;
-class RecordSet;
-enum class Step;
-struct PrefixCondition;
-} // namespace store
+// The store types it names come declared with the session (sheet/session.h).
 
 namespace sheet {
 
