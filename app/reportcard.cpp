@@ -3,20 +3,23 @@
 #include "report/reportwindow.h"
 #include "report/stats.h"
 #include "sheet/runsheet.h"
-#include "store/error.h"
 #include "store/recordset.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace app {
 
 ReportCard::ReportCard(sheet::RunSheet& sheet, store::Database& db)
-    : QObject(&sheet), sheet_(sheet), db_(db) {
+    : QObject(&sheet), sheet_(sheet), db_(db), misses_(db) {
     QAction* entry =
         sheet_.addFileEntry(QStringLiteral("Report Card..."), QStringLiteral("mnureport"));
     connect(entry, &QAction::triggered, this, &ReportCard::open);
     connect(&sheet_, &sheet::RunSheet::recordSetChanged, this, &ReportCard::sourceChanged);
+    // A restore brings back another file's runs under the same names.
+    connect(&sheet_, &sheet::RunSheet::runDatabasesChanged, this, &ReportCard::sourceChanged);
     connect(&sheet_, &sheet::RunSheet::calculated, this, &ReportCard::calculated);
+    misses_.setSource(source());
 }
 
 report::RunSource ReportCard::source() const {
@@ -34,9 +37,9 @@ void ReportCard::open() {
             risk_ = risk;
             // A hint already shown follows the new risk.
             if (calculatedRun_)
-                calculated(predts_, tsratio_);
+                showHint();
         });
-        window_->setSheetRun(predts_, tsratio_);
+        window_->setSheetRun(run_);
         window_->setSource(source());
     }
     window_->show();
@@ -45,30 +48,37 @@ void ReportCard::open() {
 }
 
 void ReportCard::sourceChanged() {
-    // Another record set (or runs saved): the hint no longer belongs to the run shown.
+    // Another record set (or runs saved, deleted, imported): the hint no longer belongs
+    // to the run shown, and the misses kept are read again once the sheet's own work
+    // is done, so the next Calculate finds them ready.
     calculatedRun_ = false;
-    predts_.clear();
-    tsratio_.clear();
+    run_ = {};
+    misses_.setSource(source());
+    if (!refreshQueued_) {
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshQueued_ = false;
+            misses_.evaluation();
+        });
+    }
     if (window_) {
-        window_->setSheetRun(predts_, tsratio_);
+        window_->setSheetRun(run_);
         window_->setSource(source());
     }
 }
 
-void ReportCard::calculated(const QString& predts, const QString& tsratio) {
+void ReportCard::calculated(const sheet::CalculatedTexts& texts) {
     calculatedRun_ = true;
-    predts_ = predts;
-    tsratio_ = tsratio;
-    std::vector<report::RunMiss> counted;
-    try {
-        counted = report::evaluate(report::readRuns(db_, source())).counted;
-    } catch (const store::Error&) {
-        // No runs to learn from: the hint says so below.
-    }
-    sheet_.setPredictionHint(QString::fromStdString(report::settingHint(
-        report::missesOf(counted), risk_, predts.toStdString(), tsratio.toStdString())));
+    run_ = {texts.predet.toStdString(), texts.predts.toStdString(), texts.prevts.toStdString(),
+            texts.tsused.toStdString(), texts.tsratio.toStdString()};
+    showHint();
     if (window_)
-        window_->setSheetRun(predts_, tsratio_);
+        window_->setSheetRun(run_);
+}
+
+void ReportCard::showHint() {
+    sheet_.setPredictionHint(
+        QString::fromStdString(report::sheetHint(misses_.evaluation(), risk_, run_)));
 }
 
 } // namespace app

@@ -7,11 +7,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "report/misscache.h"
 #include "report/reportwindow.h"
+#include "report/stats.h"
 
 namespace sheet {
 class RunSheet;
-}
+struct CalculatedTexts;
+} // namespace sheet
 namespace store {
 class Database;
 }
@@ -28,20 +31,24 @@ public:
     report::ReportWindow* window() const { return window_.data(); }
     // Breakout risk in percent; the window's setting, kept between openings.
     int riskPercent() const { return risk_; }
+    // The misses the hint is built from, kept between presses of Calculate.
+    const report::MissCache& misses() const { return misses_; }
 
 private:
     void open();
     report::RunSource source() const;
     void sourceChanged();
-    void calculated(const QString& predts, const QString& tsratio);
+    void calculated(const sheet::CalculatedTexts& texts);
+    void showHint();
 
     sheet::RunSheet& sheet_;
     store::Database& db_;
     QPointer<report::ReportWindow> window_;
+    report::MissCache misses_;
     int risk_ = 10;
     bool calculatedRun_ = false; // the sheet shows a run Calculate has just worked on
-    QString predts_;
-    QString tsratio_;
+    bool refreshQueued_ = false;
+    report::SheetRun run_;
 };
 
 } // namespace app

@@ -14,6 +14,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,6 +118,7 @@ ReportWindow::ReportWindow(store::Database& db, ui::Clock clock, int riskPercent
     risk_->setValue(riskPercent);
     connect(risk_, &QSpinBox::valueChanged, this, [this](int v) {
         fillSummary();
+        fillCharts();
         emit riskChanged(v);
     });
     resize(1180, 720);
@@ -183,6 +186,7 @@ void ReportWindow::buildUi() {
     marginNote_->setObjectName(QStringLiteral("marginnote"));
     marginNote_->setWordWrap(true);
     left->addWidget(marginNote_);
+    left->addWidget(buildDialIn());
     leftOut_ = new QLabel;
     leftOut_->setObjectName(QStringLiteral("leftout"));
     leftOut_->setTextFormat(Qt::PlainText);
@@ -228,9 +232,8 @@ void ReportWindow::refresh() {
     redraw();
 }
 
-void ReportWindow::setSheetRun(const QString& predts, const QString& tsratio) {
-    predts_ = predts;
-    tsratio_ = tsratio;
+void ReportWindow::setSheetRun(const SheetRun& run) {
+    run_ = run;
     fillSummary();
 }
 
@@ -257,18 +260,34 @@ QString ReportWindow::sourceText() const {
 QString ReportWindow::leftOutText() const {
     if (eval_.leftOut.empty())
         return {};
+    constexpr int kShown = 12;
     std::map<LeftOut, QStringList> byReason;
-    for (const auto& r : eval_.leftOut)
-        byReason[r.why] << QString::fromStdString(r.run);
+    QStringList named; // reasons of their own: the text that is no number
+    int more = 0;
+    for (const auto& r : eval_.leftOut) {
+        if (r.why == LeftOut::NotANumber || r.why == LeftOut::NoSetting) {
+            if (named.size() < kShown)
+                named << QStringLiteral("run %1: %2")
+                             .arg(QString::fromStdString(r.run),
+                                  QString::fromStdString(leftOutRunText(r)));
+            else
+                ++more;
+        } else {
+            byReason[r.why] << QString::fromStdString(r.run);
+        }
+    }
+    if (more > 0)
+        named
+            << QStringLiteral("%1 more %2 of that kind").arg(more).arg(more == 1 ? "run" : "runs");
     QStringList parts;
     for (auto& [why, runs] : byReason) {
-        constexpr int kShown = 12;
         QString list = runs.mid(0, kShown).join(QStringLiteral(", "));
         if (runs.size() > kShown)
             list += QStringLiteral(" and %1 more").arg(runs.size() - kShown);
         parts << QString::fromStdString(report::leftOutText(why)) + QStringLiteral(": ") +
                      (runs.size() == 1 ? QStringLiteral("run ") : QStringLiteral("runs ")) + list;
     }
+    parts << named;
     return QStringLiteral("Left out (") + parts.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
@@ -314,9 +333,8 @@ void ReportWindow::fillSummary() {
             estimated = true;
         }
         set(RowMargin, marginText);
-        const auto setting = margin ? settingWithMargin(predts_.toStdString(),
-                                                        tsratio_.toStdString(), margin->seconds)
-                                    : std::nullopt;
+        const auto setting =
+            margin ? settingWithMargin(run_.predts, run_.tsratio, margin->seconds) : std::nullopt;
         set(RowSetting, setting
                             ? QString::fromStdString(calc::fourDecimalText(*setting).value_or("?"))
                             : none());
@@ -329,10 +347,75 @@ void ReportWindow::fillSummary() {
         note += QStringLiteral("\n* Normal estimate from the mean and standard deviation: fewer "
                                "than %1 runs.")
                     .arg(kEmpiricalMinimum);
-    if (predts_.isEmpty())
+    if (run_.predts.empty())
         note += QStringLiteral("\nTS setting with margin: press Calculate on the run sheet.");
     marginNote_->setText(note);
     leftOut_->setText(leftOutText());
+    fillDialIn();
+}
+
+QWidget* ReportWindow::buildDialIn() {
+    auto* box = new QGroupBox(QStringLiteral("Dial-in"));
+    box->setObjectName(QStringLiteral("dialinbox"));
+    auto* grid = new QGridLayout(box);
+    dialInCaption_ = new QLabel;
+    dialInMargin_ = new QLabel;
+    dialInMargin_->setObjectName(QStringLiteral("dialinmargin"));
+    dialIn_ = new QLabel;
+    dialIn_->setObjectName(QStringLiteral("dialin"));
+    QFont big = dialIn_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    dialIn_->setFont(big);
+    for (QLabel* l : {dialInMargin_, dialIn_}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    dialInNote_ = new QLabel;
+    dialInNote_->setObjectName(QStringLiteral("dialinnote"));
+    dialInNote_->setWordWrap(true);
+    grid->addWidget(dialInCaption_, 0, 0);
+    grid->addWidget(dialInMargin_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Dial-in for the run on the sheet")), 1, 0);
+    grid->addWidget(dialIn_, 1, 1);
+    grid->addWidget(dialInNote_, 2, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    return box;
+}
+
+void ReportWindow::fillDialIn() {
+    const int risk = risk_->value();
+    dialInCaption_->setText(QStringLiteral("Dial-in margin for %1 % risk (s)").arg(risk));
+    const auto margin = dialInMargin(eval_.dialInMisses, risk);
+    QString marginText = margin ? seconds(margin->seconds) : none();
+    if (margin && margin->normalEstimate)
+        marginText += QStringLiteral(" *");
+    dialInMargin_->setText(marginText);
+
+    std::optional<double> dial;
+    const auto expected = expectedEt(run_.predet, run_.prevts, run_.tsused, run_.tsratio);
+    if (margin && expected)
+        dial = dialIn(*expected, margin->seconds);
+    dialIn_->setText(dial ? QString::fromStdString(dialInText(*dial)) : QString());
+
+    const auto counted = static_cast<int>(eval_.dialInMisses.size());
+    QString note =
+        QStringLiteral("From %1 %2 with a 1/4 ET and a predicted ET, class index or not "
+                       "(%3 left out). Dial the ET predicted at the TS setting used plus the "
+                       "margin, rounded down to the hundredth: running quicker than the "
+                       "dial-in is a breakout.")
+            .arg(counted)
+            .arg(counted == 1 ? QStringLiteral("run") : QStringLiteral("runs"))
+            .arg(eval_.dialInLeftOut.size());
+    if (margin && margin->normalEstimate)
+        note += QStringLiteral("\n* Normal estimate from the mean and standard deviation: fewer "
+                               "than %1 runs.")
+                    .arg(kEmpiricalMinimum);
+    if (!margin)
+        note += QStringLiteral("\nThe margin needs two runs that count.");
+    else if (run_.predet.empty())
+        note += QStringLiteral("\nDial-in: press Calculate on the run sheet.");
+    dialInNote_->setText(note);
 }
 
 void ReportWindow::fillCharts() {
@@ -377,7 +460,9 @@ void ReportWindow::fillCharts() {
     // Histogram of the misses.
     {
         auto* chart = charts::newChart(QStringLiteral("Misses"));
-        const Histogram h = histogram(missesOf(runs));
+        // A bracket run database has no class index: its misses are the dial-in's.
+        const std::vector<double> misses = runs.empty() ? eval_.dialInMisses : missesOf(runs);
+        const Histogram h = histogram(misses);
         auto* set = new QBarSet(QStringLiteral("Runs"));
         QStringList categories;
         for (std::size_t b = 0; b < h.counts.size(); ++b) {
@@ -402,6 +487,26 @@ void ReportWindow::fillCharts() {
         chart->addAxis(ay, Qt::AlignLeft);
         bars->attachAxis(ax);
         bars->attachAxis(ay);
+        // Where the dial-in (and the TS margin, its mirror) cuts: misses left of the line
+        // are the breakouts the chosen risk allows. A value axis over the bins' span lies
+        // under the category axis, bar for bar.
+        const auto cut = dialInMargin(misses, risk_->value());
+        if (cut && h.width > 0) {
+            const double end = h.low + h.width * static_cast<double>(h.counts.size());
+            auto* at = new QValueAxis;
+            at->setRange(h.low, end);
+            at->setVisible(false);
+            chart->addAxis(at, Qt::AlignBottom);
+            auto* line = new QLineSeries;
+            line->setName(QStringLiteral("Dial-in margin"));
+            line->setPen(QPen(kBreakout, 2, Qt::DashLine));
+            const double x = std::clamp(cut->seconds, h.low, end);
+            line->append(x, 0);
+            line->append(x, most);
+            chart->addSeries(line);
+            line->attachAxis(at);
+            line->attachAxis(ay);
+        }
         replaceChart(missChart_, chart);
     }
 

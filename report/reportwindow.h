@@ -61,8 +61,9 @@ public:
     // Reads the runs of `source` afresh and redraws.
     void setSource(const RunSource& source);
     void refresh();
-    // The run on the sheet, whose TS setting the margin is carried over to.
-    void setSheetRun(const QString& predts, const QString& tsratio);
+    // The run on the sheet, whose TS setting the margin is carried over to and whose
+    // expected ET the dial-in is built on (empty texts: Calculate has not run).
+    void setSheetRun(const SheetRun& run);
 
     int riskPercent() const;
     const Evaluation& evaluation() const { return eval_; }
@@ -76,8 +77,10 @@ signals:
 
 private:
     void buildUi();
+    QWidget* buildDialIn();
     void redraw();
     void fillSummary();
+    void fillDialIn();
     void fillCharts();
     void exportClicked();
     QString sourceText() const;
@@ -88,8 +91,7 @@ private:
     ui::Clock clock_;
     RunSource source_;
     Evaluation eval_;
-    QString predts_;
-    QString tsratio_;
+    SheetRun run_;
     bool readFailed_ = false;
 
     QWidget* body_ = nullptr; // everything below the heading row: what the PDF shows
@@ -98,6 +100,10 @@ private:
     QTableWidget* summary_ = nullptr;
     QLabel* leftOut_ = nullptr;
     QLabel* marginNote_ = nullptr;
+    QLabel* dialInCaption_ = nullptr;
+    QLabel* dialInMargin_ = nullptr;
+    QLabel* dialIn_ = nullptr;
+    QLabel* dialInNote_ = nullptr;
     QChartView* indexChart_ = nullptr;
     QChartView* missChart_ = nullptr;
     QChartView* hcfChart_ = nullptr;

@@ -137,7 +137,9 @@ void RunSheet::calculate() {
         if (const SheetControl* c = controlForField(w.field))
             setControlText(c->control, QString::fromStdString(w.text));
     airPanel_->showFigures(calc::airFigures(in));
-    emit calculated(controlText(controlOf("predts")), controlText(controlOf("tsratio")));
+    emit calculated({controlText(controlOf("predet")), controlText(controlOf("predts")),
+                     controlText(controlOf("prevts")), controlText(controlOf("tsused")),
+                     controlText(controlOf("tsratio"))});
 }
 
 } // namespace sheet

@@ -64,6 +64,15 @@ struct SeedConstants {
     float predcalcd = 0.0f;
 };
 
+// The texts Calculate left in the fields the report card's advice is built from.
+struct CalculatedTexts {
+    QString predet;
+    QString predts;
+    QString prevts;
+    QString tsused;
+    QString tsratio;
+};
+
 class RunSheet : public QMainWindow {
     Q_OBJECT
 public:
@@ -153,8 +162,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
-    // Calculate wrote its results; the texts it left in `predts` and `tsratio`.
-    void calculated(const QString& predts, const QString& tsratio);
+    // Calculate wrote its results; the texts it left in the fields the advice reads.
+    void calculated(const sheet::CalculatedTexts& texts);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

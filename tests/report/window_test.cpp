@@ -184,10 +184,11 @@ TEST_F(ReportCardTest, HintBesidePredictedTsAfterCalculate) {
     type("class", "10.4");
     type("tsratio", "0.03");
     click("calc");
-    // The prediction stands; the hint carries the 0.004 s margin: 0.7755 + 0.004 x 3.
+    // The prediction stands; the hint carries the 0.004 s margin: 0.7755 + 0.004 x 3,
+    // and the dial-in: the ET predicted at 0.7755 (10.4) less 0.004, down to 10.39.
     EXPECT_EQ(text("predts"), QStringLiteral("0.7755"));
     EXPECT_EQ(text("tsused"), QStringLiteral("0.7755"));
-    EXPECT_EQ(hint->text(), QStringLiteral("10 % risk: 0.7875"));
+    EXPECT_EQ(hint->text(), QStringLiteral("10 % risk: 0.7875, dial-in 10.39"));
 
     // The report, opened now, carries the margins over to this run.
     openReport();
@@ -195,7 +196,7 @@ TEST_F(ReportCardTest, HintBesidePredictedTsAfterCalculate) {
     EXPECT_EQ(cell(report::RowSetting, 1), QStringLiteral("0.7815"));
     // A new risk redraws the hint.
     card_->window()->findChild<QSpinBox*>("risk")->setValue(20);
-    EXPECT_EQ(hint->text(), QStringLiteral("20 % risk: 0.7815"));
+    EXPECT_EQ(hint->text(), QStringLiteral("20 % risk: 0.7815, dial-in 10.39"));
 
     // Saved: the next run is begun, the hint goes, and the report counts the run saved
     // (left out: no time slip yet).
