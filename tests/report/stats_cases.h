@@ -52,4 +52,26 @@ inline std::vector<report::RunTexts> dozenRuns() {
     return out;
 }
 
+// A bracket season, worked by hand: a car without a class index or a throttle stop, every
+// run predicted at 11.5. Runs 1..12 miss by (1/4 ET - 11.5)
+//   +0.03 -0.02 +0.01 0 +0.05 -0.01 +0.02 -0.04 +0.01 +0.02 -0.03 +0.04,
+// sorted -0.04 -0.03 -0.02 -0.01 0 +0.01 +0.01 +0.02 +0.02 +0.03 +0.04 +0.05.
+// Run 13's time slip is a typo and run 14 has none: both left out.
+inline std::vector<std::map<std::string, std::string>> bracketSeasonFields() {
+    const char* quarter[] = {"11.53", "11.48", "11.51", "11.5",  "11.55", "11.49", "11.52",
+                             "11.46", "11.51", "11.52", "11.47", "11.54", "1o.52", ""};
+    std::vector<std::map<std::string, std::string>> runs;
+    for (int i = 1; i <= 14; ++i)
+        runs.push_back(
+            {{"run", std::to_string(i)}, {"quarter", quarter[i - 1]}, {"predet", "11.5"}});
+    return runs;
+}
+
+inline std::vector<report::RunTexts> bracketSeason() {
+    std::vector<report::RunTexts> out;
+    for (auto& r : bracketSeasonFields())
+        out.push_back({r["run"], r["quarter"], "", r["predet"], "", "", "", ""});
+    return out;
+}
+
 } // namespace reporttest

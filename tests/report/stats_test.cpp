@@ -384,4 +384,192 @@ TEST(Stats, TheDozenKnownRuns) {
     EXPECT_NEAR(m->seconds, 0.004, kTol);
 }
 
+TEST(Stats, LeftOutRunsAreNamedWithTheTextThatIsNoNumber) {
+    const auto e = evaluate(
+        {run("7", "1o.52", "10.4", "10.41"), run("8", "10.42", "10.4", "10.41", "1", "1", "o.05"),
+         run("9", "10.42", "10.4", "10.41", "", "1.1"), run("10", "", "10.4", "10.41")});
+    ASSERT_EQ(e.leftOut.size(), 4u);
+    EXPECT_EQ(e.leftOut[0].run, "7");
+    EXPECT_EQ(leftOutRunText(e.leftOut[0]), "1/4 ET '1o.52' is not a number");
+    EXPECT_EQ(leftOutRunText(e.leftOut[1]), "TS Ratio 'o.05' is not a number");
+    EXPECT_EQ(leftOutRunText(e.leftOut[2]), "a TS ratio but no Baseline TS setting");
+    EXPECT_EQ(leftOutRunText(e.leftOut[3]), "no 1/4 ET");
+}
+
+TEST(Stats, DialInCountsRunsWithoutAClassIndex) {
+    struct Case {
+        const char* name;
+        RunTexts in;
+        std::optional<double> miss;
+        std::optional<LeftOut> why;
+    };
+    const Case cases[] = {
+        {"bracket car: no class index, no TS", run("1", "11.53", "", "11.5", "", "", ""), 0.03, {}},
+        {"index car: moved by the TS change",
+         run("2", "10.42", "10.4", "10.41", "1", "1.1"),
+         -0.01,
+         {}},
+        {"TS ratio 0 and another setting",
+         run("3", "10.42", "", "10.41", "1", "1.1", "0"),
+         {},
+         LeftOut::SettingChanged},
+        {"typo in the time slip",
+         run("4", "1o.52", "", "11.5", "", "", ""),
+         {},
+         LeftOut::NotANumber},
+        {"no prediction", run("5", "11.5", "", "", "", "", ""), {}, LeftOut::NoPrediction},
+        {"time slip 0", run("6", "0", "", "11.5", "", "", ""), {}, LeftOut::NoTimeSlip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeftOutRun why;
+        const auto m = evaluateDialIn(c.in, &why);
+        ASSERT_EQ(m.has_value(), c.miss.has_value());
+        if (m)
+            EXPECT_NEAR(*m, *c.miss, kTol);
+        else
+            EXPECT_EQ(why.why, *c.why);
+    }
+}
+
+// The hand-worked bracket season (stats_cases.h) through every case the dial-in meets.
+TEST(Stats, DialInMarginOfTheBracketSeason) {
+    const auto e = evaluate(reporttest::bracketSeason());
+    ASSERT_EQ(e.dialInMisses.size(), 12u);
+    ASSERT_EQ(e.dialInLeftOut.size(), 2u);
+    EXPECT_TRUE(e.counted.empty()); // no class index: nothing for the index figures
+    const std::vector<double> season = e.dialInMisses;
+    const std::vector<double> first5(season.begin(), season.begin() + 5);
+    // 0.03 -0.02 0.01 0 0.05: mean 0.014, sample variance 0.00292 / 4.
+    const double sd5 = std::sqrt(0.00292 / 4);
+    const std::vector<double> quicker = {-0.01, -0.02, -0.03, -0.04, -0.05,
+                                         -0.06, -0.07, -0.08, -0.09, -0.1};
+    struct Case {
+        const char* name;
+        std::vector<double> misses;
+        double risk;
+        std::optional<double> margin;
+        bool estimate;
+        std::optional<double> dial; // for a run expected to run 11.5
+    };
+    const Case cases[] = {
+        {"no runs", {}, 10, {}, false, {}},
+        {"one run: no spread", {0.03}, 10, {}, false, {}},
+        {"12 runs, 10 %: one may fall below, the second lowest cuts", season, 10, -0.03, false,
+         11.47},
+        {"12 runs, 1 %: none below: the lowest", season, 1, -0.04, false, 11.46},
+        {"12 runs, 8 %: 0.96 of a run rounds down to none", season, 8, -0.04, false, 11.46},
+        {"12 runs, 9 %: 1.08 runs, one", season, 9, -0.03, false, 11.47},
+        {"12 runs, 20 %", season, 20, -0.02, false, 11.48},
+        {"12 runs, 25 %: exactly three", season, 25, -0.01, false, 11.49},
+        // Sorted misses 6 and 7 are both +0.01: a run that ties the dial-in is no
+        // breakout, so five below is 41.7 %, within 42 % and 50 %.
+        {"12 runs, 42 %: a tie at the quantile", season, 42, 0.01, false, 11.51},
+        {"12 runs, 50 %", season, 50, 0.01, false, 11.51},
+        {"fewer than 10 runs: normal estimate", first5, 10, 0.014 + normalQuantile(0.1) * sd5, true,
+         11.47},
+        {"all quicker than predicted (every run a breakout at a dial of 11.5)", quicker, 10, -0.09,
+         false, 11.41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto m = dialInMargin(c.misses, c.risk);
+        ASSERT_EQ(m.has_value(), c.margin.has_value());
+        if (!m)
+            continue;
+        EXPECT_NEAR(m->seconds, *c.margin, kTol);
+        EXPECT_EQ(m->normalEstimate, c.estimate);
+        // It mirrors the TS margin: the same cut seen from the other side.
+        EXPECT_NEAR(m->seconds, -breakoutMargin(c.misses, c.risk)->seconds, kTol);
+        const auto dial = dialIn(11.5, m->seconds);
+        ASSERT_TRUE(dial);
+        EXPECT_NEAR(*dial, *c.dial, kTol);
+        if (!m->normalEstimate) {
+            // At the dial-in rounded down, no more past runs broke out than the risk allows.
+            int below = 0;
+            for (double x : c.misses)
+                below += 11.5 + x < *dial - 1e-9;
+            EXPECT_LE(below, c.risk * static_cast<double>(c.misses.size()) / 100.0);
+        }
+    }
+}
+
+TEST(Stats, DialInIsRoundedDownToTheHundredth) {
+    const std::pair<double, const char*> cases[] = {
+        {10.396, "10.39"},
+        {10.4, "10.40"},
+        {10.399999, "10.39"},
+        {10.3999999999999, "10.40"}, // a hundredth held a little short of itself
+        {11.47, "11.47"},
+        {9.001, "9.00"},
+    };
+    for (const auto& [value, text] : cases) {
+        const auto d = dialIn(value, 0);
+        ASSERT_TRUE(d) << value;
+        EXPECT_EQ(dialInText(*d), text) << value;
+    }
+    EXPECT_EQ(dialIn(10.4, -0.004).value_or(0), dialIn(10.39, 0).value_or(1));
+    EXPECT_FALSE(dialIn(0.005, -0.01)); // below 0: no dial-in
+}
+
+TEST(Stats, ExpectedEtOfTheSheetRun) {
+    struct Case {
+        const char *predet, *prevts, *tsused, *tsratio;
+        std::optional<double> et;
+    };
+    const Case cases[] = {
+        {"10.5415", "1.2", "0.7755", "0.03", 10.4}, // Calculate's run: the class index
+        {"11.5", "", "", "", 11.5},                 // bracket car
+        {"11.5", "1", "1", "0", 11.5},
+        {"11.5", "1", "1.1", "0", {}}, // another setting without a ratio
+        {"", "", "", "", {}},
+        {"1o.5", "", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.predet);
+        expectSame(expectedEt(c.predet, c.prevts, c.tsused, c.tsratio), c.et);
+    }
+}
+
+TEST(Stats, SheetHint) {
+    Evaluation index = evaluate(reporttest::dozenRuns());
+    const Evaluation bracket = evaluate(reporttest::bracketSeason());
+    const SheetRun calculated{"10.5415", "0.7755", "1.2", "0.7755", "0.03"};
+    const SheetRun bracketRun{"11.5", "", "", "", ""};
+    EXPECT_EQ(sheetHint(index, 10, calculated), "10 % risk: 0.7875, dial-in 10.39");
+    EXPECT_EQ(sheetHint(bracket, 10, bracketRun), "10 % risk: dial-in 11.47");
+    EXPECT_EQ(sheetHint(bracket, 1, bracketRun), "1 % risk: dial-in 11.46");
+    EXPECT_EQ(sheetHint({}, 10, bracketRun), "10 % risk: too few runs");
+    EXPECT_EQ(sheetHint({}, 10, calculated), "10 % risk: too few runs");
+    EXPECT_EQ(sheetHint(bracket, 10, SheetRun{}), "10 % risk: no predicted ET");
+    // Index runs with a TS ratio, a bracket run database's misses for the dial-in: the
+    // TS setting has no misses to go by, the dial-in has.
+    EXPECT_EQ(sheetHint(bracket, 10, calculated), "10 % risk: too few runs, dial-in 10.37");
+    // A margin no counted miss supports shows nothing: two runs 0.001 s either side of
+    // the prediction give, at 1 %, a normal estimate of 0.0033 s, past twice the largest
+    // miss; at 10 % (0.0018 s) it stays within.
+    Evaluation tight;
+    tight.dialInMisses = {-0.001, 0.001};
+    EXPECT_EQ(sheetHint(tight, 1, bracketRun), "1 % risk: no dial-in within the runs counted");
+    EXPECT_EQ(sheetHint(tight, 10, bracketRun), "10 % risk: dial-in 11.49 (estimate)");
+    Evaluation tightIndex = evaluate({run("1", "10.401", "10.4", "10.4", "1.2", "1.2", "0.03"),
+                                      run("2", "10.399", "10.4", "10.4", "1.2", "1.2", "0.03")});
+    EXPECT_EQ(sheetHint(tightIndex, 1, calculated), "1 % risk: no setting within the runs counted");
+    // A setting below 0 is none a throttle stop has: a car 0.04 s slower than predicted
+    // or more takes 0.12 off a predicted 0.01.
+    EXPECT_EQ(settingHint({0.05, 0.06, 0.04, 0.07, 0.05, 0.06, 0.08, 0.04, 0.05, 0.06}, 10, "0.01",
+                          "0.03"),
+              "10 % risk: no setting within the runs counted");
+}
+
+TEST(Stats, MarginSupported) {
+    EXPECT_TRUE(marginSupported({0.01, -0.02}, 0.04));
+    EXPECT_FALSE(marginSupported({0.01, -0.02}, 0.0401));
+    EXPECT_FALSE(marginSupported({}, 0.01));
+    EXPECT_TRUE(marginSupported({}, 0));
+    // The typo the evening found: one run read leniently as a 9.4 s miss among misses
+    // of hundredths. Read strictly it is left out and nothing of it remains to support.
+    EXPECT_FALSE(marginSupported({0.01, 0.02, -0.01}, 9.4));
+}
+
 } // namespace

@@ -55,6 +55,21 @@ protected:
         return out;
     }
 
+    // Calculate on a run like the one the README's calculator example works out:
+    // predicted ET 10.5415 at the baseline setting, 0.7755 to run the index 10.4.
+    void calculateIndexRun() {
+        trigger("add");
+        type("pressmb", "1000");
+        type("tempc", "20");
+        type("humid", "50");
+        type("prevhcf", "1.02");
+        type("prevet", "10.5");
+        type("prevts", "1.2");
+        type("class", "10.4");
+        type("tsratio", "0.03");
+        click("calc");
+    }
+
     app::ReportCard* card_ = nullptr;
 };
 
@@ -226,6 +241,118 @@ TEST_F(ReportCardTest, HintWithTooFewRuns) {
     type("tsratio", "0.03");
     click("calc");
     EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: too few runs"));
+}
+
+TEST_F(ReportCardTest, ATypoInTheTimeSlipIsLeftOutNamedAndNeverAdvised) {
+    // Run 15's 1/4 ET "1o.52": read leniently it is a 1 s run, a 9.4 s miss that would
+    // move the 10 % margin from +0.004 to +0.01 and the setting to 0.8055.
+    RunDatabaseSpec season{"Super Pro", {}, 0.03f, 0.2f};
+    for (const auto& r : reporttest::dozenRunFields())
+        season.runs.push_back(r);
+    season.runs.push_back({{"run", "15"},
+                           {"quarter", "1o.52"},
+                           {"class", "10.4"},
+                           {"predet", "10.4"},
+                           {"prevts", "1.2"},
+                           {"tsused", "1.2"},
+                           {"tsratio", "0.03"}});
+    open({season});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    openReport();
+    EXPECT_EQ(cell(report::RowCounted, 0), QStringLiteral("12"));
+    EXPECT_EQ(cell(report::RowLeftOut, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(report::RowMargin, 0), QStringLiteral("+0.004"));
+    EXPECT_EQ(card_->window()->findChild<QLabel*>("leftout")->text(),
+              QStringLiteral("Left out (no 1/4 ET: run 5; TS ratio 0 and the TS setting changed: "
+                             "run 11; run 15: 1/4 ET '1o.52' is not a number)"));
+    calculateIndexRun();
+    EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: 0.7875, dial-in 10.39"));
+    EXPECT_EQ(cell(report::RowSetting, 0), QStringLiteral("0.7875"));
+}
+
+TEST_F(ReportCardTest, DialInOfTheHandWorkedBracketSeason) {
+    RunDatabaseSpec season{"Bracket", {}, 0.0f, 0.2f};
+    for (const auto& r : reporttest::bracketSeasonFields())
+        season.runs.push_back(r);
+    open({season});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    auto* margin = w->findChild<QLabel*>("dialinmargin");
+    auto* dial = w->findChild<QLabel*>("dialin");
+    ASSERT_NE(margin, nullptr);
+    ASSERT_NE(dial, nullptr);
+    // Twelve misses, 10 %: one may fall below; the second lowest, -0.03, cuts.
+    EXPECT_EQ(margin->text(), QStringLiteral("-0.03"));
+    EXPECT_TRUE(dial->text().isEmpty());
+    // No class index: the index figures count nothing, the typo is named.
+    EXPECT_EQ(cell(report::RowCounted, 0), QStringLiteral("0"));
+    EXPECT_TRUE(w->findChild<QLabel*>("leftout")->text().contains(
+        QStringLiteral("run 13: 1/4 ET '1o.52' is not a number")));
+    EXPECT_TRUE(w->findChild<QLabel*>("dialinnote")
+                    ->text()
+                    .startsWith(QStringLiteral("From 12 runs with a 1/4 ET and a predicted ET")));
+    // The dial-in section is part of what the PDF page shows.
+    EXPECT_EQ(w->findChild<QWidget*>("body")->findChild<QLabel*>("dialin"), dial);
+
+    // A bracket car's run: no class index, no throttle stop.
+    trigger("add");
+    type("pressmb", "1000");
+    type("tempc", "20");
+    type("humid", "50");
+    type("prevhcf", "1.02");
+    type("prevet", "10.5");
+    click("calc");
+    ASSERT_EQ(text("predet"), QStringLiteral("10.5415"));
+    // 10.5415 - 0.03 = 10.5115, down to the hundredth.
+    EXPECT_EQ(dial->text(), QStringLiteral("10.51"));
+    EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: dial-in 10.51"));
+    // 1 %: none may fall below; the lowest, -0.04, cuts: 10.5015 down to 10.50.
+    w->findChild<QSpinBox*>("risk")->setValue(1);
+    EXPECT_EQ(margin->text(), QStringLiteral("-0.04"));
+    EXPECT_EQ(dial->text(), QStringLiteral("10.50"));
+    EXPECT_EQ(text("predtshint"), QStringLiteral("1 % risk: dial-in 10.50"));
+}
+
+TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
+    openDozen({{"Other", {}}});
+    QCoreApplication::processEvents();
+    calculateIndexRun();
+    const int reads = card_->misses().reads();
+    EXPECT_GE(reads, 1);
+    for (int i = 0; i < 3; ++i)
+        click("calc");
+    EXPECT_EQ(card_->misses().reads(), reads);
+    EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: 0.7875, dial-in 10.39"));
+
+    // Saved: the misses are read again once, after the save, not at the next Calculate.
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card_->misses().reads(), reads + 1);
+    type("pressmb", "1000");
+    type("tempc", "20");
+    type("humid", "50");
+    type("prevhcf", "1.02");
+    type("prevet", "10.5");
+    type("prevts", "1.2");
+    type("class", "10.4");
+    type("tsratio", "0.03");
+    click("calc");
+    EXPECT_EQ(card_->misses().reads(), reads + 1);
+    ui::captureMessages(true);
+    click("quitbutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    const int before = card_->misses().reads();
+
+    // Another run database: its runs, none, are what the hint goes by.
+    sheet_->bindRunDatabase(QStringLiteral("Other"));
+    EXPECT_TRUE(card_->misses().stale());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card_->misses().stale());
+    EXPECT_EQ(card_->misses().reads(), before + 1);
 }
 
 TEST_F(ReportCardTest, ExportsOnePagePdf) {
