@@ -243,13 +243,16 @@ std::optional<Margin> breakoutMargin(const std::vector<double>& misses, double r
     Margin m;
     m.runs = n;
     if (n >= kEmpiricalMinimum) {
-        std::vector<double> sorted = misses;
-        std::sort(sorted.begin(), sorted.end());
         // At most `allowed` misses may lie strictly below -margin. The small nudge keeps
         // 29 % of 100 runs at 29, not 28.999...
         const int allowed =
             std::min(n - 1, static_cast<int>(std::floor(riskPercent / 100.0 * n + 1e-9)));
-        m.seconds = -sorted[static_cast<std::size_t>(allowed)];
+        // Only the one order statistic is needed: a partial sort keeps a press of
+        // Calculate on a full run database short.
+        std::vector<double> order = misses;
+        const auto at = order.begin() + allowed;
+        std::nth_element(order.begin(), at, order.end());
+        m.seconds = -*at;
         return m;
     }
     if (n < 2)
