@@ -403,7 +403,8 @@ void ReportWindow::fillDialIn() {
         QStringLiteral("From %1 %2 with a 1/4 ET and a predicted ET, class index or not "
                        "(%3 left out). Dial the ET predicted at the TS setting used plus the "
                        "margin, rounded down to the hundredth: running quicker than the "
-                       "dial-in is a breakout.")
+                       "dial-in is a breakout. The dashed line on the Misses chart marks "
+                       "the margin.")
             .arg(counted)
             .arg(counted == 1 ? QStringLiteral("run") : QStringLiteral("runs"))
             .arg(eval_.dialInLeftOut.size());
