@@ -118,16 +118,28 @@ std::string leftOutRunText(const LeftOutRun& r) {
     }
 }
 
-std::optional<RunMiss> evaluateRun(const RunTexts& run, LeftOutRun* why) {
-    double quarter = 0, classIndex = 0, predet = 0, expected = 0;
+namespace {
+
+// The figures both rules read: the 1/4 ET, the class index when `classIndex` is asked
+// for, and the ET expected at the setting used. The reason when the run is left out.
+std::optional<Refusal> readRun(const RunTexts& run, double& quarter, double* classIndex,
+                               double& expected) {
+    double predet = 0;
     auto refusal = positive(run.quarter, "1/4 ET", LeftOut::NoTimeSlip, quarter);
-    if (!refusal)
-        refusal = positive(run.classIndex, "Class Index", LeftOut::NoClassIndex, classIndex);
+    if (!refusal && classIndex)
+        refusal = positive(run.classIndex, "Class Index", LeftOut::NoClassIndex, *classIndex);
     if (!refusal)
         refusal = positive(run.predet, "Predicted ET", LeftOut::NoPrediction, predet);
     if (!refusal)
         refusal = moved(run, predet, expected);
-    if (refusal) {
+    return refusal;
+}
+
+} // namespace
+
+std::optional<RunMiss> evaluateRun(const RunTexts& run, LeftOutRun* why) {
+    double quarter = 0, classIndex = 0, expected = 0;
+    if (const auto refusal = readRun(run, quarter, &classIndex, expected)) {
         tell(run, *refusal, why);
         return std::nullopt;
     }
@@ -152,13 +164,8 @@ std::optional<RunMiss> evaluateRun(const RunTexts& run, LeftOut* why) {
 }
 
 std::optional<double> evaluateDialIn(const RunTexts& run, LeftOutRun* why) {
-    double quarter = 0, predet = 0, expected = 0;
-    auto refusal = positive(run.quarter, "1/4 ET", LeftOut::NoTimeSlip, quarter);
-    if (!refusal)
-        refusal = positive(run.predet, "Predicted ET", LeftOut::NoPrediction, predet);
-    if (!refusal)
-        refusal = moved(run, predet, expected);
-    if (refusal) {
+    double quarter = 0, expected = 0;
+    if (const auto refusal = readRun(run, quarter, nullptr, expected)) {
         tell(run, *refusal, why);
         return std::nullopt;
     }

@@ -59,6 +59,10 @@ protected:
     // predicted ET 10.5415 at the baseline setting, 0.7755 to run the index 10.4.
     void calculateIndexRun() {
         trigger("add");
+        typeIndexRun();
+        click("calc");
+    }
+    void typeIndexRun() {
         type("pressmb", "1000");
         type("tempc", "20");
         type("humid", "50");
@@ -67,7 +71,6 @@ protected:
         type("prevts", "1.2");
         type("class", "10.4");
         type("tsratio", "0.03");
-        click("calc");
     }
 
     app::ReportCard* card_ = nullptr;
@@ -189,16 +192,7 @@ TEST_F(ReportCardTest, HintBesidePredictedTsAfterCalculate) {
     auto* hint = w<QLabel>("predtshint");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->text().isEmpty());
-    trigger("add");
-    type("pressmb", "1000");
-    type("tempc", "20");
-    type("humid", "50");
-    type("prevhcf", "1.02");
-    type("prevet", "10.5");
-    type("prevts", "1.2");
-    type("class", "10.4");
-    type("tsratio", "0.03");
-    click("calc");
+    calculateIndexRun();
     // The prediction stands; the hint carries the 0.004 s margin: 0.7755 + 0.004 x 3,
     // and the dial-in: the ET predicted at 0.7755 (10.4) less 0.004, down to 10.39.
     EXPECT_EQ(text("predts"), QStringLiteral("0.7755"));
@@ -331,14 +325,7 @@ TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
     ui::captureMessages(false);
     QCoreApplication::processEvents();
     EXPECT_EQ(card_->misses().reads(), reads + 1);
-    type("pressmb", "1000");
-    type("tempc", "20");
-    type("humid", "50");
-    type("prevhcf", "1.02");
-    type("prevet", "10.5");
-    type("prevts", "1.2");
-    type("class", "10.4");
-    type("tsratio", "0.03");
+    typeIndexRun();
     click("calc");
     EXPECT_EQ(card_->misses().reads(), reads + 1);
     ui::captureMessages(true);
