@@ -33,6 +33,7 @@ public:
     int riskPercent() const { return risk_; }
     // The misses the hint is built from, kept between presses of Calculate.
     const report::MissCache& misses() const { return misses_; }
+    report::MissCache& misses() { return misses_; }
 
 private:
     void open();

@@ -394,7 +394,8 @@ void ReportWindow::fillDialIn() {
 
     std::optional<double> dial;
     const auto expected = expectedEt(run_.predet, run_.prevts, run_.tsused, run_.tsratio);
-    if (margin && expected)
+    // The hint's rule: no dial-in the runs counted could not support.
+    if (margin && expected && marginSupported(eval_.dialInMisses, margin->seconds))
         dial = dialIn(*expected, margin->seconds);
     dialIn_->setText(dial ? QString::fromStdString(dialInText(*dial)) : QString());
 

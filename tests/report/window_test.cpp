@@ -333,13 +333,32 @@ TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
     ui::captureMessages(false);
     QCoreApplication::processEvents();
     const int before = card_->misses().reads();
+    EXPECT_EQ(card_->misses().evaluation().counted.size(), 12u);
+
+    // A run deleted (in EDIT, stored by Save): read again, one run fewer.
+    trigger("edit");
+    ASSERT_EQ(text("run"), QStringLiteral("15"));
+    click("navfirst");
+    ASSERT_EQ(text("run"), QStringLiteral("1"));
+    onNextModal([](QWidget* m) {
+        if (auto* ok = m->findChild<QAbstractButton*>("Command1"))
+            ok->click();
+    });
+    click("deletebutt");
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card_->misses().reads(), before + 1);
+    EXPECT_EQ(card_->misses().evaluation().counted.size(), 11u);
 
     // Another run database: its runs, none, are what the hint goes by.
     sheet_->bindRunDatabase(QStringLiteral("Other"));
     EXPECT_TRUE(card_->misses().stale());
     QCoreApplication::processEvents();
     EXPECT_FALSE(card_->misses().stale());
-    EXPECT_EQ(card_->misses().reads(), before + 1);
+    EXPECT_EQ(card_->misses().reads(), before + 2);
+    EXPECT_TRUE(card_->misses().evaluation().counted.empty());
 }
 
 TEST_F(ReportCardTest, ExportsOnePagePdf) {
