@@ -90,6 +90,8 @@ void RunSheet::installMarks() {
         const int at = row->indexOf(quitAddButton_);
         if (at >= 0) {
             row->insertWidget(at + 1, rangeNote_, 1);
+            for (int i = at + 2; i < row->count(); ++i)
+                row->setStretch(i, 0); // the note takes the whole rest of the row
             break;
         }
     }
@@ -149,12 +151,15 @@ void RunSheet::noteKeptRange(std::string_view key, const std::string& typed,
     if (!note)
         return;
     rangeNote_->setText(QString::fromStdString(*note));
+    rangeNote_->setToolTip(rangeNote_->text()); // whole, where a narrow window cuts it
     rangeNoteFresh_ = true;
 }
 
 void RunSheet::clearRangeNote() {
-    if (rangeNote_)
+    if (rangeNote_) {
         rangeNote_->clear();
+        rangeNote_->setToolTip(QString());
+    }
     rangeNoteFresh_ = false;
 }
 
