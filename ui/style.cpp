@@ -30,14 +30,15 @@ QString valueLabels(const char* property, const char* size) {
              QLatin1String(kValueGround));
 }
 
-// A box the racer should look at again: a number field whose text is no number, and a
-// value changed where it is not stored. Neither takes room from the text.
+// A box the racer should look at again: a number field whose text is no number (framed),
+// and a value changed where it is not stored (its ground only, so that a box filled
+// with its widest text keeps every pixel of it).
 QString marks() {
     return QStringLiteral("QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
                           " border: 2px solid #b3261e; background: #fdecea; }"
                           "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
                           " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
-                          " border: 2px dashed #b26a00; background: #fff4d6; }");
+                          " background: #ffe7a8; }");
 }
 
 QString smallPrint() {
