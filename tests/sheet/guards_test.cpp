@@ -11,9 +11,12 @@ using namespace sheettest;
 
 namespace {
 
-const QString kAskAdd =
-    QStringLiteral("The run being added is not saved. Drop what was typed in it?");
-const QString kAskEdit = QStringLiteral("The changes made in EDIT are not saved. Drop them?");
+QString askAdd() {
+    return QStringLiteral("The run being added is not saved. Drop what was typed in it?");
+}
+QString askEdit() {
+    return QStringLiteral("The changes made in EDIT are not saved. Drop them?");
+}
 
 class GuardsTest : public SheetTest {
 protected:
@@ -54,7 +57,7 @@ TEST_F(GuardsTest, EscapeInAddWithATypedPressureAsksAndNoKeepsEveryTypedBox) {
         type(box, QString::fromLatin1(typed));
     ui::setNextAnswer(ui::Answer::No);
     escape();
-    EXPECT_EQ(asked(), QStringList{kAskAdd});
+    EXPECT_EQ(asked(), QStringList{askAdd()});
     EXPECT_EQ(sheet_->mode(), sheet::Mode::Add);
     for (const auto& [box, typed] : kTyped)
         EXPECT_EQ(text(box), QString::fromLatin1(typed)) << box;
@@ -69,7 +72,7 @@ TEST_F(GuardsTest, EscapeInAddWithATypedPressureAndYesDropsTheRun) {
     type("pressmb", "1011");
     ui::setNextAnswer(ui::Answer::Yes);
     escape();
-    EXPECT_EQ(asked(), QStringList{kAskAdd});
+    EXPECT_EQ(asked(), QStringList{askAdd()});
     EXPECT_EQ(sheet_->mode(), sheet::Mode::View);
     EXPECT_EQ(runCount(), 5);
     EXPECT_EQ(text("run"), "5");
@@ -128,7 +131,7 @@ TEST_F(GuardsTest, EscapeInEditWithAChangeAndNoKeepsTheEdit) {
     type("quarter", "9.99");
     ui::setNextAnswer(ui::Answer::No);
     escape();
-    EXPECT_EQ(asked(), QStringList{kAskEdit});
+    EXPECT_EQ(asked(), QStringList{askEdit()});
     EXPECT_EQ(sheet_->mode(), sheet::Mode::Edit);
     EXPECT_EQ(text("quarter"), "9.99");
     EXPECT_TRUE(db_->inTransaction());
@@ -143,7 +146,7 @@ TEST_F(GuardsTest, TheCloseBoxInAddWithATypedRunAsksFirst) {
     type("quarter", "9.02");
     ui::setNextAnswer(ui::Answer::No);
     EXPECT_FALSE(sheet_->close());
-    EXPECT_EQ(asked(), QStringList{kAskAdd});
+    EXPECT_EQ(asked(), QStringList{askAdd()});
     EXPECT_TRUE(sheet_->isVisible());
     EXPECT_EQ(exits_->count(), 0);
     EXPECT_EQ(sheet_->mode(), sheet::Mode::Add);
@@ -151,7 +154,7 @@ TEST_F(GuardsTest, TheCloseBoxInAddWithATypedRunAsksFirst) {
 
     ui::setNextAnswer(ui::Answer::Yes);
     EXPECT_TRUE(sheet_->close());
-    EXPECT_EQ(asked(), QStringList{kAskAdd});
+    EXPECT_EQ(asked(), QStringList{askAdd()});
     EXPECT_EQ(exits_->count(), 1);
     EXPECT_FALSE(sheet_->isVisible());
     exits_.reset();
@@ -167,7 +170,7 @@ TEST_F(GuardsTest, ExitInEditWithAChangeAndNoKeepsTheEdit) {
     type("quarter", "9.99");
     ui::setNextAnswer(ui::Answer::No);
     trigger("mnufileexit");
-    EXPECT_EQ(asked(), QStringList{kAskEdit});
+    EXPECT_EQ(asked(), QStringList{askEdit()});
     EXPECT_EQ(exits_->count(), 0);
     EXPECT_TRUE(sheet_->isVisible());
     EXPECT_EQ(sheet_->mode(), sheet::Mode::Edit);
