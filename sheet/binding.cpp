@@ -114,6 +114,8 @@ void RunSheet::showCurrent() {
     if (session_.mode() == Mode::Query)
         showQueryBoxes();
     showing_ = false;
+    racerTyped_ = false;
+    refreshMarks();
 }
 
 // Hands every changed text to the session as a pending value of the run shown. Nothing

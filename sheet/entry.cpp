@@ -106,7 +106,9 @@ bool RunSheet::enterPressed(std::string_view key) {
 
 void RunSheet::focusLeft(std::string_view key) {
     auto t = readWeather();
+    const std::string typed = *t.field(key);
     writeWeather(calc::onLeave(key, t), t);
+    noteKeptRange(key, typed, *t.field(key));
 }
 
 void RunSheet::calculate() {

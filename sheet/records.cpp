@@ -203,7 +203,7 @@ void RunSheet::laneChosen() {
 // --- Exit ----------------------------------------------------------------------------
 
 void RunSheet::exitProgram() {
-    if (exiting_)
+    if (exiting_ || !mayDropTypedWork())
         return;
     exiting_ = true;
     // Nothing pending is stored; an open edit is not committed.

@@ -98,6 +98,8 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     installEntryRules();
     addCsvEntries();
     installDatabaseCommands();
+    installGuards();
+    installMarks();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through
     // the file meanwhile (a run database made or dropped): the menu follows the file.
@@ -813,9 +815,12 @@ void RunSheet::setTuningConstants(float tscalcd, float predcalcd) {
 
 void RunSheet::closeEvent(QCloseEvent* event) {
     // The close box ends the program like Exit: nothing pending is stored and an
-    // open edit is not committed.
+    // open edit is not committed. Work typed asks first, and No keeps the sheet open.
     exitProgram();
-    event->accept();
+    if (exiting_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace sheet

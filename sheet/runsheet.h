@@ -156,8 +156,8 @@ signals:
     // A run database was deleted or the whole file restored from a back-up: windows
     // showing tuner tables or run database names read them again.
     void runDatabasesChanged();
-    // E&xit was chosen (or the window closed): the program ends at once, nothing
-    // pending is stored.
+    // E&xit was chosen (or the window closed), after the racer agreed to drop any typed
+    // work: the program ends at once, nothing pending is stored.
     void exitRequested();
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
@@ -297,6 +297,28 @@ private:
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
+
+    // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
+    // sheet ask first when EDIT or ADD holds typed work.
+    void installGuards();
+    bool typedWorkWouldBeLost() const;
+    // True when nothing would be lost or the racer answered Yes to dropping it.
+    bool mayDropTypedWork();
+    void escapePressed();
+    // The racer typed (or picked) something into a box since the run was shown; a box
+    // an entry rule filled while the racer only moved through it is not typed.
+    bool racerTyped_ = false;
+
+    // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
+    // no number, values changed in VIEW, the range an entry rule kept, how the baseline
+    // buttons are used.
+    void installMarks();
+    void refreshMarks();
+    void controlChanged(QWidget* w);
+    void noteKeptRange(std::string_view key, const std::string& typed, const std::string& kept);
+    void clearRangeNote();
+    QLabel* rangeNote_ = nullptr;
+    bool rangeNoteFresh_ = false; // shown by the focus change under way
 
     store::Database& db_;
     ui::Clock clock_;

@@ -53,6 +53,7 @@ void Session::setTuningConstants(float tscalcd, float predcalcd) {
 
 void Session::setMode(Mode mode) {
     mode_ = mode;
+    changed_ = false; // every mode starts with nothing of its own to lose
     // Entering QUERY (again) starts from a blank sheet; leaving it ends the browsing.
     browsing_ = false;
 }
@@ -109,8 +110,10 @@ bool Session::takesValues() const {
 }
 
 void Session::setValue(std::string_view field, std::optional<std::string> text) {
-    if (takesValues())
+    if (takesValues()) {
         rs_->setValue(field, std::move(text));
+        changed_ = true;
+    }
 }
 
 std::optional<std::string> Session::value(std::string_view field) const {
@@ -194,6 +197,7 @@ void Session::deleteRecord() {
     const auto pred = rs_->singleValue("predcalcd");
     rs_->dropPending();
     rs_->deleteCurrent();
+    changed_ = true;
     rs_->movePrevious();
     if (rs_->bof()) {
         // The first record went: the record now first takes over the constants.
@@ -217,6 +221,7 @@ void Session::enterAdd() {
 
 bool Session::beginNewRun(int lastRun) {
     newRunStored_ = false;
+    changed_ = false; // its number, TS ratio and date are the sheet's, not typed
     if (lastRun >= kHighestRun)
         return false;
     rs_->addNew();
@@ -291,6 +296,12 @@ std::optional<Session::Baseline> Session::lookupRun(std::optional<int> wanted,
 void Session::returnToRunNumber(std::optional<int> current) {
     if (current)
         rs_->findFirstRun(*current);
+}
+
+// --- Unsaved work -------------------------------------------------------------------
+
+bool Session::holdsUnsavedWork() const {
+    return (mode_ == Mode::Edit || mode_ == Mode::Add) && (changed_ || newRunStored_);
 }
 
 // --- QUERY --------------------------------------------------------------------------

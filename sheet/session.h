@@ -160,6 +160,13 @@ public:
     std::optional<Baseline> lookupRun(std::optional<int> wanted, std::optional<int> current);
     void returnToRunNumber(std::optional<int> current);
 
+    // --- Unsaved work ----------------------------------------------------------------
+    // Leaving EDIT or ADD now would drop work the session holds: in EDIT a change or a
+    // deletion made since the edit began, in ADD a value handed to the run being added
+    // (or the run stored early by a baseline copy). What the view shows but has not
+    // handed over yet is the view's to add.
+    bool holdsUnsavedWork() const;
+
     // --- QUERY -----------------------------------------------------------------------
     // QUERY on a blank selection: no run, every field empty.
     void blankQuery();
@@ -184,6 +191,7 @@ private:
     float tsRatio_ = 0.0f;
     float predExponent_ = 0.0f;
     bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
+    bool changed_ = false;      // EDIT or ADD: something handed over since it began
     bool browsing_ = false;
 };
 

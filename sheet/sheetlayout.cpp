@@ -111,10 +111,7 @@ void RunSheet::installKeyboardFlow() {
     }
     const std::pair<QPushButton*, QKeySequence> buttons[] = {
         {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        // Escape leaves EDIT or ADD without keeping what is not saved, as it cancels
-        // anywhere else; only one of the two buttons is ever enabled.
-        {cancelEditsButton_, QKeySequence(Qt::Key_Escape)},
-        {quitAddButton_, QKeySequence(Qt::Key_Escape)},
+        // Escape (Cancel Edits or Quit 'ADD') asks first: guards.cpp.
         {calculateButton_, QKeySequence(Qt::Key_F9)},
     };
     for (const auto& [button, seq] : buttons)

@@ -19,6 +19,7 @@
 #include "charts/charts.h"
 #include "store/error.h"
 #include "store/recordset.h"
+#include "ui/marks.h"
 #include "ui/messages.h"
 
 namespace tuners {
@@ -64,6 +65,8 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     ratiocalc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     gf->addWidget(caption(QStringLiteral("TS Ratio (secs/0.01 ET)")), 1, 0);
     gf->addWidget(ratiocalc_, 1, 1);
+    ui::watchNumberBox(index_);
+    ui::watchNumberBox(ratiocalc_);
     accept_ = new QPushButton(QStringLiteral("Accept TS Ratio"));
     accept_->setObjectName(QStringLiteral("tstunerexport"));
     accept_->setAutoDefault(false);

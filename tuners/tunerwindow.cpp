@@ -19,6 +19,7 @@
 #include "store/recordset.h"
 #include "ui/artwork.h"
 #include "ui/help.h"
+#include "ui/marks.h"
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
 #include "ui/storestep.h"
@@ -277,6 +278,9 @@ void TunerWindow::showCurrent(bool recordsChanged) {
                     text = QString::fromStdString(*t);
         }
         b.label->setText(text);
+        // A stored text that is no number is shown as it is, marked with how it reads.
+        if (b.field != "racedate")
+            ui::markNumber(b.label, text);
     }
     redrawChart(recordsChanged);
 }

@@ -30,6 +30,17 @@ QString valueLabels(const char* property, const char* size) {
              QLatin1String(kValueGround));
 }
 
+// A box the racer should look at again: a number field whose text is no number (framed),
+// and a value changed where it is not stored (its ground only, so that a box filled
+// with its widest text keeps every pixel of it).
+QString marks() {
+    return QStringLiteral("QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
+                          " border: 2px solid #b3261e; background: #fdecea; }"
+                          "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
+                          " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
+                          " background: #ffe7a8; }");
+}
+
 QString smallPrint() {
     return QStringLiteral("QLabel[small=\"true\"] { font-size: 8pt; color: #555; }");
 }
@@ -62,6 +73,7 @@ QString runSheet() {
                           "font-style: italic; color: %1; }")
                .arg(QLatin1String(kInk)) +
            smallPrint() + counterLabel("recordcounter") +
+           QStringLiteral("QLabel#rangenote { color: #b3261e; font-weight: bold; }") +
            groupBoxes({"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
                        "QPlainTextEdit", "QPushButton", "QCheckBox"},
                       "result") +
@@ -70,14 +82,15 @@ QString runSheet() {
                           // The two numbers read in the staging lanes: the largest on the
                           // sheet.
                           "QGroupBox QLabel[prediction=\"true\"] { font-size: 22pt; color: %1; }")
-               .arg(QLatin1String(kInk));
+               .arg(QLatin1String(kInk)) +
+           marks();
 }
 
 QString tunerWindow() {
     return nameLabel("dbnametuner") + counterLabel("recordcountertuner") +
            valueLabels("value", "") + smallPrint() +
            groupBoxes({"QLabel", "QLineEdit", "QPushButton"}, "value") +
-           QStringLiteral("QLineEdit#ratiocalc { font-weight: bold; font-size: 12pt; }");
+           QStringLiteral("QLineEdit#ratiocalc { font-weight: bold; font-size: 12pt; }") + marks();
 }
 
 QString folderList() {

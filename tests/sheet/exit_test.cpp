@@ -1,6 +1,6 @@
-// Exit (and the close box) ends the program at once in every mode: nothing pending is
-// stored and an open edit is not committed. The file is checked after the sheet and
-// its database are gone.
+// Exit (and the close box) ends the program at once in every mode, once the racer has
+// agreed to drop any typed work: nothing pending is stored and an open edit is not
+// committed. The file is checked after the sheet and its database are gone.
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,13 +44,23 @@ protected:
         });
     }
 
-    // What must hold right after the program was told to end.
-    void expectEnded() {
+    // What must hold right after the program was told to end. With typed work on the
+    // sheet Exit asks first (`asked`, answered Yes); otherwise it asks nothing.
+    void expectEnded(const QString& asked = {}) {
         EXPECT_EQ(exits_->count(), 1);
         EXPECT_FALSE(sheet_->isVisible());
         EXPECT_FALSE(db_->inTransaction());
         EXPECT_TRUE(fileWritableByOthers(path_)) << "a transaction was left open";
-        EXPECT_TRUE(ui::takeCapturedMessages().isEmpty()) << "Exit asks nothing";
+        QStringList shown;
+        for (const auto& m : ui::takeCapturedMessages())
+            shown << m.text;
+        EXPECT_EQ(shown, asked.isEmpty() ? QStringList() : QStringList{asked});
+    }
+    static QString askedInEdit() {
+        return QStringLiteral("The changes made in EDIT are not saved. Drop them?");
+    }
+    static QString askedInAdd() {
+        return QStringLiteral("The run being added is not saved. Drop what was typed in it?");
     }
 
     // The sheet and the database handle go, as when the program ends.
@@ -105,11 +115,12 @@ TEST_P(ExitFromEditTest, LeavesTheRunDatabaseAsBeforeEdit) {
     type("quarter", "9.33"); // pending only
     ASSERT_TRUE(db_->inTransaction());
 
+    ui::setNextAnswer(ui::Answer::Yes);
     if (closeBox)
         sheet_->close();
     else
         trigger("mnufileexit");
-    expectEnded();
+    expectEnded(askedInEdit());
     endProgram();
     EXPECT_EQ(quarters(), originalQuarters());
 }
@@ -125,8 +136,9 @@ TEST_F(ExitTest, InAddKeepsSavedRunsAndDropsTheOneBeingTyped) {
     ASSERT_EQ(text("run"), "7");
     type("quarter", "9.02");
     type("sixty", "1.5");
+    ui::setNextAnswer(ui::Answer::Yes);
     trigger("mnufileexit");
-    expectEnded();
+    expectEnded(askedInAdd());
     endProgram();
     auto want = originalQuarters();
     want.push_back({"6", "9.01"});
@@ -141,8 +153,9 @@ TEST_F(ExitTest, InAddKeepsARunTheBaselineCopyStored) {
     doubleClick("Option1");
     ASSERT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
     type("sixty", "1.5");
+    ui::setNextAnswer(ui::Answer::Yes);
     trigger("mnufileexit");
-    expectEnded();
+    expectEnded(askedInAdd());
     endProgram();
     EXPECT_EQ(sql("SELECT run, quarter, option1, sixty, prevet FROM Runs ORDER BY rowid").back(),
               (Row{"6", "9.5", "1", std::nullopt, std::nullopt}));

@@ -357,3 +357,43 @@ TEST_F(SessionTest, ReturningAfterAReloadFindsTheRunByNumberElseByPosition) {
 }
 
 } // namespace
+
+namespace {
+
+// What leaving EDIT or ADD would drop: work handed to the session since the mode began,
+// and never what the session wrote itself (a new run's number, TS ratio and date).
+TEST_F(SessionTest, UnsavedWorkIsWhatWasHandedOverSinceEditOrAddBegan) {
+    EXPECT_FALSE(s().holdsUnsavedWork());
+    s().setValue("quarter", "9.99"); // VIEW: nothing taken
+    EXPECT_FALSE(s().holdsUnsavedWork());
+
+    s().enterEdit();
+    EXPECT_FALSE(s().holdsUnsavedWork());
+    s().setValue("quarter", "9.99");
+    s().step(store::Step::Previous); // written inside the edit transaction
+    EXPECT_TRUE(s().holdsUnsavedWork());
+    s().rollbackEdit();
+    EXPECT_FALSE(s().holdsUnsavedWork());
+
+    s().enterEdit();
+    goTo(3);
+    s().deleteRecord();
+    EXPECT_TRUE(s().holdsUnsavedWork()) << "a deletion is a change of the edit";
+    s().saveEdit();
+    EXPECT_FALSE(s().holdsUnsavedWork());
+
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    EXPECT_FALSE(s().holdsUnsavedWork()) << "number, TS ratio and date are not typed";
+    s().setValue("quarter", "10.1");
+    EXPECT_TRUE(s().holdsUnsavedWork());
+    s().saveAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    EXPECT_FALSE(s().holdsUnsavedWork()) << "the run saved is safe";
+    ASSERT_TRUE(s().previousRunBaseline()); // stores the new run early
+    EXPECT_TRUE(s().holdsUnsavedWork());
+    s().quitAdd();
+    EXPECT_FALSE(s().holdsUnsavedWork());
+}
+
+} // namespace

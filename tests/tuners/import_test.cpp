@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 
 #include "app/tunerkinds.h"
@@ -123,6 +124,39 @@ TEST_F(ImportTest, TheKeyCopiesWhatTheSheetShowsInEdit) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(*rows[0][0], "10.66");
     EXPECT_EQ(textIn(win, "quartertuner"), "10.66");
+}
+
+// A slip time typed wrongly on the sheet reaches a tuner as it was typed, marked with
+// how it reads; so is a typed box of the tuner's own.
+TEST_F(ImportTest, ATextThatIsNoNumberIsMarkedInBothTuners) {
+    trigger("edit");
+    showRun(3);
+    type("quarter", "1o.52");
+    click("updatebutt");
+    showRun(3);
+    const std::pair<std::function<QWidget*()>, const char*> tuners[] = {
+        {[this] { return openTs(); }, "quittuner"},
+        {[this] { return openPred(); }, "predquittuner"},
+    };
+    for (const auto& [open, quit] : tuners) {
+        QWidget* win = open();
+        trigger("export");
+        auto* quarter = win->findChild<QWidget*>(QStringLiteral("quartertuner"));
+        ASSERT_NE(quarter, nullptr);
+        EXPECT_EQ(textIn(win, "quartertuner"), "1o.52");
+        EXPECT_TRUE(quarter->property("badNumber").toBool()) << quit;
+        EXPECT_EQ(quarter->toolTip(), "reads as 1");
+        auto* run = win->findChild<QWidget*>(QStringLiteral("runtuner"));
+        EXPECT_FALSE(run->property("badNumber").toBool());
+        clickIn(win, quit);
+    }
+    QWidget* ts = openTs();
+    typeIn(ts, "index", "10,4");
+    auto* index = ts->findChild<QWidget*>(QStringLiteral("index"));
+    EXPECT_TRUE(index->property("badNumber").toBool());
+    EXPECT_EQ(index->toolTip(), "reads as 10");
+    typeIn(ts, "index", "10.4");
+    EXPECT_FALSE(index->property("badNumber").toBool());
 }
 
 TEST_F(ImportTest, WithNoTunerOpenNothingHappens) {

@@ -1,0 +1,80 @@
+// Nothing typed is dropped without a question: the Escape key and closing the sheet
+// (close box or Exit) ask first when a run being added holds anything typed or an edit
+// holds changes. The buttons themselves (Quit 'ADD', Cancel Edits) do as they always
+// did: pressing one is the racer's own choice.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+#include "sheet/runsheet.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+void RunSheet::installGuards() {
+    // Escape leaves EDIT or ADD as Cancel Edits or Quit 'ADD' does, once the racer has
+    // agreed to drop what is typed.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("escapekey"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &RunSheet::escapePressed);
+
+    // What the racer types or picks, as against what the sheet writes itself.
+    const auto typed = [this] {
+        if (!showing_)
+            racerTyped_ = true;
+    };
+    for (const auto& b : bound_) {
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget))
+            connect(e, &QLineEdit::textEdited, this, typed);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget))
+            connect(p, &QPlainTextEdit::textChanged, this, typed);
+        else if (auto* d = qobject_cast<QDateEdit*>(b.widget))
+            connect(d, &QDateEdit::dateChanged, this, typed);
+    }
+    connect(laneBox_->lineEdit(), &QLineEdit::textEdited, this, typed);
+    connect(laneBox_, &QComboBox::activated, this, typed);
+    for (auto* option : baselineOptions_)
+        connect(option, &QRadioButton::clicked, this, typed);
+}
+
+bool RunSheet::typedWorkWouldBeLost() const {
+    if (mode_ != Mode::Edit && mode_ != Mode::Add)
+        return false;
+    if (session_.holdsUnsavedWork())
+        return true;
+    // What the boxes show but the session has not been handed yet: in EDIT any change
+    // (typed or worked out), in a run being added only once the racer typed into it.
+    if (mode_ == Mode::Add && !racerTyped_)
+        return false;
+    for (const auto& b : bound_)
+        if (widgetValue(b.widget) != b.displayed)
+            return true;
+    return false;
+}
+
+bool RunSheet::mayDropTypedWork() {
+    if (!typedWorkWouldBeLost())
+        return true;
+    const QString question =
+        mode_ == Mode::Add
+            ? QStringLiteral("The run being added is not saved. Drop what was typed in it?")
+            : QStringLiteral("The changes made in EDIT are not saved. Drop them?");
+    return ui::askQuestion(this, question) == ui::Answer::Yes;
+}
+
+void RunSheet::escapePressed() {
+    QPushButton* leave = mode_ == Mode::Edit  ? cancelEditsButton_
+                         : mode_ == Mode::Add ? quitAddButton_
+                                              : nullptr;
+    if (!leave || !leave->isEnabled() || !mayDropTypedWork())
+        return;
+    leave->click();
+}
+
+} // namespace sheet

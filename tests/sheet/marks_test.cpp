@@ -1,0 +1,149 @@
+// Marks and notes that tell without stopping: the range an entry rule kept, number
+// boxes whose text is no number, values changed in VIEW, and the baseline buttons'
+// use. Nothing is refused: the texts stay and save as before.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "fixture.h"
+#include "ui/messages.h"
+
+using namespace sheettest;
+
+namespace {
+
+class MarksTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        auto runs = sampleRuns(3);
+        runs[1]["hcf"] = "abc"; // run 2: a stored result that is no number
+        open({{"Runs", runs}});
+    }
+    bool marked(const char* name, const char* mark) { return w(name)->property(mark).toBool(); }
+};
+
+TEST_F(MarksTest, LeavingAFieldThatKeptARangeEndSaysSo) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* kept;
+        const char* note; // empty: none
+    };
+    const Case cases[] = {
+        {"pressmb", "29.85", "800",
+         "29.85 is below 800 mbar, so 800 was kept. Inches of mercury go in the inHg box."},
+        {"pressmb", "1013", "1013", ""},
+        {"presshg", "1013", "35.43",
+         "1013 is above 35.43 inHg, so 35.43 was kept. Millibars go in the mbar box."},
+        {"tempc", "78", "60",
+         "78 is above 60 Deg C, so 60 was kept. Degrees Fahrenheit go in the Deg F box."},
+        {"tempf", "5", "14",
+         "5 is below 14 Deg F, so 14 was kept. Degrees Celsius go in the Deg C box."},
+        {"humid", "140", "100", "140 is above 100 % Rh, so 100 was kept."},
+        {"prevhcf", "2.5", "1", "2.5 is above 2, so 1 was kept."},
+        {"prevhcf", "-1", "1", "-1 is not above 0, so 1 was kept."},
+    };
+    trigger("add");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        type(c.box, QString::fromLatin1(c.typed));
+        leave(c.box);
+        EXPECT_EQ(text(c.box), QString::fromLatin1(c.kept));
+        EXPECT_EQ(text("rangenote"), QString::fromLatin1(c.note));
+        EXPECT_TRUE(w("rangenote")->isVisible());
+    }
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty()) << "the note is no message box";
+}
+
+// The note stays while the racer types on, and goes with the next action.
+TEST_F(MarksTest, TheRangeNoteGoesWithTheNextAction) {
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"another field left", [this] { leave("sixty"); }},
+        {"a click on the sheet", [this] { QTest::mouseClick(w("calc"), Qt::LeftButton); }},
+        {"the run saved", [this] { click("updatebutt"); }},
+    };
+    trigger("add");
+    for (const auto& [name, act] : actions) {
+        SCOPED_TRACE(name);
+        type("pressmb", "29.85");
+        leave("pressmb");
+        ASSERT_FALSE(text("rangenote").isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), "1.3");
+        EXPECT_FALSE(text("rangenote").isEmpty()) << "typing on is no new action";
+        act();
+        EXPECT_TRUE(text("rangenote").isEmpty());
+        ui::takeCapturedMessages();
+    }
+}
+
+TEST_F(MarksTest, ANumberBoxThatIsNoNumberIsMarkedWithHowItReads) {
+    trigger("add");
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* tip; // empty: not marked
+    };
+    const Case cases[] = {
+        {"quarter", "1o.52", "reads as 1"},
+        {"quartermph", "abc", "reads as 0"},
+        {"sixty", " 1.52 ", ""},
+        {"quarter", "10.52", ""},
+        {"reaction", ".5e-1", ""},
+        {"tsused", "1,2", "reads as 1"},
+        {"class", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " '" + c.typed + "'");
+        type(c.box, QString::fromLatin1(c.typed));
+        const bool bad = *c.tip != '\0';
+        EXPECT_EQ(marked(c.box, "badNumber"), bad);
+        EXPECT_EQ(w(c.box)->toolTip(), QString::fromLatin1(c.tip));
+    }
+    // Marked, not refused: the texts are stored as typed.
+    type("quarter", "1o.52");
+    click("updatebutt");
+    EXPECT_EQ(sql("SELECT quarter, quartermph FROM Runs WHERE run = 4"),
+              (std::vector<Row>{{"1o.52", "abc"}}));
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+}
+
+TEST_F(MarksTest, AStoredResultThatIsNoNumberIsMarkedWhileItsRunIsShown) {
+    EXPECT_FALSE(marked("hcf", "badNumber"));
+    click("navprev");
+    ASSERT_EQ(text("run"), "2");
+    EXPECT_TRUE(marked("hcf", "badNumber"));
+    EXPECT_EQ(w("hcf")->toolTip(), "reads as 0");
+    click("navprev");
+    EXPECT_FALSE(marked("hcf", "badNumber"));
+    EXPECT_TRUE(w("hcf")->toolTip().isEmpty());
+}
+
+TEST_F(MarksTest, AValueChangedInViewIsMarkedUntilARunIsShownAgain) {
+    ASSERT_EQ(sheet_->mode(), sheet::Mode::View);
+    type("quarter", "9.99");
+    EXPECT_TRUE(marked("quarter", "notStored"));
+    EXPECT_EQ(w("quarter")->toolTip(), "Changed in VIEW: not stored.");
+    EXPECT_FALSE(marked("sixty", "notStored"));
+    type("comments", "scratch");
+    EXPECT_TRUE(marked("comments", "notStored"));
+    click("navprev");
+    EXPECT_FALSE(marked("quarter", "notStored"));
+    EXPECT_FALSE(marked("comments", "notStored"));
+    EXPECT_TRUE(w("quarter")->toolTip().isEmpty());
+    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run = 3")[0][0], "10.53");
+
+    // In EDIT a change is stored on Save: no such mark.
+    trigger("edit");
+    type("quarter", "9.98");
+    EXPECT_FALSE(marked("quarter", "notStored"));
+}
+
+TEST_F(MarksTest, TheBaselineButtonsSayHowTheyAreUsed) {
+    for (const char* name : {"Option1", "Option2", "Option3"}) {
+        const QString tip = w(name)->toolTip();
+        EXPECT_TRUE(tip.startsWith("A click selects it; a double click ")) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "ui/marks.h"
+
+#include <QLineEdit>
+#include <QStringList>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+#include "calc/numbers.h"
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kBad = "badNumber";
+constexpr const char* kReading = "numberReading";
+constexpr const char* kNotStored = "notStored";
+constexpr const char* kOwnTip = "ownToolTip";
+
+// The tooltip says every mark the box carries, then what it said before any mark.
+void showMarks(QWidget* box) {
+    if (!box->property(kOwnTip).isValid())
+        box->setProperty(kOwnTip, box->toolTip());
+    QStringList tip;
+    const QString reading = box->property(kReading).toString();
+    if (!reading.isEmpty())
+        tip << reading;
+    if (box->property(kNotStored).toBool())
+        tip << QStringLiteral("Changed in VIEW: not stored.");
+    const QString own = box->property(kOwnTip).toString();
+    if (!own.isEmpty())
+        tip << own;
+    box->setToolTip(tip.join(QLatin1Char('\n')));
+    // A property selector of a style sheet is read when the widget is polished.
+    box->style()->unpolish(box);
+    box->style()->polish(box);
+    box->update();
+}
+
+} // namespace
+
+QString numberReading(const QString& text) {
+    const std::string t = text.toStdString();
+    if (text.trimmed().isEmpty() || calc::readStrict(t))
+        return {};
+    const auto shown = calc::fifteenDigitText(calc::readLenient(t));
+    if (!shown)
+        return QStringLiteral("is no number");
+    return QStringLiteral("reads as %1").arg(QString::fromStdString(*shown));
+}
+
+void markNumber(QWidget* box, const QString& text) {
+    const QString reading = numberReading(text);
+    if (reading == box->property(kReading).toString())
+        return;
+    box->setProperty(kBad, !reading.isEmpty());
+    box->setProperty(kReading, reading);
+    showMarks(box);
+}
+
+void watchNumberBox(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box,
+                     [box](const QString& text) { markNumber(box, text); });
+    markNumber(box, box->text());
+}
+
+void markNotStored(QWidget* box, bool on) {
+    if (box->property(kNotStored).toBool() == on)
+        return;
+    box->setProperty(kNotStored, on);
+    showMarks(box);
+}
+
+} // namespace ui
