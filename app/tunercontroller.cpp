@@ -44,9 +44,9 @@ ImportRead importRead(std::span<const std::string_view> fields) {
 }
 
 std::vector<std::vector<std::optional<std::string>>>
-importRows(std::span<const std::string_view> fields, const std::vector<store::RecordSet::Row>& runs,
-           sheet::ExportScope scope, const std::string& shown,
-           const std::optional<std::string>& source) {
+importRows(std::span<const std::string_view> fields,
+           const std::vector<store::RecordRows::Row>& runs, sheet::ExportScope scope,
+           const std::string& shown, const std::optional<std::string>& source) {
     const std::size_t dateColumn = importRead(fields).dateColumn;
     std::vector<std::vector<std::optional<std::string>>> copies;
     copies.reserve(runs.size());
@@ -230,9 +230,9 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
 
     tuners::TunerWindow* target = window(*kind);
     const auto fields = kTunerKinds[*kind].fields;
-    std::vector<store::RecordSet::Row> rows;
+    std::vector<store::RecordRows::Row> rows;
     try {
-        rows = runs.rows(importRead(fields).fields);
+        rows = store::RecordRows(runs).rows(importRead(fields).fields);
     } catch (const store::Error& e) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;

@@ -19,6 +19,7 @@
 
 #include "app/tunerkinds.h"
 #include "sheet/runsheet.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
 
 class QDate;
@@ -85,8 +86,8 @@ ImportRead importRead(std::span<const std::string_view> fields);
 // `scope` by the date 'YYYY-MM-DD' of the run shown (`shown`, empty when it has none),
 // `source` in the source field, dates in the tuner's form, empty texts as none.
 std::vector<std::vector<std::optional<std::string>>>
-importRows(std::span<const std::string_view> fields, const std::vector<store::RecordSet::Row>& runs,
-           sheet::ExportScope scope, const std::string& shown,
-           const std::optional<std::string>& source);
+importRows(std::span<const std::string_view> fields,
+           const std::vector<store::RecordRows::Row>& runs, sheet::ExportScope scope,
+           const std::string& shown, const std::optional<std::string>& source);
 
 } // namespace app

@@ -11,6 +11,7 @@
 
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/testaccess.h"
 
 #include "fullrundb.h"
 
@@ -46,7 +47,7 @@ std::vector<std::int64_t> direct(sqlite3* h, const char* op, const char* any) {
 }
 
 int expectedCount() {
-    static const int n = static_cast<int>(direct(database().handle(), "GLOB", "*").size());
+    static const int n = static_cast<int>(direct(store::rawHandle(database()), "GLOB", "*").size());
     return n;
 }
 
@@ -71,7 +72,7 @@ BENCHMARK(BM_QueryThreeExamples)->Unit(benchmark::kMillisecond);
 
 // The same selection as prefixes of SQLite's own GLOB (`any` "*") or LIKE ("%").
 void BM_Direct(benchmark::State& state, const char* op, const char* any) {
-    auto* h = database().handle();
+    auto* h = store::rawHandle(database());
     const int want = expectedCount();
     for (auto _ : state) {
         const auto ids = direct(h, op, any);

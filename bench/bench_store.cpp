@@ -8,6 +8,7 @@
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/testaccess.h"
 
 #include "fullrundb.h"
 
@@ -113,8 +114,9 @@ void BM_AddOneRun(benchmark::State& state) {
     }
     // Leave the run database as the other benchmarks expect it (after the timed loop).
     rs.close();
-    db.exec("DELETE FROM \"Runs\" WHERE rowid > (SELECT rowid FROM \"Runs\" WHERE run = " +
-            std::to_string(kRuns) + " ORDER BY rowid LIMIT 1)");
+    store::rawExec(db,
+                   "DELETE FROM \"Runs\" WHERE rowid > (SELECT rowid FROM \"Runs\" WHERE run = " +
+                       std::to_string(kRuns) + " ORDER BY rowid LIMIT 1)");
 }
 BENCHMARK(BM_AddOneRun)->Unit(benchmark::kMicrosecond);
 

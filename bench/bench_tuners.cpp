@@ -17,7 +17,9 @@
 #include "app/tunercontroller.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
+#include "store/testaccess.h"
 #include "tuners/fits.h"
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
@@ -36,9 +38,11 @@ using bench::kRuns;
 const fs::path& file() {
     return bench::madeFile("bench-tuners", [](store::Database& db) {
         bench::fillRuns(db, "Runs", 0.0);
-        db.exec("UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
+        store::rawExec(
+            db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
                 "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
-        db.exec(
+        store::rawExec(
+            db,
             "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
             "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = '10.90' "
             "WHERE run = 1");
@@ -54,8 +58,8 @@ struct Program {
     QWidget* open(const char* entry) {
         bool created = false;
         db = store::Database::openOrCreate(file(), created);
-        db->exec("DELETE FROM tstuner");
-        db->exec("DELETE FROM predtuner");
+        store::rawExec(*db, "DELETE FROM tstuner");
+        store::rawExec(*db, "DELETE FROM predtuner");
         sheet = std::make_unique<sheet::RunSheet>(*db);
         if (!sheet->load())
             return nullptr;
@@ -136,9 +140,9 @@ void BM_PredictionFit(benchmark::State& state) {
         auto* win = static_cast<tuners::TunerWindow*>(p.open("mnupredtuner"));
         p.trigger("all");
         std::vector<tuners::PredRecord> out;
-        for (const auto& r :
-             win->recordSet().rows({"quarter", "class", "tsratio", "predts", "prevts", "prevet",
-                                    "prevhcf", "hcf", "predet"})) {
+        for (const auto& r : store::RecordRows(win->recordSet())
+                                 .rows({"quarter", "class", "tsratio", "predts", "prevts", "prevet",
+                                        "prevhcf", "hcf", "predet"})) {
             const auto& v = r.values;
             out.push_back({v[0].value_or(""), v[1].value_or(""), v[2].value_or(""),
                            v[3].value_or(""), v[4].value_or(""), v[5].value_or(""),

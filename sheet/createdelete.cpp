@@ -174,7 +174,8 @@ void CreateDatabaseDialog::create() {
         if (db_.runDatabases().size() >= static_cast<size_t>(store::kMaxRunDatabases))
             return refuse(QStringLiteral("Max number of databases = 8 !!"));
         // Exactly as typed: no trimming. Table, index and first record are one step.
-        db_.createRunDatabase(name.toStdString(), seeds_.tscalcd, seeds_.predcalcd);
+        db_.createRunDatabase(store::RunDatabaseName(name.toStdString()), seeds_.tscalcd,
+                              seeds_.predcalcd);
     } catch (const store::Error&) {
         return refuse(QStringLiteral("Database name already exists - cannot create new database"));
     }

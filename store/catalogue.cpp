@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/access.h"
 #include "store/error.h"
 #include "store/statement.h"
 
@@ -55,7 +56,8 @@ std::string Catalogue::layoutFault(const Database& db, const std::string& name) 
         return {}; // the bind itself says the table is gone
     const std::string what = "Could not read the layout of " + inQuotes(*stored);
     std::vector<std::pair<std::string, FieldType>> columns;
-    Statement info(db.handle(), "SELECT name, type FROM pragma_table_info(?1)", what);
+    Statement info(DatabaseAccess::handle(db), "SELECT name, type FROM pragma_table_info(?1)",
+                   what);
     info.bind(1, std::string_view(*stored));
     while (info.step(what))
         columns.emplace_back(info.text(0), fieldTypeOf(info.text(1)));

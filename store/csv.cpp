@@ -8,6 +8,7 @@
 
 #include "calc/csv.h"
 #include "calc/numbers.h"
+#include "store/access.h"
 #include "store/database.h"
 #include "store/paths.h"
 #include "store/recordset.h"
@@ -107,7 +108,7 @@ std::string runsCsv(const RecordSet& set) {
     // Records in stored order (the whole run database, a selection) come from one scan
     // of the table; each lookup on its own would lock and unlock the file.
     const bool ascending = std::is_sorted(ids.begin(), ids.end());
-    Statement st(db.handle(),
+    Statement st(DatabaseAccess::handle(db),
                  selectFields(*table) + (ascending ? " ORDER BY rowid" : " WHERE rowid = ?"),
                  "Could not read the runs");
 
@@ -217,7 +218,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     std::vector<std::size_t> absent;
     {
         std::vector<std::string> held;
-        Statement info(db.handle(), "SELECT name FROM pragma_table_info(?1)",
+        Statement info(DatabaseAccess::handle(db), "SELECT name FROM pragma_table_info(?1)",
                        "Could not read a table's layout");
         info.bind(1, std::string_view(*stored));
         while (info.step())
@@ -240,7 +241,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     int lastRun = 0;
     bool wasEmpty = true;
     {
-        Statement last(db.handle(),
+        Statement last(DatabaseAccess::handle(db),
                        "SELECT run FROM " + quoteIdentifier(*stored) +
                            " ORDER BY rowid DESC LIMIT 1",
                        "Could not read the last run");
@@ -253,7 +254,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     CsvImportResult result;
     db.begin();
     try {
-        Statement insert(db.handle(), sql, "Could not store the runs");
+        Statement insert(DatabaseAccess::handle(db), sql, "Could not store the runs");
         calc::CsvRecord row;
         std::vector<std::optional<std::string>> cells(columns.size());
         std::size_t sinceProgress = 0;

@@ -136,21 +136,6 @@ std::string columnSql(const FieldDef& f) {
 
 } // namespace
 
-std::string quoteIdentifier(const std::string& name) {
-    if (name.find('\0') != std::string::npos)
-        throw Error("A name must not contain a NUL character.");
-    std::string out;
-    out.reserve(name.size() + 2);
-    out += '"';
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    out += '"';
-    return out;
-}
-
 Database::Database(Connection connection, fs::path path)
     : connection_(std::move(connection)), db_(connection_.get()), path_(std::move(path)) {
     registerExampleFunction(db_); // query selections run on it
@@ -243,7 +228,7 @@ std::unique_ptr<Database> Database::open(const fs::path& file) {
 }
 
 std::unique_ptr<Database> Database::create(const fs::path& file,
-                                           const std::string& firstRunDatabase) {
+                                           const RunDatabaseName& firstRunDatabase) {
     const std::string what = fileText(file);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(file, ec)))
@@ -332,21 +317,15 @@ std::vector<std::string> Database::runDatabases() const {
     return names;
 }
 
-void Database::checkNewTableName(const std::string& name) const {
-    if (name.empty())
-        throw Error("A run database needs a name.");
-    if (name.find('\0') != std::string::npos)
-        throw Error("A run database's name must not contain a NUL character.");
-    if (!isRunDatabase(name))
-        throw Error("The name " + inQuotes(name) +
-                    " is reserved for the system and cannot name a run database.");
+void Database::checkNewTableName(const RunDatabaseName& runDatabase) const {
+    const std::string& name = runDatabase.text();
     // Tables, indexes, views and triggers share one namespace that ignores letter case.
     Statement st(db_,
                  "SELECT type, name FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE "
                  "OR name = ?2 COLLATE NOCASE",
                  "Could not list the tables");
     st.bind(1, name);
-    st.bind(2, runIndexName(name));
+    st.bind(2, runDatabase.indexName());
     while (st.step()) {
         const std::string type = st.text(0);
         const std::string existing = st.text(1);
@@ -361,9 +340,9 @@ void Database::checkNewTableName(const std::string& name) const {
     }
 }
 
-void Database::createRunTable(const std::string& name) {
+void Database::createRunTable(const RunDatabaseName& name) {
     checkNewTableName(name);
-    std::string sql = "CREATE TABLE " + quoteIdentifier(name) + " (";
+    std::string sql = "CREATE TABLE " + name.quoted() + " (";
     bool first = true;
     for (const auto& f : runFields()) {
         if (!first)
@@ -372,9 +351,9 @@ void Database::createRunTable(const std::string& name) {
         sql += columnSql(f);
     }
     sql += ")";
-    const std::string index = "CREATE INDEX " + quoteIdentifier(runIndexName(name)) + " ON " +
-                              quoteIdentifier(name) + " (\"run\" ASC)";
-    const std::string what = "Could not create the run database " + inQuotes(name);
+    const std::string index = "CREATE INDEX " + quoteIdentifier(name.indexName()) + " ON " +
+                              name.quoted() + " (\"run\" ASC)";
+    const std::string what = "Could not create the run database " + inQuotes(name.text());
     guardWrite([&] {
         Transaction step(*this);
         Statement(db_, sql, what).run(what);
@@ -383,13 +362,13 @@ void Database::createRunTable(const std::string& name) {
     });
 }
 
-void Database::addFirstRecord(const std::string& name, float tscalcd, float predcalcd) {
-    const std::string what = "Could not write the first record of " + inQuotes(name);
-    if (!hasTable(name))
+void Database::addFirstRecord(const RunDatabaseName& name, float tscalcd, float predcalcd) {
+    const std::string what = "Could not write the first record of " + inQuotes(name.text());
+    if (!hasTable(name.text()))
         throw Error(what + ": there is no such table.");
     guardWrite([&] {
         Statement st(db_,
-                     "INSERT INTO " + quoteIdentifier(name) +
+                     "INSERT INTO " + name.quoted() +
                          " (\"run\", \"tscalcd\", \"tsratio\", \"predcalcd\") VALUES (1, ?1, "
                          "?2, ?3)",
                      what);
@@ -400,7 +379,7 @@ void Database::addFirstRecord(const std::string& name, float tscalcd, float pred
     });
 }
 
-void Database::createRunDatabase(const std::string& name, float tscalcd, float predcalcd) {
+void Database::createRunDatabase(const RunDatabaseName& name, float tscalcd, float predcalcd) {
     Transaction step(*this);
     createRunTable(name);
     addFirstRecord(name, tscalcd, predcalcd);

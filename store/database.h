@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/connection.h"
+#include "store/names.h"
 #include "store/runtable.h"
 
 struct sqlite3;
@@ -45,14 +46,13 @@ public:
     // name of its own beside it, synced, then renamed into place: the file is either
     // absent or complete, whenever the program is stopped.
     static std::unique_ptr<Database> create(const std::filesystem::path& file,
-                                            const std::string& firstRunDatabase = "Runs");
+                                            const RunDatabaseName& firstRunDatabase = "Runs");
 
     // Opens the file, or creates it when it does not exist (a first start). `created`
     // tells which happened.
     static std::unique_ptr<Database> openOrCreate(const std::filesystem::path& file, bool& created);
 
     const std::filesystem::path& path() const { return path_; }
-    sqlite3* handle() const { return db_; }
 
     // All tables of the file in creation order, system tables included.
     std::vector<std::string> listTables() const;
@@ -64,14 +64,14 @@ public:
     std::vector<std::string> runDatabases() const;
 
     // A run table with the 38 fields in order, `tsused` defaulting to "0", and the
-    // index `runind` over `run`. Throws when the name exists (in any letter case), is
-    // empty, or is reserved (a system or tuner table name, SQLite's `sqlite_` prefix).
-    void createRunTable(const std::string& name);
+    // index `runind` over `run`. Throws when the name exists (in any letter case); the
+    // name itself was checked as it became a RunDatabaseName.
+    void createRunTable(const RunDatabaseName& name);
     // Adds the first record of a new run database: run 1 and the seed constants
     // (`tscalcd`, `tsratio` as its 7-digit text, `predcalcd`).
-    void addFirstRecord(const std::string& name, float tscalcd, float predcalcd);
+    void addFirstRecord(const RunDatabaseName& name, float tscalcd, float predcalcd);
     // createRunTable and addFirstRecord as one atomic step.
-    void createRunDatabase(const std::string& name, float tscalcd, float predcalcd);
+    void createRunDatabase(const RunDatabaseName& name, float tscalcd, float predcalcd);
     // Drops a run database's table; refused (throws) when no table has exactly this
     // name, when it is not a run database (system or tuner table), or when a record
     // set has it open (compared in any letter case, as SQLite does).
@@ -111,9 +111,6 @@ public:
     void retainTable(const std::string& name);
     void releaseTable(const std::string& name);
 
-    // Runs one statement with no result, bound to no value (internal SQL only).
-    void exec(const std::string& sql);
-
     // --- Back-up and restore (backup.cpp) ---
     // Checks a file as open() checks the program's own file, plus SQLite's quick
     // integrity check, through a read-only connection: the file is never changed.
@@ -136,6 +133,12 @@ public:
 
 private:
     friend class RecordSet;
+    friend class Transaction;
+    // The store's own statements reach the connection through store/access.h.
+    friend class DatabaseAccess;
+    sqlite3* handle() const { return db_; }
+    // Runs statements with no result, bound to no value (internal SQL only).
+    void exec(const std::string& sql);
     Database(Connection connection, std::filesystem::path path);
     static Connection openChecked(const std::filesystem::path& file, bool writable = true);
     void configure();
@@ -145,7 +148,7 @@ private:
     // tells everyone and returns true.
     bool noteWriteFailure();
     void createTunerTable(std::string_view name, const std::vector<FieldDef>& fields);
-    void checkNewTableName(const std::string& name) const;
+    void checkNewTableName(const RunDatabaseName& name) const;
 
     Connection connection_;
     sqlite3* db_ = nullptr; // connection_'s, for short
@@ -173,8 +176,5 @@ private:
     bool alone_;
     bool committed_ = false;
 };
-
-// A table or field name as a quoted SQL identifier ("a""b").
-std::string quoteIdentifier(const std::string& name);
 
 } // namespace store

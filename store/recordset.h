@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,29 +140,7 @@ public:
     // Inserting, moving or reloading on a read-only set, or an update that fails, throws
     // store::Error; the pending values then stay.
 
-    // --- Whole sets at once, by position ------------------------------------------------
-    // The tuners import and fit thousands of records at a time. These read and write by
-    // position (0-based, in the set's order) without moving the cursor or touching
-    // pending values. Each write is one atomic step: part of the open transaction when
-    // there is one, else a transaction of its own; a failed step leaves the file and
-    // the set as they were.
-    struct Row {
-        std::int64_t id = 0; // ascends in stored order (the order records were added)
-        std::vector<std::optional<std::string>> values; // as value() gives them, per field asked
-    };
-    // One stored record; throws when the position lies outside the set.
-    Row rowAt(int position, const std::vector<std::string>& fields) const;
-    // Every stored record of the set, in the set's order, read in one pass.
-    std::vector<Row> rows(const std::vector<std::string>& fields) const;
-    // Adds records after the last one: each row holds the texts for `fields`, taken as
-    // setValue takes them. Throws (adding none) when one does not suit its field.
-    void appendRows(const std::vector<std::string>& fields,
-                    const std::vector<std::vector<std::optional<std::string>>>& rows);
-    // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
-    void setNumbersAt(const std::vector<std::string>& fields,
-                      const std::vector<std::vector<double>>& rows);
-    // Deletes every stored record of the set; afterwards there is no current record.
-    void deleteAll();
+    // Whole sets at once, by position: store/recordrows.h.
 
     // Transactions on the file (they cover every change made through it). After a
     // rollback every record set re-reads its list of records, keeping its current
@@ -174,6 +153,9 @@ public:
 
 private:
     friend class Database;
+    friend class RecordRows;
+    // The place "after the last record" that an addNew() at the end keeps.
+    static constexpr int kEnd = std::numeric_limits<int>::max();
     void afterRollback();
     std::vector<std::int64_t> loadRowids(const std::string& table) const;
     void leaveRecord();
@@ -183,8 +165,6 @@ private:
                                          const std::optional<std::string>& text) const;
     void writePending();
     void loadCurrent() const;
-    std::vector<int> fieldIndexes(const std::vector<std::string>& fields) const;
-    void checkWritable(const char* doing) const;
     int findField(std::string_view field) const;
 
     void open();

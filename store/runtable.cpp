@@ -96,13 +96,6 @@ FieldType fieldTypeOf(std::string_view declaredType) {
     return FT::Text;
 }
 
-std::string runIndexName(std::string_view table) {
-    std::string name(table);
-    name += '.';
-    name += kRunIndex;
-    return name;
-}
-
 const std::vector<FieldDef>& tsTunerFields() {
     static const std::vector<FieldDef> fields = {
         {"pressuremb", FT::Text}, {"pressurehg", FT::Text},   {"tempc", FT::Text},

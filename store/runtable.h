@@ -39,9 +39,6 @@ FieldType fieldTypeOf(std::string_view declaredType);
 std::optional<std::string> numberText(FieldType type, double value);
 
 inline constexpr std::string_view kRunIndex = "runind";
-// SQLite keeps every index name of a file in one namespace, so each run table's
-// `runind` is stored under its table's name: "<table>.runind".
-std::string runIndexName(std::string_view table);
 inline constexpr std::string_view kTsTuner = "tstuner";
 inline constexpr std::string_view kPredTuner = "predtuner";
 

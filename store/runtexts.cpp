@@ -1,5 +1,6 @@
 #include "store/runtexts.h"
 
+#include "store/access.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/selection.h"
@@ -15,7 +16,7 @@ readFieldTexts(Database& db, const std::string& table,
     const auto stored = db.storedTableName(table);
     if (!stored)
         throw Error("The table " + inQuotes(table) + " does not exist.");
-    sqlite3* h = db.handle();
+    sqlite3* h = DatabaseAccess::handle(db);
 
     // The table's own field names, matched as SQLite matches them (exactly, else in
     // any letter case).

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "store/access.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/statement.h"
@@ -20,7 +21,7 @@ std::span<const SchemaStep> schemaSteps() {
 }
 
 int schemaVersion(Database& db) {
-    Statement v(db.handle(), "PRAGMA user_version");
+    Statement v(DatabaseAccess::handle(db), "PRAGMA user_version");
     v.step();
     const auto version = static_cast<int>(v.int64(0));
     return version == 0 ? 1 : version;
@@ -49,7 +50,7 @@ void upgradeSchema(Database& db, std::span<const SchemaStep> steps) {
         }
         ++version;
     }
-    db.exec("PRAGMA user_version = " + std::to_string(version));
+    DatabaseAccess::exec(db, "PRAGMA user_version = " + std::to_string(version));
     upgrade.commit();
 }
 

@@ -17,6 +17,7 @@
 #include "charts/charts.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
 #include "tuners/fits.h"
 #include "ui/captions.h"
@@ -125,8 +126,8 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
 }
 
 void PredictionTuner::calculate() {
-    std::vector<store::RecordSet::Row> rows;
-    if (!guarded([&] { rows = rs_->rows(fitFields()); }))
+    std::vector<store::RecordRows::Row> rows;
+    if (!guarded([&] { rows = store::RecordRows(*rs_).rows(fitFields()); }))
         return;
     std::vector<PredRecord> records;
     records.reserve(rows.size());
@@ -156,9 +157,9 @@ void PredictionTuner::calculate() {
     // The three writes are one step: a failed one leaves none of them written.
     const bool stored = guarded([&] {
         store::Transaction step(db_);
-        rs_->setNumbersAt({"nostopet", "quartlessindex"}, first);
-        rs_->setNumbersAt({"gamma"}, gammas);
-        rs_->setNumbersAt({"newpredet", "origlessrevised"}, second);
+        store::RecordRows(*rs_).setNumbersAt({"nostopet", "quartlessindex"}, first);
+        store::RecordRows(*rs_).setNumbersAt({"gamma"}, gammas);
+        store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
     if (!stored) {
@@ -196,10 +197,10 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
     shown_->replace(shown);
     if (!recordsChanged)
         return;
-    std::vector<store::RecordSet::Row> rows;
+    std::vector<store::RecordRows::Row> rows;
     try {
         if (rs_->isBound())
-            rows = rs_->rows({"quarter", "predet", "newpredet"});
+            rows = store::RecordRows(*rs_).rows({"quarter", "predet", "newpredet"});
     } catch (const store::Error&) {
         rows.clear();
     }

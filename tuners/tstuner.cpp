@@ -18,6 +18,7 @@
 #include "calc/numbers.h"
 #include "charts/charts.h"
 #include "store/error.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
 #include "ui/marks.h"
 #include "ui/messages.h"
@@ -122,8 +123,8 @@ void ThrottleStopTuner::acceptRatio() {
 }
 
 void ThrottleStopTuner::calculate() {
-    std::vector<store::RecordSet::Row> rows;
-    if (!guarded([&] { rows = rs_->rows({"hcf", "quarter", "tsused"}); }))
+    std::vector<store::RecordRows::Row> rows;
+    if (!guarded([&] { rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"}); }))
         return;
     std::vector<TsRecord> records;
     records.reserve(rows.size());
@@ -147,7 +148,7 @@ void ThrottleStopTuner::calculate() {
     written.reserve(fit.standardEts.size());
     for (double s : fit.standardEts)
         written.push_back({s});
-    bool stored = guarded([&] { rs_->setNumbersAt({"standardet"}, written); });
+    bool stored = guarded([&] { store::RecordRows(*rs_).setNumbersAt({"standardet"}, written); });
     if (stored && !fit.order.empty()) {
         stored = guarded([&] {
             rs_->setSortedSource(table().toStdString(), "standardet");
@@ -192,10 +193,10 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
         shown_->replace(shown);
         return;
     }
-    std::vector<store::RecordSet::Row> rows;
+    std::vector<store::RecordRows::Row> rows;
     try {
         if (rs_->isBound())
-            rows = rs_->rows({"hcf", "quarter", "tsused"});
+            rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"});
     } catch (const store::Error&) {
         rows.clear();
     }

@@ -16,6 +16,7 @@
 #include "charts/charts.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
 #include "ui/artwork.h"
 #include "ui/help.h"
@@ -210,7 +211,7 @@ std::optional<QString> TunerWindow::sourceName() const {
         own.reload();
         if (own.recordCount() == 0)
             return std::nullopt;
-        const auto v = own.rowAt(0, {"dbname"}).values.front();
+        const auto v = store::RecordRows(own).rowAt(0, {"dbname"}).values.front();
         if (!v || v->empty())
             return std::nullopt;
         return QString::fromStdString(*v);
@@ -237,7 +238,7 @@ void TunerWindow::setCounterFromSet() {
 
 bool TunerWindow::importRows(const std::vector<std::string>& fields,
                              const std::vector<std::vector<std::optional<std::string>>>& rows) {
-    const bool ok = guarded([&] { rs_->appendRows(fields, rows); });
+    const bool ok = guarded([&] { store::RecordRows(*rs_).appendRows(fields, rows); });
     guarded([&] {
         setCounterFromSet();
         reloadSource();
@@ -294,7 +295,7 @@ void TunerWindow::clearTuner() {
     if (rs_->recordCount() == 0)
         return;
     guarded([&] {
-        rs_->deleteAll();
+        store::RecordRows(*rs_).deleteAll();
         setCounterFromSet();
     });
     showCurrent();

@@ -16,6 +16,7 @@
 #include "fixture.h"
 #include "sheet/backup.h"
 #include "store/paths.h"
+#include "store/testaccess.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -59,7 +60,8 @@ protected:
 
     void openSheet() {
         open({{"Runs", sampleRuns(5), 0.05f, 0.3f}, {"Second", sampleRuns(2), 0.04f, 0.25f}});
-        db_->exec("INSERT INTO tstuner (dbname, run, quarter) VALUES ('Runs', '2', '10.52')");
+        store::rawExec(*db_,
+                       "INSERT INTO tstuner (dbname, run, quarter) VALUES ('Runs', '2', '10.52')");
     }
 
     sheet::BackupFolderDialog* form10() const {
@@ -169,7 +171,7 @@ TEST_F(BackupWindowTest, CopyAfterOneSecondThenTheFirstRecordShown) {
     EXPECT_EQ(text("run"), "1");
     EXPECT_EQ(shown(), before);
     // A second back-up to the same folder replaces the first.
-    db_->exec("UPDATE \"Runs\" SET quarter = '9.99' WHERE run = 4");
+    store::rawExec(*db_, "UPDATE \"Runs\" SET quarter = '9.99' WHERE run = 4");
     backUp(stick_);
     EXPECT_EQ(query(copy_, "SELECT quarter FROM \"Runs\" WHERE run = 4"),
               (std::vector<Row>{{"9.99"}}));
@@ -275,8 +277,8 @@ TEST_F(BackupWindowTest, RestoreRoundTripGivesBackTheBackedUpRuns) {
     openSheet();
     db_->backUpTo(fs::path(copy_));
     const auto saved = everything(dbPath());
-    db_->exec("DELETE FROM \"Second\"; DELETE FROM tstuner; "
-              "UPDATE \"Runs\" SET quarter = '1.11'");
+    store::rawExec(*db_, "DELETE FROM \"Second\"; DELETE FROM tstuner; "
+                         "UPDATE \"Runs\" SET quarter = '1.11'");
     db_->createRunDatabase("Later", 0, 0.2f);
     db_->deleteRunDatabase("Second");
     sheet_->rebuildDatabaseMenu();
@@ -362,7 +364,7 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
          [&] {
              QFile::copy(QString::fromStdString(copy_), other);
              auto d = store::Database::open(ui::toPath(other));
-             d->exec("DROP TABLE \"Runs\"; DROP TABLE \"Second\"");
+             store::rawExec(*d, "DROP TABLE \"Runs\"; DROP TABLE \"Second\"");
          },
          QStringLiteral("The database file")},
         {"the file in use", [&] { QFile::link(QString::fromStdString(dbPath()), other); },

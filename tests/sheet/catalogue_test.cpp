@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/testaccess.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
 
@@ -142,10 +143,10 @@ TEST_F(CatalogueTest, NewRunAfterSwitchTakesItsTsRatio) {
 // Missing constants read as 0.
 TEST_F(CatalogueTest, EmptyRunDatabaseAndMissingConstantsBind) {
     open(threeRunDatabases());
-    db_->exec("DELETE FROM \"Mike\"");
+    store::rawExec(*db_, "DELETE FROM \"Mike\"");
     const std::string odd = store::quoteIdentifier(kOddName);
-    db_->exec("UPDATE " + odd + " SET tscalcd = NULL, predcalcd = NULL WHERE rowid = " +
-              "(SELECT min(rowid) FROM " + odd + ")");
+    store::rawExec(*db_, "UPDATE " + odd + " SET tscalcd = NULL, predcalcd = NULL WHERE rowid = " +
+                             "(SELECT min(rowid) FROM " + odd + ")");
     ui::takeCapturedMessages();
 
     choose(1);
@@ -161,7 +162,8 @@ TEST_F(CatalogueTest, EmptyRunDatabaseAndMissingConstantsBind) {
 }
 
 TEST_F(CatalogueTest, EmptyFirstRunDatabaseLoads) {
-    openChanged(threeRunDatabases(), [](store::Database& db) { db.exec("DELETE FROM Zulu"); });
+    openChanged(threeRunDatabases(),
+                [](store::Database& db) { store::rawExec(db, "DELETE FROM Zulu"); });
     expectBound("Zulu", "0", "", "", 0.0f, 0.0f);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_EQ(entry(2), QString::fromUtf8(kOddName));
@@ -202,7 +204,7 @@ QString damagedMessage(const QString& name, const QString& fault) {
 }
 
 void dropField(store::Database& db, const std::string& table, const char* field) {
-    db.exec("ALTER TABLE " + store::quoteIdentifier(table) + " DROP COLUMN " + field);
+    store::rawExec(db, "ALTER TABLE " + store::quoteIdentifier(table) + " DROP COLUMN " + field);
 }
 
 TEST_F(CatalogueTest, DamagedRunDatabaseIsNeverBound) {
@@ -226,7 +228,7 @@ TEST_F(CatalogueTest, DamagedRunDatabaseIsNeverBound) {
 // the racer is told.
 TEST_F(CatalogueTest, StartPassesOverADamagedFirstRunDatabase) {
     openChanged(threeRunDatabases(), [](store::Database& db) {
-        db.exec("ALTER TABLE Zulu RENAME COLUMN run TO runno");
+        store::rawExec(db, "ALTER TABLE Zulu RENAME COLUMN run TO runno");
     });
     EXPECT_EQ(ui::takeCapturedMessages(),
               (QList<ui::ShownMessage>{

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "store/runtable.h"
+#include "store/testaccess.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "watchdog.h"
@@ -358,8 +359,10 @@ TEST_F(CreateDeleteTest, DeletionClosesTheMenuGapAndEmptiesTunersFedFromIt) {
     open({{"Runs", sampleRuns(2)}, {"Gone; 'x'", sampleRuns(2)}, {"Third", sampleRuns(2)}});
     // The ET tuner's first record names the run database deleted (a later one does
     // not count); the TS tuner's names another.
-    db_->exec("INSERT INTO predtuner (dbname, run) VALUES ('Gone; ''x''', '1'), ('Third', '2')");
-    db_->exec("INSERT INTO tstuner (dbname, run) VALUES ('Third', '1'), ('Gone; ''x''', '2')");
+    store::rawExec(
+        *db_, "INSERT INTO predtuner (dbname, run) VALUES ('Gone; ''x''', '1'), ('Third', '2')");
+    store::rawExec(*db_,
+                   "INSERT INTO tstuner (dbname, run) VALUES ('Third', '1'), ('Gone; ''x''', '2')");
     QSignalSpy changed(sheet_.get(), &sheet::RunSheet::runDatabasesChanged);
     const auto before = shown();
     remove(QStringLiteral("Gone; 'x'"));
@@ -385,7 +388,7 @@ TEST_F(CreateDeleteTest, DeletionClosesTheMenuGapAndEmptiesTunersFedFromIt) {
 // Edits takes it back, and the menu always follows the file.
 TEST_F(CreateDeleteTest, InEditTheyFollowTheEditTransaction) {
     open({{"Runs", sampleRuns(3)}, {"Other", sampleRuns(1)}});
-    db_->exec("INSERT INTO tstuner (dbname, run) VALUES ('Other', '1')");
+    store::rawExec(*db_, "INSERT INTO tstuner (dbname, run) VALUES ('Other', '1')");
     for (const char* finish : {"canceledits", "updatebutt"}) {
         SCOPED_TRACE(finish);
         trigger("edit");

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "fixture.h"
+#include "store/testaccess.h"
 #include "ui/messages.h"
 
 using namespace sheettest;
@@ -342,9 +343,9 @@ TEST_F(RecordsTest, BusySaveKeepsTheEditForTheNextSave) {
 class ForeignRunNumbersTest : public RecordsTest {
 protected:
     void setRun(int rowid, const std::string& value) {
-        db_->exec("PRAGMA ignore_check_constraints = ON; UPDATE Runs SET run = " + value +
-                  " WHERE rowid = " + std::to_string(rowid) +
-                  "; PRAGMA ignore_check_constraints = OFF");
+        store::rawExec(*db_, "PRAGMA ignore_check_constraints = ON; UPDATE Runs SET run = " +
+                                 value + " WHERE rowid = " + std::to_string(rowid) +
+                                 "; PRAGMA ignore_check_constraints = OFF");
     }
     std::string quarterAt(int rowid) {
         return *sql("SELECT quarter FROM Runs WHERE rowid = " + std::to_string(rowid))[0][0];
@@ -398,12 +399,12 @@ TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
 // A control the racer did not change never writes: dates the picker cannot show and
 // long texts stay exactly as stored when other fields are edited.
 TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
-    db_->exec("PRAGMA ignore_check_constraints = ON; "
-              "UPDATE Runs SET racedate = '1850-06-01' WHERE rowid = 1; "
-              "UPDATE Runs SET racedate = '0050-01-01' WHERE rowid = 2; "
-              "UPDATE Runs SET racedate = '2026-02-30' WHERE rowid = 3; "
-              "UPDATE Runs SET quarter = printf('%.40000c', '9') WHERE rowid = 4; "
-              "PRAGMA ignore_check_constraints = OFF");
+    store::rawExec(*db_, "PRAGMA ignore_check_constraints = ON; "
+                         "UPDATE Runs SET racedate = '1850-06-01' WHERE rowid = 1; "
+                         "UPDATE Runs SET racedate = '0050-01-01' WHERE rowid = 2; "
+                         "UPDATE Runs SET racedate = '2026-02-30' WHERE rowid = 3; "
+                         "UPDATE Runs SET quarter = printf('%.40000c', '9') WHERE rowid = 4; "
+                         "PRAGMA ignore_check_constraints = OFF");
     click("navfirst");
     EXPECT_EQ(text("datepick"), "1850-06-01") << "the picker shows every date before 1900";
     trigger("edit");

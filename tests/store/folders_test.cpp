@@ -5,6 +5,7 @@
 #include "store/csv.h"
 #include "store/error.h"
 #include "store/paths.h"
+#include "store/testaccess.h"
 #include "tests/foldernames.h"
 
 namespace storetest {
@@ -41,7 +42,7 @@ TEST_P(FolderNames, StoreBackUpAndCsvWork) {
     const fs::path backup = store::backupTarget(stick, file);
     db->backUpTo(backup);
     EXPECT_NO_THROW(store::Database::checkFile(backup));
-    db->exec("DELETE FROM Runs WHERE run = 2");
+    store::rawExec(*db, "DELETE FROM Runs WHERE run = 2");
     db->restoreFrom(backup);
     EXPECT_EQ(query(file, "SELECT quarter FROM Runs WHERE run = 2"), (std::vector<Row>{{"10.52"}}));
 
@@ -55,7 +56,7 @@ TEST_P(FolderNames, StoreBackUpAndCsvWork) {
     }
     ASSERT_TRUE(fs::exists(csv));
     db->createRunDatabase("Copy", 0.0f, 0.2f);
-    db->exec("DELETE FROM Copy");
+    store::rawExec(*db, "DELETE FROM Copy");
     EXPECT_EQ(store::importRunsCsv(*db, "Copy", csv, {}).runs, 2);
     EXPECT_EQ(query(file, "SELECT run, quarter FROM Copy ORDER BY rowid"),
               (std::vector<Row>{{"1", std::nullopt}, {"2", "10.52"}}));

@@ -8,6 +8,7 @@
 #include "store/catalogue.h"
 #include "store/error.h"
 #include "store/runtable.h"
+#include "store/testaccess.h"
 
 namespace storetest {
 namespace {
@@ -175,7 +176,7 @@ TEST(FirstFile, CreateNeverOverwritesAndLeavesNothingOnFailure) {
 TEST_F(StoreTest, DurabilitySettingsAreRollbackJournalWithFullSync) {
     auto pragma = [&](const char* p) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_->handle(), p, -1, &st, nullptr);
+        sqlite3_prepare_v2(store::rawHandle(*db_), p, -1, &st, nullptr);
         sqlite3_step(st);
         std::string v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
@@ -243,9 +244,9 @@ int refuseInserts(void*, int action, const char* table, const char*, const char*
 
 TEST_F(StoreTest, CreateRunDatabaseIsOneStep) {
     const auto before = fileState(file_);
-    sqlite3_set_authorizer(db_->handle(), refuseInserts, nullptr);
+    sqlite3_set_authorizer(store::rawHandle(*db_), refuseInserts, nullptr);
     EXPECT_THROW(db_->createRunDatabase("Half", 0.0f, 0.2f), Error);
-    sqlite3_set_authorizer(db_->handle(), nullptr, nullptr);
+    sqlite3_set_authorizer(store::rawHandle(*db_), nullptr, nullptr);
     EXPECT_FALSE(db_->hasTable("Half"));
     EXPECT_FALSE(db_->inTransaction());
     EXPECT_TRUE(fileState(file_).bytes == before.bytes) << "the file changed";
@@ -253,9 +254,9 @@ TEST_F(StoreTest, CreateRunDatabaseIsOneStep) {
     // The same inside an open transaction: only the creation is undone.
     db_->begin();
     addRuns("Runs", 2, 2);
-    sqlite3_set_authorizer(db_->handle(), refuseInserts, nullptr);
+    sqlite3_set_authorizer(store::rawHandle(*db_), refuseInserts, nullptr);
     EXPECT_THROW(db_->createRunDatabase("Half", 0.0f, 0.2f), Error);
-    sqlite3_set_authorizer(db_->handle(), nullptr, nullptr);
+    sqlite3_set_authorizer(store::rawHandle(*db_), nullptr, nullptr);
     EXPECT_TRUE(db_->inTransaction());
     db_->commit();
     EXPECT_FALSE(db_->hasTable("Half"));

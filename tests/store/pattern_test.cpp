@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "store/error.h"
 #include "store/pattern.h"
+#include "store/testaccess.h"
 
 namespace storetest {
 namespace {
@@ -239,11 +240,12 @@ TEST_F(SelectionTest, FunctionRefusesToRunFromTheFilesSchema) {
     execSql(file_, "CREATE VIEW sneaky AS SELECT run FROM Runs WHERE "
                    "begins_with_example(lane, 'L', 0)");
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db_->handle(), "SELECT count(*) FROM sneaky", -1, &st, nullptr),
-              SQLITE_ERROR);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(store::rawHandle(*db_), "SELECT count(*) FROM sneaky", -1, &st, nullptr),
+        SQLITE_ERROR);
     sqlite3_finalize(st);
     ASSERT_EQ(
-        sqlite3_prepare_v2(db_->handle(),
+        sqlite3_prepare_v2(store::rawHandle(*db_),
                            "SELECT count(*) FROM Runs WHERE begins_with_example(lane, 'L', 0)", -1,
                            &st, nullptr),
         SQLITE_OK);

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "store/testaccess.h"
 
 using namespace storetest;
 
@@ -25,13 +26,13 @@ protected:
 };
 
 void addReadings(store::Database& db) {
-    db.exec("CREATE TABLE readings (at TEXT, pressuremb REAL)");
+    store::rawExec(db, "CREATE TABLE readings (at TEXT, pressuremb REAL)");
 }
 void addNotes(store::Database& db) {
-    db.exec("CREATE TABLE notes (note TEXT)");
+    store::rawExec(db, "CREATE TABLE notes (note TEXT)");
 }
 void refuse(store::Database& db) {
-    db.exec("CREATE TABLE readings (duplicate)"); // the first step made it already
+    store::rawExec(db, "CREATE TABLE readings (duplicate)"); // the first step made it already
 }
 
 const store::SchemaStep kTwoSteps[] = {{1, "the readings", &addReadings},
@@ -65,9 +66,9 @@ TEST_F(SchemaTest, StepsBringAFileUpInOrderAndWriteTheVersion) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         // Set on the open file: the program refuses to open one newer than itself.
-        db_->exec("DROP TABLE IF EXISTS readings");
-        db_->exec("DROP TABLE IF EXISTS notes");
-        db_->exec("PRAGMA user_version = " + std::string(c.stored));
+        store::rawExec(*db_, "DROP TABLE IF EXISTS readings");
+        store::rawExec(*db_, "DROP TABLE IF EXISTS notes");
+        store::rawExec(*db_, "PRAGMA user_version = " + std::string(c.stored));
         store::upgradeSchema(*db_, kTwoSteps);
         EXPECT_EQ(hasTable("readings"), c.readings);
         EXPECT_EQ(hasTable("notes"), c.notes);

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "store/error.h"
+#include "store/testaccess.h"
 
 namespace storetest {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(TransactionTest, OnlyOneAtATimeAndNoCommitWithoutOne) {
 
 TEST_F(TransactionTest, FailedCommitRollsBackAndSays) {
     // A deferred foreign key stands in for a commit the file refuses.
-    db_->exec("PRAGMA foreign_keys = ON");
+    store::rawExec(*db_, "PRAGMA foreign_keys = ON");
     execSql(file_, "CREATE TABLE parent (id INTEGER PRIMARY KEY);"
                    "CREATE TABLE child (pid REFERENCES parent (id) DEFERRABLE INITIALLY "
                    "DEFERRED)");
@@ -124,7 +125,7 @@ TEST_F(TransactionTest, FailedCommitRollsBackAndSays) {
     db_->begin();
     rs->setValue("quarter", "7.5");
     rs->update();
-    db_->exec("INSERT INTO child VALUES (99)");
+    store::rawExec(*db_, "INSERT INTO child VALUES (99)");
     EXPECT_THROW(db_->commit(), Error);
     EXPECT_FALSE(db_->inTransaction());
     EXPECT_EQ(rollbacks_, 1);
@@ -169,7 +170,8 @@ TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto db = store::Database::open(file);
-        db->exec("PRAGMA cache_size = 10"); // make the open transaction spill into the file
+        store::rawExec(*db,
+                       "PRAGMA cache_size = 10"); // make the open transaction spill into the file
         store::RecordSet rs(*db);
         rs.setReadOnly(false);
         rs.setSource("Runs");

@@ -3,11 +3,14 @@
 // inside an open transaction.
 #include "fixture.h"
 #include "store/error.h"
+#include "store/recordrows.h"
+#include "store/testaccess.h"
 
 namespace storetest {
 namespace {
 
 using store::Error;
+using store::RecordRows;
 using store::RecordSet;
 
 // "Runs" holding runs 1..5.
@@ -17,7 +20,7 @@ protected:
         StoreTest::SetUp();
         addRuns("Runs", 2, 5);
     }
-    static std::vector<std::string> runsOf(const std::vector<RecordSet::Row>& rows) {
+    static std::vector<std::string> runsOf(const std::vector<RecordRows::Row>& rows) {
         std::vector<std::string> runs;
         for (const auto& r : rows)
             runs.push_back(r.values.front().value_or("-"));
@@ -28,13 +31,14 @@ protected:
 TEST_F(WholeSetTest, ReadsByPositionWithoutMovingTheCursor) {
     auto rs = openSet("Runs", true);
     rs->moveLast();
-    EXPECT_EQ(rs->rowAt(1, {"run", "quarter"}).values,
+    EXPECT_EQ(RecordRows(*rs).rowAt(1, {"run", "quarter"}).values,
               (std::vector<std::optional<std::string>>{"2", "10.2"}));
-    EXPECT_EQ(runsOf(rs->rows({"run"})), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(runsOf(RecordRows(*rs).rows({"run"})),
+              (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(currentRun(*rs), 5) << "the cursor did not move";
-    EXPECT_THROW(rs->rowAt(5, {"run"}), Error);
-    EXPECT_THROW(rs->rows({"nosuchfield"}), Error);
-    const auto rows = rs->rows({"run"});
+    EXPECT_THROW(RecordRows(*rs).rowAt(5, {"run"}), Error);
+    EXPECT_THROW(RecordRows(*rs).rows({"nosuchfield"}), Error);
+    const auto rows = RecordRows(*rs).rows({"run"});
     EXPECT_LT(rows[0].id, rows[4].id) << "ids ascend in stored order";
 }
 
@@ -42,66 +46,67 @@ TEST_F(WholeSetTest, ReadsASelectionAndASortedSetInTheirOrder) {
     auto rs = openSet("Runs", true);
     rs->setSelection("Runs", {{"lane", "L"}, {"quarter", "10.3"}});
     rs->reload();
-    EXPECT_EQ(runsOf(rs->rows({"run"})), (std::vector<std::string>{"3"}));
-    db_->exec("UPDATE Runs SET quarter = '9.' || (10 - run)");
+    EXPECT_EQ(runsOf(RecordRows(*rs).rows({"run"})), (std::vector<std::string>{"3"}));
+    store::rawExec(*db_, "UPDATE Runs SET quarter = '9.' || (10 - run)");
     rs->setSortedSource("Runs", "quarter");
     rs->reload();
-    EXPECT_EQ(runsOf(rs->rows({"run"})), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(runsOf(RecordRows(*rs).rows({"run"})),
+              (std::vector<std::string>{"5", "4", "3", "2", "1"}));
 }
 
 TEST_F(WholeSetTest, AppendsAtTheEndAsOneStep) {
     auto rs = openSet("Runs");
     rs->moveFirst();
-    rs->appendRows({"run", "quarter"}, {{"6", "10.6"}, {"7", std::nullopt}});
+    RecordRows(*rs).appendRows({"run", "quarter"}, {{"6", "10.6"}, {"7", std::nullopt}});
     EXPECT_EQ(rs->recordCount(), 7);
     EXPECT_EQ(currentRun(*rs), 1);
     EXPECT_EQ(sql("SELECT run, quarter FROM Runs WHERE run > 5 ORDER BY rowid"),
               (std::vector<Row>{{"6", "10.6"}, {"7", std::nullopt}}));
     // One value the field refuses: nothing is added.
-    EXPECT_THROW(rs->appendRows({"run"}, {{"8"}, {"99999"}}), Error);
+    EXPECT_THROW(RecordRows(*rs).appendRows({"run"}, {{"8"}, {"99999"}}), Error);
     EXPECT_EQ(*sql("SELECT count(*) FROM Runs")[0][0], "7");
     EXPECT_EQ(rs->recordCount(), 7);
     auto readOnly = openSet("Runs", true);
-    EXPECT_THROW(readOnly->appendRows({"run"}, {{"8"}}), Error);
+    EXPECT_THROW(RecordRows(*readOnly).appendRows({"run"}, {{"8"}}), Error);
 }
 
 TEST_F(WholeSetTest, WritesNumbersByPositionInTheSetsOrder) {
-    db_->exec("UPDATE tstuner SET standardet = NULL");
+    store::rawExec(*db_, "UPDATE tstuner SET standardet = NULL");
     auto rs = openSet("tstuner");
-    rs->appendRows({"run"}, {{"a"}, {"b"}, {"c"}});
-    rs->setNumbersAt({"standardet"}, {{3.0}, {1.0}, {2.0}});
+    RecordRows(*rs).appendRows({"run"}, {{"a"}, {"b"}, {"c"}});
+    RecordRows(*rs).setNumbersAt({"standardet"}, {{3.0}, {1.0}, {2.0}});
     rs->setSortedSource("tstuner", "standardet");
     rs->reload();
-    rs->setNumbersAt({"standardet"}, {{0.125}}); // position 0 is now "b"
+    RecordRows(*rs).setNumbersAt({"standardet"}, {{0.125}}); // position 0 is now "b"
     EXPECT_EQ(sql("SELECT run, standardet FROM tstuner ORDER BY rowid"),
               (std::vector<Row>{{"a", "3.0"}, {"b", "0.125"}, {"c", "2.0"}}));
-    EXPECT_THROW(rs->setNumbersAt({"standardet"}, {{1}, {2}, {3}, {4}}), Error);
+    EXPECT_THROW(RecordRows(*rs).setNumbersAt({"standardet"}, {{1}, {2}, {3}, {4}}), Error);
 }
 
 TEST_F(WholeSetTest, DeletesTheSetsRecordsOnly) {
     auto rs = openSet("Runs");
     rs->setSelection("Runs", {{"lane", "L"}, {"quarter", "10.2"}});
     rs->reload();
-    rs->deleteAll();
+    RecordRows(*rs).deleteAll();
     EXPECT_FALSE(rs->hasCurrent());
     EXPECT_EQ(rs->recordCount(), 0);
     EXPECT_EQ(*sql("SELECT group_concat(run) FROM Runs")[0][0], "1,3,4,5");
     // A record added by another set after the reload is not this set's to delete.
     auto all = openSet("Runs");
     auto other = openSet("Runs");
-    other->appendRows({"run"}, {{"9"}});
-    all->deleteAll();
+    RecordRows(*other).appendRows({"run"}, {{"9"}});
+    RecordRows(*all).deleteAll();
     EXPECT_EQ(*sql("SELECT group_concat(run) FROM Runs")[0][0], "9");
 }
 
 TEST_F(WholeSetTest, InsideATransactionTheStepsGoWithIt) {
     auto rs = openSet("tstuner");
     rs->beginTransaction();
-    rs->appendRows({"run"}, {{"a"}, {"b"}});
+    RecordRows(*rs).appendRows({"run"}, {{"a"}, {"b"}});
     rs->rollback();
     EXPECT_EQ(rs->recordCount(), 0) << "the set follows the rollback";
     rs->beginTransaction();
-    rs->appendRows({"run"}, {{"a"}});
+    RecordRows(*rs).appendRows({"run"}, {{"a"}});
     rs->commit();
     EXPECT_EQ(*sql("SELECT count(*) FROM tstuner")[0][0], "1");
 }

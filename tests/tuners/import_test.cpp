@@ -9,7 +9,9 @@
 #include <span>
 
 #include "app/tunerkinds.h"
+#include "store/recordrows.h"
 #include "store/recordset.h"
+#include "store/testaccess.h"
 #include "tunerfixture.h"
 
 using namespace tunertest;
@@ -67,7 +69,7 @@ TEST_F(ImportTest, PriorAndPostTakeTheRunsOfTheSameDate) {
 }
 
 TEST_F(ImportTest, RunsWithoutADateAreTakenByEitherScope) {
-    db_->exec("UPDATE Alpha SET racedate = NULL WHERE run = 4");
+    store::rawExec(*db_, "UPDATE Alpha SET racedate = NULL WHERE run = 4");
     openTs();
     showRun(1);
     trigger("prior");
@@ -191,7 +193,7 @@ TEST_F(ImportTest, AllTakesAQueryResultBrowsedOnTheSheet) {
 }
 
 TEST_F(ImportTest, AnEmptyRecordSetCopiesNothing) {
-    db_->exec("DELETE FROM Beta");
+    store::rawExec(*db_, "DELETE FROM Beta");
     trigger("mnudb(1)");
     ASSERT_EQ(text("recordcounter"), "0");
     QWidget* win = openTs();
@@ -239,7 +241,7 @@ TEST_F(ImportTest, OpeningOnTheSourceAlreadyShownBindsItAfresh) {
 }
 
 TEST_F(ImportTest, TheFirstRecordDecidesTheSource) {
-    db_->exec("INSERT INTO tstuner (run, dbname) VALUES ('7', 'Beta'), ('8', 'Alpha')");
+    store::rawExec(*db_, "INSERT INTO tstuner (run, dbname) VALUES ('7', 'Beta'), ('8', 'Alpha')");
     openTs();
     EXPECT_EQ(messages(),
               (QList<ui::ShownMessage>{plain(sourceMessage("Throttle Stop Tuner", "Beta"))}));
@@ -247,7 +249,7 @@ TEST_F(ImportTest, TheFirstRecordDecidesTheSource) {
 }
 
 TEST_F(ImportTest, ASourceThatNoLongerExistsLeavesTheSheetWhereItIs) {
-    db_->exec("INSERT INTO tstuner (run, dbname) VALUES ('7', 'Gone')");
+    store::rawExec(*db_, "INSERT INTO tstuner (run, dbname) VALUES ('7', 'Gone')");
     QWidget* win = openTs();
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(messages().isEmpty());
@@ -272,7 +274,7 @@ TEST_F(ImportTest, CancelEditsTakesBackAnImportMadeDuringTheEdit) {
 TEST_F(ImportTest, RefreshFromFileReadsTheTableAgain) {
     QWidget* win = openPred();
     trigger("all");
-    db_->exec("DELETE FROM predtuner");
+    store::rawExec(*db_, "DELETE FROM predtuner");
     controller_->refreshFromFile();
     EXPECT_EQ(textIn(win, "recordcountertuner"), "0");
     EXPECT_EQ(textIn(win, "runtuner"), "");
@@ -287,13 +289,13 @@ namespace {
 using Copy = std::vector<std::optional<std::string>>;
 
 // Runs as read for an import: run number and date ('YYYY-MM-DD', none for no date).
-std::vector<store::RecordSet::Row> readRuns(const app::ImportRead& read) {
+std::vector<store::RecordRows::Row> readRuns(const app::ImportRead& read) {
     const std::pair<const char*, std::optional<std::string>> runs[] = {
         {"1", "2026-05-10"}, {"2", std::nullopt}, {"3", "2026-05-12"}};
-    std::vector<store::RecordSet::Row> rows;
+    std::vector<store::RecordRows::Row> rows;
     std::int64_t id = 0;
     for (const auto& [run, date] : runs) {
-        store::RecordSet::Row r{++id, {}};
+        store::RecordRows::Row r{++id, {}};
         for (const auto& f : read.fields)
             r.values.push_back(f == "run" ? std::optional<std::string>(run) : date);
         rows.push_back(r);

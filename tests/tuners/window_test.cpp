@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include "calc/numbers.h"
+#include "store/testaccess.h"
 #include "tunerfixture.h"
 #include "tuners/predtuner.h"
 #include "ui/help.h"
@@ -146,7 +147,7 @@ TEST_F(TsWindowTest, MessagesOfTheFit) {
 
 TEST_F(TsWindowTest, NegativeRatioIsShownReportedAndOffered) {
     // Run 2 on a higher TS setting than run 1 although quicker.
-    db_->exec("UPDATE Runs SET tsused = '1.5' WHERE run = 2");
+    store::rawExec(*db_, "UPDATE Runs SET tsused = '1.5' WHERE run = 2");
     click("navfirst");
     trigger("export");
     click("navnext");
@@ -163,7 +164,7 @@ TEST_F(TsWindowTest, AFailureKeepsWhatWasWrittenAndTheRatioShown) {
     importAll();
     EXPECT_EQ(calculate("10.5"), "0.02992533");
     // A fourth run whose HCF is 0 arrives (first in the sorted order: no standardised ET).
-    db_->exec("UPDATE Runs SET hcf = '0' WHERE run = 3");
+    store::rawExec(*db_, "UPDATE Runs SET hcf = '0' WHERE run = 3");
     click("navfirst");
     click("navnext");
     click("navnext");
@@ -181,7 +182,7 @@ TEST_F(TsWindowTest, AFailureKeepsWhatWasWrittenAndTheRatioShown) {
 
 TEST_F(TsWindowTest, IncompleteDataAfterSortingKeepsTheOrder) {
     importAll();
-    db_->exec("UPDATE tstuner SET tsused = 'x'");
+    store::rawExec(*db_, "UPDATE tstuner SET tsused = 'x'");
     typeIn(win, "index", "10.5");
     messages();
     clickIn(win, "tscalc");
@@ -403,8 +404,8 @@ TEST_F(PredWindowTest, AFailedWriteOfCalculateLeavesNoneOfItsWrites) {
     trigger("all");
     messages();
     // The second of the three writes (the gammas) is refused by the file.
-    db_->exec("CREATE TRIGGER refusegamma BEFORE UPDATE OF gamma ON predtuner "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    store::rawExec(*db_, "CREATE TRIGGER refusegamma BEFORE UPDATE OF gamma ON predtuner "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     clickIn(win, "predcalc");
     EXPECT_EQ(messages().size(), 1) << "the racer is told";
     for (const auto& row :
@@ -421,8 +422,8 @@ TEST_F(PredWindowTest, MessagesAndWhatStays) {
     clickIn(win, "predcalc");
     messages();
     // The second run's HCF now equals its baseline HCF.
-    db_->exec("UPDATE predtuner SET hcf = '1.03' WHERE run = '2'");
-    db_->exec("UPDATE predtuner SET newpredet = NULL, gamma = 5 WHERE run = '2'");
+    store::rawExec(*db_, "UPDATE predtuner SET hcf = '1.03' WHERE run = '2'");
+    store::rawExec(*db_, "UPDATE predtuner SET newpredet = NULL, gamma = 5 WHERE run = '2'");
     clickIn(win, "predcalc");
     EXPECT_EQ(messages(), (QList<ui::ShownMessage>{warning(kIncomplete)}));
     for (const char* name : results)

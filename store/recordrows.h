@@ -1,0 +1,47 @@
+// The records of a record set by position, thousands at a time: the tuners import
+// and fit whole sets through it. It reads and writes by position (0-based, in the
+// set's order) without moving the set's cursor or touching its pending values. Each
+// write is one atomic step: part of the open transaction when there is one, else a
+// transaction of its own; a failed step leaves the file and the set as they were.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace store {
+
+class RecordSet;
+
+class RecordRows {
+public:
+    // A view of `set`, which must outlive it; the set must be open (bound).
+    explicit RecordRows(RecordSet& set) : set_(set) {}
+
+    struct Row {
+        std::int64_t id = 0; // ascends in stored order (the order records were added)
+        std::vector<std::optional<std::string>> values; // as value() gives them, per field asked
+    };
+    // One stored record; throws when the position lies outside the set.
+    Row rowAt(int position, const std::vector<std::string>& fields) const;
+    // Every stored record of the set, in the set's order, read in one pass.
+    std::vector<Row> rows(const std::vector<std::string>& fields) const;
+    // Adds records after the last one: each row holds the texts for `fields`, taken as
+    // setValue takes them. Throws (adding none) when one does not suit its field.
+    void appendRows(const std::vector<std::string>& fields,
+                    const std::vector<std::vector<std::optional<std::string>>>& rows);
+    // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
+    void setNumbersAt(const std::vector<std::string>& fields,
+                      const std::vector<std::vector<double>>& rows);
+    // Deletes every stored record of the set; afterwards there is no current record.
+    void deleteAll();
+
+private:
+    std::vector<int> fieldIndexes(const std::vector<std::string>& fields) const;
+    void checkWritable(const char* doing) const;
+
+    RecordSet& set_;
+};
+
+} // namespace store

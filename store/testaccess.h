@@ -1,0 +1,23 @@
+// Tests and benchmarks only (the target storetestaccess): plain SQL on the live
+// connection of a Database, to set up or damage what a test or a benchmark needs
+// inside the program's own transaction and caches.
+#pragma once
+
+#ifndef DRAVLIN_STORE_TEST_ACCESS
+#error "store/testaccess.h is for tests and benchmarks (link storetestaccess)"
+#endif
+
+#include <string>
+
+#include "store/access.h"
+
+namespace store {
+
+inline sqlite3* rawHandle(const Database& db) {
+    return DatabaseAccess::handle(db);
+}
+inline void rawExec(Database& db, const std::string& sql) {
+    DatabaseAccess::exec(db, sql);
+}
+
+} // namespace store
