@@ -140,6 +140,10 @@ DiskFault::~DiskFault() {
     g.armed = false;
 }
 
+void DiskFault::setKind(Kind kind) {
+    g.kind = kind;
+}
+
 void DiskFault::arm(const std::string& pathPart) {
     g.part = pathPart;
     g.armed = true;

@@ -15,13 +15,14 @@ public:
         WriteError, // every write fails: SQLITE_IOERR_WRITE
         SyncError,  // writes pass, every sync fails: SQLITE_IOERR_FSYNC
     };
-    // Registers the VFS (unarmed). Connections opened through it must be closed before
-    // it goes.
+    // Registers the VFS (unarmed). One at a time.
     explicit DiskFault(Kind kind);
     ~DiskFault();
     DiskFault(const DiskFault&) = delete;
     DiskFault& operator=(const DiskFault&) = delete;
 
+    // The fault to strike from now on.
+    void setKind(Kind kind);
     // Fails files whose path contains `pathPart` from now on.
     void arm(const std::string& pathPart);
     void disarm();
