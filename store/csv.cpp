@@ -310,7 +310,11 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     // The run numbers already held: a run of the file with one of them is numbered
     // after the highest, so no number is held twice.
     std::vector<bool> held(kHighestRun + 32769, false);
-    auto hold = [&](int run) { held[static_cast<std::size_t>(run + 32768)] = true; };
+    auto slot = [](int run) {
+        const int fromLowest = run + 32768; // run numbers are 16-bit
+        return static_cast<std::size_t>(fromLowest);
+    };
+    auto hold = [&](int run) { held[slot(run)] = true; };
     int highest = 0;
     if (!seed) {
         const std::string what = "Could not read the run numbers";
@@ -378,7 +382,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
             int run = 0;
             if (runColumn && cells[*runColumn]) {
                 run = static_cast<int>(*calc::readStrict(*cells[*runColumn]));
-                if (held[static_cast<std::size_t>(run + 32768)]) {
+                if (held[slot(run)]) {
                     if (highest >= kHighestRun)
                         throw Error(highestRunMessage(row.line));
                     run = highest + 1;
