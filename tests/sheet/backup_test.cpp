@@ -14,9 +14,9 @@
 #include <sqlite3.h>
 
 #include "fixture.h"
-#include "tests/store/faultvfs.h"
 #include "sheet/backup.h"
 #include "store/paths.h"
+#include "tests/store/faultvfs.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -411,10 +411,9 @@ TEST_F(BackupWindowTest, DiskFaultsAreNamedAndLeaveNothingInTheFolder) {
         fault.arm(stick_.toStdString());
         backUp(stick_);
         fault.disarm();
-        EXPECT_EQ(messages(),
-                  (std::vector<ShownMessage>{
-                      {QStringLiteral("The back-up could not be made: %1.").arg(said),
-                       MessageIcon::Warning}}));
+        EXPECT_EQ(messages(), (std::vector<ShownMessage>{
+                                  {QStringLiteral("The back-up could not be made: %1.").arg(said),
+                                   MessageIcon::Warning}}));
         EXPECT_TRUE(QDir(stick_).isEmpty()) << QDir(stick_).entryList().join(' ').toStdString();
         EXPECT_EQ(bytesOf(dbPath()), live);
     }

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "fixture.h"
-#include "tests/store/faultvfs.h"
 #include "store/runtable.h"
+#include "tests/store/faultvfs.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "watchdog.h"
@@ -454,8 +454,7 @@ TEST_F(CreateDeleteTest, DiskFaultsAreNamedNotTakenForANameThatExists) {
         EXPECT_EQ(menuNames(), (QStringList{"Runs", "Second"}));
     }
     create(QStringLiteral("Runs"));
-    EXPECT_EQ(ui::takeCapturedMessages(),
-              (QList<ShownMessage>{{kExists, MessageIcon::Warning}}));
+    EXPECT_EQ(ui::takeCapturedMessages(), (QList<ShownMessage>{{kExists, MessageIcon::Warning}}));
     create(QStringLiteral("Later"));
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_EQ(menuNames(), (QStringList{"Runs", "Second", "Later"}));
