@@ -215,10 +215,18 @@ void BackupProgressDialog::copy() {
     bool ownFile = false;
     try {
         db_.backUpTo(target_);
-    } catch (const store::Error&) {
+    } catch (const store::Error& e) {
         std::error_code ec;
         ownFile = std::filesystem::equivalent(target_, db_.path(), ec);
-        failure = QStringLiteral("The Disk or Drive is not Valid.");
+        const QFileInfo folder(ui::fromPath(target_.parent_path()));
+        const QString disk = ui::diskFaultWords(e);
+        if (!folder.isDir() || !folder.isWritable() || QFileInfo(ui::fromPath(target_)).isDir())
+            failure = QStringLiteral("The Disk or Drive is not Valid.");
+        else if (!disk.isEmpty())
+            failure = QStringLiteral("The back-up could not be made: %1.").arg(disk);
+        else
+            failure = QStringLiteral("The back-up could not be made.\n%1")
+                          .arg(QString::fromStdString(e.what()));
     }
     sheet_.rebindAfterBackup();
     if (ownFile)

@@ -19,6 +19,7 @@
 #include "store/runtable.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/storestep.h"
 
 namespace sheet {
 
@@ -176,8 +177,15 @@ void CreateDatabaseDialog::create() {
         // Exactly as typed: no trimming. Table, index and first record are one step.
         db_.createRunDatabase(store::RunDatabaseName(name.toStdString()), seeds_.tscalcd,
                               seeds_.predcalcd);
-    } catch (const store::Error&) {
+    } catch (const store::NameError&) {
         return refuse(QStringLiteral("Database name already exists - cannot create new database"));
+    } catch (const store::Error& e) {
+        // Not the name: the racer is told what did fail, not sent to choose another.
+        const QString disk = ui::diskFaultWords(e);
+        if (!disk.isEmpty())
+            return refuse(QStringLiteral("The database could not be created: %1.").arg(disk));
+        return refuse(QStringLiteral("The database could not be created.\n%1")
+                          .arg(QString::fromStdString(e.what())));
     }
     sheet_.addRunDatabaseEntry(name);
     accept();

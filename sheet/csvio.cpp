@@ -132,7 +132,7 @@ void RunSheet::importRunsFromCsv() {
     progress.reset();
     if (result.cancelled)
         return;
-    if (wasEmpty) {
+    if (wasEmpty || result.replacedSeed) {
         // The first run imported became the first record: its constants are the ones
         // a bound run database holds in memory.
         guard([&] {
@@ -141,8 +141,13 @@ void RunSheet::importRunsFromCsv() {
         });
     }
     showLastRunReadOnly();
-    ui::showMessage(this,
-                    QStringLiteral("%1 runs were imported into %2.").arg(result.runs).arg(table));
+    QString said = QStringLiteral("%1 runs were imported into %2.").arg(result.runs).arg(table);
+    if (result.renumbered > 0)
+        said += QStringLiteral(" %1 of them had a run number %2 already holds and were numbered "
+                               "after its last run.")
+                    .arg(result.renumbered)
+                    .arg(table);
+    ui::showMessage(this, said);
 }
 
 } // namespace sheet

@@ -73,10 +73,15 @@ std::string Catalogue::layoutFault(const Database& db, const std::string& name) 
     return {};
 }
 
+std::string Catalogue::layoutDamage(const Database& db, const std::string& name) {
+    const std::string fault = layoutFault(db, name);
+    return fault.empty() ? fault : "The run database " + inQuotes(name) + " is damaged: " + fault;
+}
+
 Catalogue::Binding Catalogue::bind(RecordSet& rs, const std::string& name) {
-    const std::string fault = layoutFault(rs.database(), name);
-    if (!fault.empty())
-        throw DamagedError("The run database " + inQuotes(name) + " is damaged: " + fault +
+    const std::string damage = layoutDamage(rs.database(), name);
+    if (!damage.empty())
+        throw DamagedError(damage +
                            ". Its runs cannot be shown or changed; the other run databases "
                            "can be used.");
     rs.setSource(name);

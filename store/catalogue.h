@@ -36,6 +36,10 @@ public:
     // (text, integer, real, date), in words ("it has no field 'quarter'"); empty when
     // its layout is sound.
     static std::string layoutFault(const Database& db, const std::string& name);
+    // layoutFault as the racer is told it ("The run database 'Alpha' is damaged: it has
+    // no field 'quarter'"); empty when its layout is sound. The start (bind) and the
+    // check of a back-up (Database::checkFile) say it alike.
+    static std::string layoutDamage(const Database& db, const std::string& name);
     // Binds `rs` to the run database `name` reload on that table (keeping the
     // record set's read-only setting), constants from the first record, last record
     // current, record count. An empty run database binds too (constants 0). A damaged

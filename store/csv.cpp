@@ -97,6 +97,56 @@ std::string highestRunMessage(std::size_t line) {
            " is the highest run number: no further run can be added to this run database.";
 }
 
+// The first record a creation made, when it is all `table` holds and nothing was
+// typed into it (run 1, the seed constants and their TS ratio, `tsused` at its
+// default): an import takes its place. Holds its constants as stored.
+struct Seed {
+    std::optional<double> tscalcd;
+    std::optional<double> predcalcd;
+    void bind(Statement& st, int param, std::string_view field) const {
+        const auto& kept = field == "tscalcd" ? tscalcd : predcalcd;
+        if (kept)
+            st.bind(param, *kept);
+        else
+            st.bindNull(param);
+    }
+};
+std::optional<Seed> untouchedSeed(sqlite3* db, const std::string& table) {
+    const std::string what = "Could not read the first record of " + inQuotes(table);
+    Statement rows(db, "SELECT * FROM " + quoteIdentifier(table) + " LIMIT 2", what);
+    if (!rows.step(what))
+        return std::nullopt;
+    Seed seed;
+    std::optional<std::string> tsratio;
+    bool isOne = false;
+    const int n = sqlite3_column_count(rows.get());
+    for (int c = 0; c < n; ++c) {
+        const std::string_view name = sqlite3_column_name(rows.get(), c);
+        if (equalsNoCase(name, "run")) {
+            isOne = sqlite3_column_type(rows.get(), c) == SQLITE_INTEGER && rows.int64(c) == 1;
+        } else if (equalsNoCase(name, "tscalcd")) {
+            if (!rows.isNull(c))
+                seed.tscalcd = rows.real(c);
+        } else if (equalsNoCase(name, "predcalcd")) {
+            if (!rows.isNull(c))
+                seed.predcalcd = rows.real(c);
+        } else if (equalsNoCase(name, "tsratio")) {
+            tsratio = rows.optText(c);
+        } else if (equalsNoCase(name, "tsused")) {
+            if (!rows.isNull(c) && rows.text(c) != "0")
+                return std::nullopt;
+        } else if (!rows.isNull(c)) {
+            return std::nullopt;
+        }
+    }
+    if (!isOne || rows.step(what))
+        return std::nullopt;
+    // The TS ratio a creation writes is its constant's 7-digit text.
+    if (tsratio && tsratio != calc::sevenDigitText(static_cast<float>(seed.tscalcd.value_or(0.0))))
+        return std::nullopt;
+    return seed;
+}
+
 } // namespace
 
 std::string runsCsv(const RecordSet& set) {
@@ -251,9 +301,43 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
         }
     }
 
+    // A run database just created takes the file as an empty one would: its first run
+    // becomes the first record, with the file's constants.
+    const std::optional<Seed> seed = untouchedSeed(DatabaseAccess::handle(db), *stored);
+    if (seed) {
+        wasEmpty = true;
+        lastRun = 0;
+    }
+    // The run numbers already held: a run of the file with one of them is numbered
+    // after the highest, so no number is held twice.
+    std::vector<bool> held(kHighestRun + 32769, false);
+    auto slot = [](int run) {
+        const int fromLowest = run + 32768; // run numbers are 16-bit
+        return static_cast<std::size_t>(fromLowest);
+    };
+    auto hold = [&](int run) { held[slot(run)] = true; };
+    int highest = 0;
+    if (!seed) {
+        const std::string what = "Could not read the run numbers";
+        Statement numbers(DatabaseAccess::handle(db),
+                          "SELECT run FROM " + quoteIdentifier(*stored) +
+                              " WHERE typeof(run) = 'integer' AND run BETWEEN -32768 AND 32767",
+                          what);
+        while (numbers.step(what)) {
+            const auto run = static_cast<int>(numbers.int64(0));
+            hold(run);
+            highest = std::max(highest, run);
+        }
+    }
+
     CsvImportResult result;
+    result.replacedSeed = seed.has_value();
     db.begin();
     try {
+        if (seed) {
+            const std::string what = "Could not replace the first record";
+            Statement(DatabaseAccess::handle(db), "DELETE FROM " + quoteIdentifier(*stored), what).run(what);
+        }
         Statement insert(DatabaseAccess::handle(db), sql, "Could not store the runs");
         calc::CsvRecord row;
         std::vector<std::optional<std::string>> cells(columns.size());
@@ -294,10 +378,18 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                 }
                 value = std::move(cell);
             }
-            // Run number: the file's, or one above the last.
+            // Run number: the file's, or one above the last; a number of the file that
+            // is held already goes after the highest.
             int run = 0;
             if (runColumn && cells[*runColumn]) {
                 run = static_cast<int>(*calc::readStrict(*cells[*runColumn]));
+                if (held[slot(run)]) {
+                    if (highest >= kHighestRun)
+                        throw Error(highestRunMessage(row.line));
+                    run = highest + 1;
+                    cells[*runColumn] = std::to_string(run);
+                    ++result.renumbered;
+                }
             } else {
                 if (lastRun >= kHighestRun)
                     throw Error(highestRunMessage(row.line));
@@ -306,20 +398,28 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                     cells[*runColumn] = std::to_string(run);
             }
             lastRun = run;
+            hold(run);
+            highest = std::max(highest, run);
 
             const bool becomesFirst = wasEmpty && result.runs == 0;
             int param = 1;
             for (std::size_t c = 0; c < columns.size(); ++c, ++param) {
                 const FieldDef& f = runFields()[columns[c]];
-                if (isConstant(f.name) && !becomesFirst)
+                if (isConstant(f.name) && !becomesFirst) {
                     insert.bindNull(param); // only the first record carries them
-                else
+                } else if (isConstant(f.name) && seed && !cells[c]) {
+                    seed->bind(insert, param, f.name); // none in the file: the creation's stays
+                } else {
                     bindValue(insert, param, f.type, cells[c]);
+                }
             }
             if (!runColumn)
                 insert.bind(param++, static_cast<std::int64_t>(run));
             for (const std::size_t f : absent) {
-                if (const auto d = runFieldDefault(runFields()[f].name))
+                const std::string_view name = runFields()[f].name;
+                if (isConstant(name) && seed && becomesFirst)
+                    seed->bind(insert, param++, name);
+                else if (const auto d = runFieldDefault(name))
                     insert.bind(param++, *d);
                 else
                     insert.bindNull(param++);

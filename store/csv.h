@@ -38,17 +38,23 @@ struct CsvImportOptions {
 };
 
 struct CsvImportResult {
-    int runs = 0;           // runs stored
-    bool cancelled = false; // the progress callback cancelled: nothing stored
-    int lastRun = 0;        // run number of the last run stored
+    int runs = 0;              // runs stored
+    bool cancelled = false;    // the progress callback cancelled: nothing stored
+    int lastRun = 0;           // run number of the last run stored
+    int renumbered = 0;        // runs of the file whose number was held already
+    bool replacedSeed = false; // the run database held only its untouched first record
 };
 
 // Appends the runs of `file` to the run database `table` as one transaction (none may
 // be open). The header names the columns (any order, letter case and surrounding
 // blanks ignored); a missing column takes the field's default, a file with no `run`
-// column numbers its runs after the last run. The first record and its tuning
-// constants never change; the tuning constants of the file are stored only when the
-// run database was empty, in the run that becomes its first record. Any fault
+// column numbers its runs after the last run. A run whose number the run database
+// holds already (or an earlier run of the file took) is numbered after the highest,
+// so that no number is held twice. The first record and its tuning constants never
+// change; the tuning constants of the file are stored only when the run database was
+// empty, in the run that becomes its first record. A run database holding nothing
+// but the untouched first record of its creation counts as empty: that record goes,
+// and a constant the file's first run leaves out keeps the creation's value. Any fault
 // (unreadable or malformed file, an unknown or repeated column, a cell the field
 // cannot hold, a run number past 32767) throws store::Error saying where and why,
 // with nothing stored.

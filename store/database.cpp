@@ -115,8 +115,8 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
     }
 }
 
-Connection openHandle(const fs::path& file, int flags) {
-    return Connection(file, flags, fileText(file) + " cannot be opened");
+Connection openHandle(const fs::path& file, int flags, const fs::path& shownAs) {
+    return Connection(file, flags, fileText(shownAs) + " cannot be opened");
 }
 
 std::string columnSql(const FieldDef& f) {
@@ -143,8 +143,9 @@ Database::Database(Connection connection, fs::path path)
 
 Database::~Database() = default;
 
-Connection Database::openChecked(const fs::path& file, bool writable) {
-    const std::string what = fileText(file);
+Connection Database::openChecked(const fs::path& file, bool writable, const fs::path& shownAs) {
+    const fs::path& named = shownAs.empty() ? file : shownAs;
+    const std::string what = fileText(named);
     std::error_code ec;
     const auto st = fs::status(file, ec);
     if (!fs::exists(st))
@@ -175,7 +176,7 @@ Connection Database::openChecked(const fs::path& file, bool writable) {
 
     // The check reads only: a file that fails it is left exactly as it was.
     std::string closing = kLeftUnchanged;
-    Connection check = openHandle(file, SQLITE_OPEN_READONLY);
+    Connection check = openHandle(file, SQLITE_OPEN_READONLY, named);
     const int probe =
         sqlite3_exec(check.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (probe == SQLITE_READONLY_ROLLBACK) {
@@ -183,9 +184,10 @@ Connection Database::openChecked(const fs::path& file, bool writable) {
         // be read. That is SQLite's own recovery, made by a writing connection; what
         // the racer is told from here on says so.
         check = Connection(); // closed before the writing one opens, as SQLite expects
-        check = openHandle(file, SQLITE_OPEN_READWRITE);
-        closing = "SQLite rolled back an unfinished change recorded in its journal when "
-                  "opening it; nothing else was changed.";
+        check = openHandle(file, SQLITE_OPEN_READWRITE, named);
+        if (shownAs.empty())
+            closing = "SQLite rolled back an unfinished change recorded in its journal when "
+                      "opening it; nothing else was changed.";
     } else if ((probe & 0xff) == SQLITE_BUSY || (probe & 0xff) == SQLITE_LOCKED) {
         throw BusyError(what +
                         " is in use by another program. Close that program, then start "
@@ -193,7 +195,7 @@ Connection Database::openChecked(const fs::path& file, bool writable) {
                         closing);
     }
     try {
-        checkOurs(check.get(), file, closing);
+        checkOurs(check.get(), named, closing);
     } catch (const Error& e) {
         const std::string msg = e.what();
         // SQLite's own failures (a damaged file) get the file's name in front.
@@ -205,7 +207,7 @@ Connection Database::openChecked(const fs::path& file, bool writable) {
         return check; // a file looked at only, such as a back-up about to be restored
     check = Connection();
 
-    Connection db = openHandle(file, SQLITE_OPEN_READWRITE);
+    Connection db = openHandle(file, SQLITE_OPEN_READWRITE, named);
     if (sqlite3_db_readonly(db.get(), "main") == 1)
         throw Error(what + " cannot be written (it is read-only). " + closing);
     return db;
@@ -330,13 +332,13 @@ void Database::checkNewTableName(const RunDatabaseName& runDatabase) const {
         const std::string type = st.text(0);
         const std::string existing = st.text(1);
         if (type == "table" && existing == name)
-            throw Error("A table named " + inQuotes(name) + " already exists.");
+            throw NameError("A table named " + inQuotes(name) + " already exists.");
         if (type == "table" && equalsNoCase(existing, name))
-            throw Error("A table named " + inQuotes(existing) +
-                        " already exists, and table names ignore letter case, so " +
-                        inQuotes(name) + " cannot be used.");
-        throw Error("The name " + inQuotes(name) + " clashes with the " + type + " " +
-                    inQuotes(existing) + " of the file (names ignore letter case).");
+            throw NameError("A table named " + inQuotes(existing) +
+                            " already exists, and table names ignore letter case, so " +
+                            inQuotes(name) + " cannot be used.");
+        throw NameError("The name " + inQuotes(name) + " clashes with the " + type + " " +
+                        inQuotes(existing) + " of the file (names ignore letter case).");
     }
 }
 
@@ -512,7 +514,7 @@ void Database::commit() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     userTransaction_ = false;
     notifyRollback();
-    throw Error("The changes could not be saved and were undone: " + msg + ".");
+    throw Error("The changes could not be saved and were undone: " + msg + ".", diskFaultOf(rc));
 }
 
 void Database::rollback() {
@@ -556,7 +558,8 @@ void Database::guardWrite(const std::function<void()>& step) {
         step();
     } catch (const Error& e) {
         if (noteWriteFailure())
-            throw Error(std::string(e.what()) + " (the open transaction was rolled back)");
+            throw Error(std::string(e.what()) + " (the open transaction was rolled back)",
+                        e.disk());
         throw;
     }
 }
@@ -589,7 +592,8 @@ void Database::exec(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
-        throw Error("The database file could not be changed: " + msg + ".");
+        throw Error("The database file could not be changed: " + msg + ".",
+                    diskFaultOf(sqlite3_extended_errcode(db_)));
     }
 }
 

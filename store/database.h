@@ -112,9 +112,11 @@ public:
     void releaseTable(const std::string& name);
 
     // --- Back-up and restore (backup.cpp) ---
-    // Checks a file as open() checks the program's own file, plus SQLite's quick
-    // integrity check, through a read-only connection: the file is never changed.
-    // Throws store::Error naming the file and what is wrong.
+    // Checks a file as the start checks the program's own file: open()'s checks,
+    // SQLite's quick integrity check and the layout of every run database (one the
+    // start would pass over is refused here). Works on a private copy of the file with
+    // its journal, so the file itself is never changed, not even by SQLite rolling
+    // back a change cut short. Throws store::Error naming the file and what is wrong.
     static void checkFile(const std::filesystem::path& file);
     // Copies the committed state of the file to `target` through connections of its
     // own (an open transaction's changes are not copied). The copy is made beside the
@@ -122,10 +124,11 @@ public:
     // back-up as it was; the database file itself is only read. Throws on failure.
     void backUpTo(const std::filesystem::path& target) const;
     // Replaces the whole content of the file with that of the back-up `backup`, in one
-    // transaction, after checking it as checkFile does. Refused while a transaction is
-    // open. Afterwards every record set re-reads its records and the rollback
-    // listeners are called, as the data under them has changed. On failure the file
-    // is left as it was.
+    // transaction, after checking it as checkFile does; the back-up is read through a
+    // private copy and never changed, and the file keeps the program's journal mode.
+    // Refused while a transaction is open. Afterwards every record set re-reads its records and the
+    // rollback listeners are called, as the data under them has changed. On failure the file is
+    // left as it was.
     void restoreFrom(const std::filesystem::path& backup);
     // Runs a write step. When it fails and SQLite has rolled the open transaction back
     // by itself (disk full, I/O error), everyone is told and the message says so.
@@ -140,7 +143,12 @@ private:
     // Runs statements with no result, bound to no value (internal SQL only).
     void exec(const std::string& sql);
     Database(Connection connection, std::filesystem::path path);
-    static Connection openChecked(const std::filesystem::path& file, bool writable = true);
+    // `shownAs`: the name messages give the file (a back-up checked through a private
+    // copy is named as the racer's file).
+    static Connection openChecked(const std::filesystem::path& file, bool writable = true,
+                                  const std::filesystem::path& shownAs = {});
+    // The checks of checkFile on `file`, naming it `shownAs`.
+    static void checkCopy(const std::filesystem::path& file, const std::filesystem::path& shownAs);
     void configure();
     // Record sets re-read their record lists after a rollback, before the listeners.
     void notifyRollback();

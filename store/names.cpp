@@ -23,12 +23,12 @@ std::string quoteIdentifier(const std::string& name) {
 
 RunDatabaseName::RunDatabaseName(std::string name) : name_(std::move(name)) {
     if (name_.empty())
-        throw Error("A run database needs a name.");
+        throw NameError("A run database needs a name.");
     if (name_.find('\0') != std::string::npos)
-        throw Error("A run database's name must not contain a NUL character.");
+        throw NameError("A run database's name must not contain a NUL character.");
     if (!isRunDatabase(name_))
-        throw Error("The name " + inQuotes(name_) +
-                    " is reserved for the system and cannot name a run database.");
+        throw NameError("The name " + inQuotes(name_) +
+                        " is reserved for the system and cannot name a run database.");
 }
 
 std::string RunDatabaseName::indexName() const {

@@ -25,6 +25,17 @@ std::string inQuotes(std::string_view text) {
     return out;
 }
 
+DiskFault diskFaultOf(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        return DiskFault::Full;
+    case SQLITE_IOERR:
+        return DiskFault::Failed;
+    default:
+        return DiskFault::None;
+    }
+}
+
 std::string sqliteMessage(sqlite3* db, std::string_view what) {
     std::string msg(what);
     if (!msg.empty())
@@ -53,7 +64,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 }
 
 void Statement::fail(std::string_view what) const {
-    throw Error(sqliteMessage(db_, what));
+    throw Error(sqliteMessage(db_, what), diskFaultOf(sqlite3_extended_errcode(db_)));
 }
 
 void Statement::bindNull(int i) {
@@ -88,7 +99,7 @@ bool Statement::step(std::string_view what) {
     // Keep SQLite's message before the reset clears it.
     std::string msg = sqliteMessage(db_, what);
     sqlite3_reset(stmt_);
-    throw Error(msg);
+    throw Error(msg, diskFaultOf(rc));
 }
 
 void Statement::run(std::string_view what) {

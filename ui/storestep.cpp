@@ -11,6 +11,18 @@ QString told(const QString& text, const char* what) {
 }
 } // namespace
 
+QString diskFaultWords(const store::Error& e) {
+    switch (e.disk()) {
+    case store::DiskFault::Full:
+        return QStringLiteral("the disk is full");
+    case store::DiskFault::Failed:
+        return QStringLiteral("the disk reported an error");
+    case store::DiskFault::None:
+        break;
+    }
+    return {};
+}
+
 bool runStoreStep(QWidget* parent, const std::function<void()>& step,
                   const StoreFailureTexts& texts) {
     try {

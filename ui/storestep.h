@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace store {
+class Error;
+}
+
 namespace ui {
 
 struct StoreFailureTexts {
@@ -27,6 +31,10 @@ struct StoreFailureTexts {
     std::optional<QString> damaged;
     MessageIcon icon;
 };
+
+// The disk's fault under a store failure in the racer's words ("the disk is full",
+// "the disk reported an error"); empty when the disk reported none.
+QString diskFaultWords(const store::Error& e);
 
 // True when `step` ran through; false when the store failed and the racer was told.
 // Anything else than a store failure passes through untouched.

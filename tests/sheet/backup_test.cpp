@@ -17,6 +17,7 @@
 #include "sheet/backup.h"
 #include "store/paths.h"
 #include "store/testaccess.h"
+#include "tests/store/faultvfs.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -395,6 +396,52 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
     const auto last = messages();
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].icon, MessageIcon::Question);
+    EXPECT_EQ(bytesOf(dbPath()), live);
+    EXPECT_EQ(text("dbname"), "Runs");
+}
+
+TEST_F(BackupWindowTest, DiskFaultsAreNamedAndLeaveNothingInTheFolder) {
+    openSheet();
+    const QByteArray live = bytesOf(dbPath());
+    using Kind = storetest::DiskFault::Kind;
+    for (const auto& [kind, said] :
+         {std::pair{Kind::Full, QStringLiteral("the disk is full")},
+          std::pair{Kind::WriteError, QStringLiteral("the disk reported an error")},
+          std::pair{Kind::SyncError, QStringLiteral("the disk reported an error")}}) {
+        SCOPED_TRACE(said.toStdString());
+        storetest::DiskFault fault(kind);
+        fault.arm(stick_.toStdString());
+        backUp(stick_);
+        fault.disarm();
+        EXPECT_EQ(messages(), (std::vector<ShownMessage>{
+                                  {QStringLiteral("The back-up could not be made: %1.").arg(said),
+                                   MessageIcon::Warning}}));
+        EXPECT_TRUE(QDir(stick_).isEmpty()) << QDir(stick_).entryList().join(' ').toStdString();
+        EXPECT_EQ(bytesOf(dbPath()), live);
+    }
+    // The fault gone, the back-up is made.
+    backUp(stick_);
+    EXPECT_EQ(messages(), (std::vector<ShownMessage>{{kSuccess, MessageIcon::Plain}}));
+    EXPECT_EQ(QDir(stick_).entryList(QDir::Files), QStringList{"drvldbse.mdb"});
+}
+
+// A back-up whose run table lacks a field is refused before the question, naming the
+// run database and the field: the live file stays as it was.
+TEST_F(BackupWindowTest, RestoreRefusesARunTableLackingAField) {
+    openSheet();
+    db_->backUpTo(fs::path(copy_));
+    execOn(QString::fromStdString(copy_), "ALTER TABLE \"Second\" DROP COLUMN quarter");
+    const QByteArray live = bytesOf(dbPath());
+    ui::setNextPath(QString::fromStdString(copy_));
+    trigger("mnurestore");
+    EXPECT_EQ(messages(),
+              (std::vector<ShownMessage>{
+                  {QStringLiteral("The database file '%1' cannot be used. The run database "
+                                  "'Second' is damaged: it has no field 'quarter'. It was left "
+                                  "unchanged.\nThe back-up was not restored; nothing was "
+                                  "changed.")
+                       .arg(QString::fromStdString(copy_)),
+                   MessageIcon::Warning}}));
     EXPECT_EQ(bytesOf(dbPath()), live);
     EXPECT_EQ(text("dbname"), "Runs");
 }

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "store/runtable.h"
 #include "store/testaccess.h"
+#include "tests/store/faultvfs.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "watchdog.h"
@@ -430,6 +431,36 @@ TEST_F(CreateDeleteTest, InAddTheRunBeingEnteredIsKept) {
     EXPECT_EQ(menuNames(), (QStringList{"Runs", "During add"}));
     EXPECT_EQ(sql("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY rowid"),
               (std::vector<Row>{{"tstuner"}, {"predtuner"}, {"Runs"}, {"During add"}}));
+}
+
+// On a full or failing disk Create says so, not that the name exists; nothing is
+// stored and the menu is as it was; once the fault is gone the same name is created.
+TEST_F(CreateDeleteTest, DiskFaultsAreNamedNotTakenForANameThatExists) {
+    using Kind = storetest::DiskFault::Kind;
+    storetest::DiskFault fault(Kind::Full); // the sheet's connection goes through it
+    openTwo();
+    const auto before = tables();
+    for (const auto& [kind, said] :
+         {std::pair{Kind::Full, QStringLiteral("the disk is full")},
+          std::pair{Kind::WriteError, QStringLiteral("the disk reported an error")},
+          std::pair{Kind::SyncError, QStringLiteral("the disk reported an error")}}) {
+        SCOPED_TRACE(said.toStdString());
+        fault.setKind(kind);
+        fault.arm(dbPath());
+        create(QStringLiteral("Later"));
+        fault.disarm();
+        EXPECT_EQ(ui::takeCapturedMessages(),
+                  (QList<ShownMessage>{
+                      {QStringLiteral("The database could not be created: %1.").arg(said),
+                       MessageIcon::Warning}}));
+        EXPECT_EQ(tables(), before);
+        EXPECT_EQ(menuNames(), (QStringList{"Runs", "Second"}));
+    }
+    create(QStringLiteral("Runs"));
+    EXPECT_EQ(ui::takeCapturedMessages(), (QList<ShownMessage>{{kExists, MessageIcon::Warning}}));
+    create(QStringLiteral("Later"));
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(menuNames(), (QStringList{"Runs", "Second", "Later"}));
 }
 
 } // namespace

@@ -190,6 +190,42 @@ TEST_F(CsvIoTest, ImportIntoAnEmptyRunDatabaseTakesItsConstants) {
     EXPECT_FLOAT_EQ(sheet_->predExponentConstant(), 0.21f);
 }
 
+// A run database just made by Create holds only its seed run 1: the file's runs take
+// its place, numbered as in the file, the file's constants in its first record and in
+// the sheet's memory.
+TEST_F(CsvIoTest, ImportIntoAJustCreatedRunDatabaseReplacesItsSeedRun) {
+    db_->createRunDatabase("Fresh", 0.03f, 0.2f);
+    sheet_->bindRunDatabase(QStringLiteral("Fresh"));
+    QByteArray csv = "run,quarter,tscalcd,predcalcd\n1,10.01,0.045,0.22\n";
+    for (int run = 2; run <= 12; ++run)
+        csv += QByteArray::number(run) + ",10." + QByteArray::number(run + 10) + ",,\n";
+    ui::setNextPath(file(QStringLiteral("season.csv"), csv));
+    trigger("mnuimportcsv");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ShownMessage>{
+                  {QStringLiteral("12 runs were imported into Fresh."), MessageIcon::Plain}}));
+    EXPECT_EQ(sql("SELECT count(*), min(run), max(run), count(DISTINCT run) FROM Fresh"),
+              (std::vector<Row>{{"12", "1", "12", "12"}}));
+    EXPECT_EQ(sql("SELECT run, quarter, tscalcd, predcalcd FROM Fresh ORDER BY rowid LIMIT 1"),
+              (std::vector<Row>{{"1", "10.01", "0.0450000017881393", "0.219999998807907"}}));
+    EXPECT_EQ(text("recordcounter"), QStringLiteral("12"));
+    EXPECT_FLOAT_EQ(sheet_->tsRatioConstant(), 0.045f);
+    EXPECT_FLOAT_EQ(sheet_->predExponentConstant(), 0.22f);
+}
+
+TEST_F(CsvIoTest, RunNumbersHeldAlreadyAreRenumberedAndTheMessageSaysHowMany) {
+    ui::setNextPath(file(QStringLiteral("overlap.csv"), "run,quarter\n4,a\n5,b\n9,c\n"));
+    trigger("mnuimportcsv");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ShownMessage>{{QStringLiteral("3 runs were imported into Runs. 2 of them had "
+                                                   "a run number Runs already holds and were "
+                                                   "numbered after its last run."),
+                                    MessageIcon::Plain}}));
+    EXPECT_EQ(sql("SELECT group_concat(run) FROM (SELECT run FROM Runs ORDER BY rowid)"),
+              (std::vector<Row>{{"1,2,3,4,5,6,7,9"}}));
+    EXPECT_EQ(text("run"), QStringLiteral("9"));
+}
+
 TEST_F(CsvIoTest, CancelOnALongFileStoresNothing) {
     QByteArray big = "quarter,comments\n";
     for (int i = 0; i < 4000; ++i)

@@ -3,9 +3,13 @@
 #include <fstream>
 #include <functional>
 
+#include <sqlite3.h>
+
+#include "faultvfs.h"
 #include "fixture.h"
 #include "store/backup.h"
 #include "store/error.h"
+#include "store/paths.h"
 
 namespace storetest {
 namespace {
@@ -208,6 +212,183 @@ TEST_F(BackupTest, RestoreOnlyReadsTheBackup) {
     addRuns("Runs", 41, 41);
     db_->restoreFrom(target_);
     EXPECT_EQ(fileState(target_), backup);
+}
+
+// A back-up the start would refuse or pass over is refused before anything is
+// asked, naming the run database and the field; the live file stays byte-identical.
+TEST_F(BackupTest, RunTablesLackingAFieldAreRefusedByName) {
+    db_->backUpTo(target_);
+    const fs::path other = dir_.path() / "candidate.mdb";
+    struct Case {
+        const char* what;
+        const char* change;
+        std::string names; // a part of the message
+    };
+    const Case cases[] = {
+        {"one run table", "ALTER TABLE \"Runs\" DROP COLUMN quarter",
+         "The run database 'Runs' is damaged: it has no field 'quarter'"},
+        {"every run table",
+         "ALTER TABLE \"Runs\" DROP COLUMN quarter; "
+         "ALTER TABLE \"Bracket 'A'; \"\"x\"\"\" DROP COLUMN quarter",
+         "The run database 'Runs' is damaged: it has no field 'quarter'"},
+        {"the second run table", "ALTER TABLE \"Bracket 'A'; \"\"x\"\"\" DROP COLUMN lane",
+         "The run database 'Bracket 'A'; \"x\"' is damaged: it has no field 'lane'"},
+        {"a field of another kind",
+         "ALTER TABLE \"Runs\" DROP COLUMN racedate; ALTER TABLE \"Runs\" ADD COLUMN racedate "
+         "REAL",
+         "The run database 'Runs' is damaged: its field 'racedate' does not hold a date"},
+        {"a tuner table", "ALTER TABLE predtuner DROP COLUMN quarter",
+         "its table 'predtuner' has no field 'quarter'"},
+    };
+    const auto before = fileState(file_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove(other, ec);
+        fs::copy_file(target_, other);
+        execSql(other, c.change);
+        for (const auto& step : std::vector<std::function<void()>>{
+                 [&] { store::Database::checkFile(other); }, [&] { db_->restoreFrom(other); }}) {
+            try {
+                step();
+                ADD_FAILURE() << "accepted";
+            } catch (const store::Error& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find(c.names), std::string::npos) << message;
+                EXPECT_NE(message.find(store::utf8Path(other)), std::string::npos) << message;
+            }
+        }
+        EXPECT_EQ(fileState(file_), before);
+    }
+}
+
+// A back-up with a change cut short beside it (a hot journal): restored as SQLite
+// would read it, the back-up and its journal left byte for byte as they were.
+TEST_F(BackupTest, HotJournalIsReadThroughACopyAndTheBackupLeftAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file with an open write transaction cannot be copied on Windows";
+#else
+    db_->backUpTo(target_);
+    const std::string committed = content(target_);
+    const fs::path hot = dir_.path() / "hot.mdb";
+    const fs::path hotJournal = dir_.path() / "hot.mdb-journal";
+    {
+        // A change that spills into the file, copied while its journal is still hot.
+        sqlite3* w = nullptr;
+        ASSERT_EQ(sqlite3_open(store::utf8Path(target_).c_str(), &w), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(w,
+                               "PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 "
+                               "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO tstuner "
+                               "(dbname, quarter) SELECT 'Runs', printf('%.300c', 'x') FROM n; "
+                               "UPDATE \"Runs\" SET quarter = '1.23'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        fs::copy_file(target_, hot);
+        fs::copy_file(fs::path(target_) += "-journal", hotJournal);
+        sqlite3_exec(w, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(w);
+    }
+    ASSERT_GT(fs::file_size(hotJournal), 0u);
+    const auto file = fileState(hot);
+    const auto journal = fileState(hotJournal);
+
+    EXPECT_NO_THROW(store::Database::checkFile(hot));
+    db_->restoreFrom(hot);
+    EXPECT_EQ(fileState(hot), file);
+    EXPECT_EQ(fileState(hotJournal), journal);
+    EXPECT_EQ(content(file_), committed);
+#endif
+}
+
+// A back-up in WAL mode: the live file comes out in the program's own rollback
+// journal at once, not at the next start.
+TEST_F(BackupTest, RestoredFileKeepsTheProgramsJournalMode) {
+    db_->backUpTo(target_);
+    execSql(target_, "PRAGMA journal_mode = WAL");
+    ASSERT_EQ(query(target_, "PRAGMA journal_mode")[0][0], "wal");
+    const auto backup = fileState(target_);
+    db_->restoreFrom(target_);
+    const std::string header = fileState(file_).bytes.substr(18, 2);
+    EXPECT_EQ(header, std::string("\x01\x01")) << "write and read versions: 2 is WAL";
+    EXPECT_EQ(query(file_, "PRAGMA journal_mode")[0][0], "delete");
+    EXPECT_FALSE(fs::exists(fs::path(file_) += "-wal"));
+    EXPECT_EQ(fileState(target_), backup);
+}
+
+// The disk full, a write or a flush failing: the back-up names the cause, the target
+// folder holds what it held before (an older back-up unchanged, no part, no
+// journal), the live file is intact, and the next back-up works.
+TEST_F(BackupTest, DiskFaultsAreNamedAndLeaveNothingInTheFolder) {
+    db_->backUpTo(target_);
+    const auto older = fileState(target_);
+    addRuns("Runs", 41, 45);
+    const auto live = fileState(file_);
+    const std::pair<DiskFault::Kind, store::DiskFault> kinds[] = {
+        {DiskFault::Kind::Full, store::DiskFault::Full},
+        {DiskFault::Kind::WriteError, store::DiskFault::Failed},
+        {DiskFault::Kind::SyncError, store::DiskFault::Failed},
+    };
+    for (const auto& [kind, named] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        {
+            DiskFault fault(kind);
+            fault.arm(store::utf8Path(target_.parent_path()));
+            try {
+                db_->backUpTo(target_);
+                ADD_FAILURE() << "no failure";
+            } catch (const store::Error& e) {
+                EXPECT_EQ(e.disk(), named) << e.what();
+            }
+            EXPECT_GT(fault.struck(), 0);
+        }
+        std::vector<fs::path> inFolder;
+        for (const auto& entry : fs::directory_iterator(target_.parent_path()))
+            inFolder.push_back(entry.path());
+        EXPECT_EQ(inFolder, std::vector<fs::path>{target_});
+        EXPECT_EQ(fileState(target_), older);
+        EXPECT_EQ(fileState(file_), live);
+    }
+    // What a back-up cut short left goes with the next one into that folder.
+    std::ofstream(fs::path(target_) += ".part") << "half";
+    std::ofstream(fs::path(target_) += ".part-journal") << "half";
+    db_->backUpTo(target_);
+    EXPECT_EQ(query(target_, "SELECT max(run) FROM \"Runs\"")[0][0], "45");
+    EXPECT_FALSE(fs::exists(fs::path(target_) += ".part"));
+    EXPECT_FALSE(fs::exists(fs::path(target_) += ".part-journal"));
+}
+
+// A creation on a full or failing disk fails with the cause, not as a name that
+// exists; a name that exists is told as such. Nothing is stored either way.
+TEST_F(BackupTest, CreationFailuresSayWhetherTheNameOrTheDiskFailed) {
+    EXPECT_THROW(db_->createRunDatabase("Runs", 0, 0.2f), store::NameError);
+    EXPECT_THROW(db_->createRunDatabase("RUNS", 0, 0.2f), store::NameError);
+    EXPECT_THROW(db_->createRunDatabase("tstuner", 0, 0.2f), store::NameError);
+    db_.reset();
+    const auto before = fileState(file_);
+    for (const auto& [kind, named] :
+         {std::pair{DiskFault::Kind::Full, store::DiskFault::Full},
+          std::pair{DiskFault::Kind::WriteError, store::DiskFault::Failed},
+          std::pair{DiskFault::Kind::SyncError, store::DiskFault::Failed}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        DiskFault fault(kind);
+        auto db = store::Database::open(file_);
+        fault.arm(store::utf8Path(file_));
+        try {
+            db->createRunDatabase("New", 0, 0.2f);
+            ADD_FAILURE() << "no failure";
+        } catch (const store::NameError& e) {
+            ADD_FAILURE() << "told as a name: " << e.what();
+        } catch (const store::Error& e) {
+            EXPECT_EQ(e.disk(), named) << e.what();
+        }
+        fault.disarm();
+        EXPECT_FALSE(db->hasTable("New"));
+        EXPECT_FALSE(db->inTransaction());
+        db.reset();
+        EXPECT_EQ(fileState(file_).bytes, before.bytes);
+    }
+    db_ = store::Database::open(file_);
+    EXPECT_NO_THROW(db_->createRunDatabase("New", 0, 0.2f));
 }
 
 // Deleting a run database empties exactly the tuners whose first record names it.

@@ -303,6 +303,9 @@ TEST_F(CsvTest, RunsAreNumberedAfterTheLastRunUpTo32767) {
 }
 
 TEST_F(CsvTest, TheFirstRecordAndItsConstantsNeverChange) {
+    // A first record with something typed in it is no longer the untouched one of a
+    // creation (which an import replaces, below).
+    execSql(file_, "UPDATE Runs SET lane = 'L'");
     const auto before = sql("SELECT * FROM Runs WHERE rowid = 1");
     import("run,tscalcd,predcalcd\n1,0.5,0.7\n2,0.6,0.8\n");
     EXPECT_EQ(sql("SELECT * FROM Runs WHERE rowid = 1"), before);
@@ -316,6 +319,86 @@ TEST_F(CsvTest, TheFirstRecordAndItsConstantsNeverChange) {
     EXPECT_EQ(
         sql("SELECT run, tscalcd, predcalcd FROM Empty ORDER BY rowid"),
         (std::vector<Row>{{"1", "0.5", "0.699999988079071"}, {"2", std::nullopt, std::nullopt}}));
+}
+
+// A run database just created holds only its seed record: the file takes its place, its
+// numbers kept, its first run's constants (where it has them) in the first record.
+TEST_F(CsvTest, IntoAJustCreatedRunDatabaseTheFileReplacesTheSeedRecord) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<Row> stored; // run, tscalcd, predcalcd, quarter in stored order
+    };
+    const Case cases[] = {
+        {"numbers and constants of the file",
+         "run,tscalcd,predcalcd,quarter\n1,0.5,0.25,10.1\n2,0.6,0.75,10.2\n",
+         {{"1", "0.5", "0.25", "10.1"}, {"2", std::nullopt, std::nullopt, "10.2"}}},
+        {"numbers not from 1",
+         "run,quarter\n7,10.7\n9,10.9\n",
+         {{"7", "0.25", "0.5", "10.7"}, {"9", std::nullopt, std::nullopt, "10.9"}}},
+        {"a constant left empty keeps the creation's",
+         "run,tscalcd,predcalcd\n3,,0.125\n",
+         {{"3", "0.25", "0.125", std::nullopt}}},
+        {"no run column: numbered from 1",
+         "quarter\n10.1\n10.2\n",
+         {{"1", "0.25", "0.5", "10.1"}, {"2", std::nullopt, std::nullopt, "10.2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("New ") + c.what;
+        db_->createRunDatabase(name, 0.25f, 0.5f);
+        const auto r = import(c.content, name);
+        EXPECT_TRUE(r.replacedSeed);
+        EXPECT_EQ(r.renumbered, 0);
+        EXPECT_EQ(
+            sql("SELECT run, tscalcd, predcalcd, quarter FROM \"" + name + "\" ORDER BY rowid"),
+            c.stored);
+    }
+
+    // Any other run database keeps its first record: one with a second run, one whose
+    // seed was typed into, one whose TS ratio was changed.
+    const std::pair<const char*, const char*> touched[] = {
+        {"Second run", "INSERT INTO \"Second run\" (run) VALUES (2)"},
+        {"Typed", "UPDATE \"Typed\" SET comments = 'x'"},
+        {"Ratio", "UPDATE \"Ratio\" SET tsratio = '0.04'"},
+    };
+    for (const auto& [name, change] : touched) {
+        SCOPED_TRACE(name);
+        db_->createRunDatabase(name, 0.25f, 0.5f);
+        execSql(file_, change);
+        const auto r = import("run,tscalcd,quarter\n5,0.9,10.5\n", name);
+        EXPECT_FALSE(r.replacedSeed);
+        EXPECT_EQ(
+            sql("SELECT run, tscalcd FROM \"" + std::string(name) + "\" ORDER BY rowid").front(),
+            (Row{"1", "0.25"}));
+        EXPECT_EQ(sql("SELECT tscalcd FROM \"" + std::string(name) + "\" WHERE run = 5"),
+                  (std::vector<Row>{{std::nullopt}}));
+    }
+}
+
+// Run numbers the run database holds already (or an earlier run of the same file
+// took) go after its highest run; the others are kept. Never a number twice.
+TEST_F(CsvTest, NumbersHeldAlreadyAreNumberedAfterTheHighest) {
+    addRuns("Runs", 2, 7);
+    const auto r = import("run,quarter\n7,a\n12,b\n3,c\n12,d\n,e\n");
+    EXPECT_EQ(r.runs, 5);
+    EXPECT_EQ(r.renumbered, 3);
+    EXPECT_FALSE(r.replacedSeed);
+    EXPECT_EQ(sql("SELECT run, quarter FROM Runs WHERE rowid > 7 ORDER BY rowid"),
+              (std::vector<Row>{{"8", "a"}, {"12", "b"}, {"13", "c"}, {"14", "d"}, {"15", "e"}}));
+    EXPECT_EQ(sql("SELECT count(*) FROM (SELECT run FROM Runs GROUP BY run HAVING count(*) > 1)"),
+              (std::vector<Row>{{"0"}}));
+    // A file whose numbers are all new keeps them.
+    const auto fresh = import("run\n20\n16\n");
+    EXPECT_EQ(fresh.renumbered, 0);
+    EXPECT_EQ(sql("SELECT group_concat(run) FROM Runs WHERE rowid > 12"),
+              (std::vector<Row>{{"20,16"}}));
+    // Past 32767 there is no number left: refused whole.
+    addRuns("Runs", 32767, 32767);
+    const FileState before = fileState(file_);
+    EXPECT_EQ(refused("run\n30000\n5\n"), "Line 3: Run 32767 is the highest run number: no "
+                                          "further run can be added to this run database.");
+    EXPECT_EQ(fileState(file_), before);
 }
 
 TEST_F(CsvTest, DatesInTheSystemShortFormThroughTheReader) {
