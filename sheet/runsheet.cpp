@@ -569,6 +569,7 @@ void RunSheet::buildUi() {
     for (auto* g : findChildren<QGroupBox*>())
         if (auto* grid = qobject_cast<QGridLayout*>(g->layout()))
             grid->setVerticalSpacing(3);
+    keepResultsInSight();
     fitWidestTexts();
     installKeyboardFlow();
 }

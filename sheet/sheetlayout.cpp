@@ -5,7 +5,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QStyleOptionFrame>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
@@ -94,6 +97,32 @@ void RunSheet::fitWidestTexts() {
         w->updateGeometry();
     for (QLayout* l : findChildren<QLayout*>())
         l->invalidate();
+}
+
+void RunSheet::keepResultsInSight() {
+    // Beside the scrolling boxes, like the finishing buttons under them: the mode word
+    // (and the query's buttons under it) and the results Calculate works out, so that
+    // neither scrolls away on a small screen or at a large scale.
+    auto* results = findChild<QGroupBox*>(QStringLiteral("boxResults"));
+    auto* central = centralWidget();
+    auto* outer = central ? central->layout() : nullptr;
+    if (!results || !outer || !modeLabel_)
+        return;
+    auto* middle = new QWidget;
+    middle->setObjectName(QStringLiteral("sheetMiddle"));
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
+    delete outer->replaceWidget(scroll_, middle);
+    row->addWidget(scroll_, 1);
+    auto* pinned = new QWidget;
+    pinned->setObjectName(QStringLiteral("pinnedPanel"));
+    auto* v = new QVBoxLayout(pinned);
+    v->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(modeLabel_), static_cast<QWidget*>(startQueryButton_),
+                       static_cast<QWidget*>(returnButton_), static_cast<QWidget*>(results)})
+        v->addWidget(w);
+    v->addStretch(1);
+    row->addWidget(pinned, 0);
 }
 
 void RunSheet::installKeyboardFlow() {
