@@ -1,7 +1,6 @@
 #include "ui/placement.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -200,8 +199,13 @@ void WindowPlacement::place(QWidget* w) {
         }
     }
     QRect client = w->geometry();
-    if (!w->testAttribute(Qt::WA_Moved) && !qobject_cast<QDialog*>(w) && !main)
-        client.moveCenter(available.center());
+    if (!w->testAttribute(Qt::WA_Moved)) {
+        // Centred over the window it belongs to, as a dialog is, else on the screen (a
+        // dialog's own centring comes after this, and only where nothing placed it).
+        const QWidget* over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        client.moveCenter(over && over->isVisible() ? over->frameGeometry().center()
+                                                    : available.center());
+    }
     const QRect r = placement::fitInside(client, frame, available, minimum);
     if (r != w->geometry())
         w->setGeometry(r);
