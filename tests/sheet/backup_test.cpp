@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -54,9 +53,6 @@ class BackupWindowTest : public SheetTest {
 protected:
     void SetUp() override {
         SheetTest::SetUp();
-        // The folder last backed up to is kept in the settings: this test's own.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
-        QSettings().clear();
         stick_ = dir_.filePath(QStringLiteral("stick"));
         QDir().mkpath(stick_);
         copy_ = store::utf8Path(ui::toPath(stick_) / "drvldbse.mdb");
@@ -67,7 +63,8 @@ protected:
         db_->exec("INSERT INTO tstuner (dbname, run, quarter) VALUES ('Runs', '2', '10.52')");
     }
 
-    QTemporaryDir settings_;
+    // The folder last backed up to is kept in the settings: this test's own.
+    TestSettings settings_;
 
     sheet::BackupFolderDialog* form10() const {
         return sheet_->findChild<sheet::BackupFolderDialog*>(QStringLiteral("Form10"));

@@ -26,19 +26,8 @@ class PlacementTest : public SheetTest {
 protected:
     void SetUp() override {
         SheetTest::SetUp();
-        oldOrganisation_ = QCoreApplication::organizationName();
-        oldApplication_ = QCoreApplication::applicationName();
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
-        QCoreApplication::setApplicationName(QStringLiteral("Dravlin"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-        QSettings().clear();
         placement_.watchApplication();
         ui::captureMessages(true);
-    }
-    void TearDown() override {
-        SheetTest::TearDown();
-        QCoreApplication::setOrganizationName(oldOrganisation_);
-        QCoreApplication::setApplicationName(oldApplication_);
     }
 
     static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -110,8 +99,7 @@ protected:
     ui::WindowPlacement placement_{
         QStringLiteral("Form1"),
         {QStringLiteral("Form7"), QStringLiteral("Form8"), QStringLiteral("Form11")}};
-    QTemporaryDir settingsDir_;
-    QString oldOrganisation_, oldApplication_;
+    TestSettings settings_;
 };
 
 TEST_F(PlacementTest, TheScreenIsTheOneThisRunIsGiven) {
