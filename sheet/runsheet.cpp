@@ -561,6 +561,7 @@ void RunSheet::buildUi() {
     }
 
     setCentralWidget(central);
+    keepResultsInSight(); // moves widgets: before the tab order is set
     setTabOrderChain();
 
     setStyleSheet(ui::style::runSheet());
@@ -569,7 +570,6 @@ void RunSheet::buildUi() {
     for (auto* g : findChildren<QGroupBox*>())
         if (auto* grid = qobject_cast<QGridLayout*>(g->layout()))
             grid->setVerticalSpacing(3);
-    keepResultsInSight();
     fitWidestTexts();
     installKeyboardFlow();
 }

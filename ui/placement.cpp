@@ -211,11 +211,18 @@ void WindowPlacement::place(QWidget* w) {
         w->setGeometry(r);
 }
 
-bool WindowPlacement::restore(QWidget* w, const QMargins& frame) {
+bool WindowPlacement::restore(QWidget* w, QMargins frame) {
     const QSettings settings;
     const QString key = settingsKey(w->objectName());
     const QRect saved = settings.value(key + QStringLiteral("/geometry")).toRect();
     const bool maximized = settings.value(key + QStringLiteral("/maximized")).toBool();
+    // The frame the desktop gave it last time, where the window is not decorated yet:
+    // a guess would move a window left close to the screen's edge.
+    const QVariantList margins = settings.value(key + QStringLiteral("/frame")).toList();
+    const QWindow* handle = w->windowHandle();
+    if ((!handle || handle->frameMargins().isNull()) && margins.size() == 4)
+        frame = QMargins(margins[0].toInt(), margins[1].toInt(), margins[2].toInt(),
+                         margins[3].toInt());
     if (!saved.isValid())
         return false;
     const QRect framed = saved.marginsAdded(frame);
@@ -257,6 +264,11 @@ void WindowPlacement::remember(QWidget* w) {
     const QString key = settingsKey(name);
     settings.setValue(key + QStringLiteral("/geometry"), normal);
     settings.setValue(key + QStringLiteral("/maximized"), maximized);
+    if (const QWindow* h = w->windowHandle(); h && !maximized && !h->frameMargins().isNull()) {
+        const QMargins m = h->frameMargins();
+        settings.setValue(key + QStringLiteral("/frame"),
+                          QVariantList{m.left(), m.top(), m.right(), m.bottom()});
+    }
 }
 
 } // namespace ui

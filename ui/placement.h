@@ -58,7 +58,7 @@ protected:
 
 private:
     void place(QWidget* window);
-    bool restore(QWidget* window, const QMargins& frame);
+    bool restore(QWidget* window, QMargins frame);
     void remember(QWidget* window);
     QWidget* mainWindow() const;
 
