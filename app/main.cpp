@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "ui/artwork.h"
 #include "ui/messages.h"
+#include "ui/placement.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,6 +46,12 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));
 
+    // Every window opens on the screen, the tuners and the report card beside the run
+    // sheet, and each where the racer left it.
+    ui::WindowPlacement placement(
+        QStringLiteral("Form1"),
+        {QStringLiteral("Form7"), QStringLiteral("Form8"), QStringLiteral("Form11")});
+    placement.watchApplication();
     app::HelpFilter help(app::helpFolder());
     app::Startup startup(&app::databaseFilePath);
     QObject::connect(&startup, &app::Startup::finished, &app, &QCoreApplication::exit);

@@ -280,6 +280,8 @@ void TunerController::accept(std::size_t kind, float value) {
                               ratio ? sheet_.predExponentConstant() : value);
     if (sheet_.mode() == sheet::Mode::View)
         sheet_.showLastRun();
+    if (tuners::TunerWindow* w = window(kind))
+        w->showAccepted(value);
 }
 
 } // namespace app

@@ -52,6 +52,55 @@ void padAxis(QValueAxis* axis, double lo, double hi, Flat flat) {
     axis->applyNiceNumbers();
 }
 
+void runAxis(QValueAxis* axis, double first, double last) {
+    first = std::floor(first);
+    last = std::max(first, std::ceil(last));
+    axis->setRange(first - 0.5, last + 0.5);
+    // At most about ten ticks, each on a whole run: steps of 1, 2, 5, 10, 20, 50 ...
+    const double runs = last - first + 1;
+    double step = 1;
+    for (double decade = 1;; decade *= 10) {
+        if (runs / decade <= 10) {
+            step = decade;
+            break;
+        }
+        if (runs / (2 * decade) <= 10) {
+            step = 2 * decade;
+            break;
+        }
+        if (runs / (5 * decade) <= 10) {
+            step = 5 * decade;
+            break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(first);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setMinorTickCount(0);
+}
+
+QString everyNth(int step) {
+    const int tens = step % 100;
+    const char* suffix = "th";
+    if (tens < 11 || tens > 13) {
+        switch (step % 10) {
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
+        }
+    }
+    return QStringLiteral("every %1%2").arg(step).arg(QLatin1String(suffix));
+}
+
 void PointRange::apply(QValueAxis* x, QValueAxis* y, Flat flat) const {
     if (!valid()) {
         x->setRange(0.0, 1.0);

@@ -38,6 +38,14 @@ enum class Flat {
 // rounded out to nice numbers.
 void padAxis(QValueAxis* axis, double lo, double hi, Flat flat);
 
+// A run axis from run `first` to run `last`: half a run of room either side and a tick
+// under whole runs only (every run, or every 2nd, 5th, 10th ... where there are many),
+// labelled as whole numbers.
+void runAxis(QValueAxis* axis, double first, double last);
+
+// How a legend names a thinned-out series: "every 2nd", "every 3rd", "every 11th".
+QString everyNth(int step);
+
 // The span of a chart's points, set on its axes with the margin; 0..1 when there are
 // none.
 class PointRange {

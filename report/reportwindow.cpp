@@ -454,7 +454,7 @@ void ReportWindow::fillCharts() {
         auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
         auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
         charts::attachAxes(chart, ax, ay);
-        ax->setRange(x0 - 0.5, x1 + 0.5);
+        charts::runAxis(ax, x0, x1);
         charts::padAxis(ay, lo, hi, charts::Flat::Narrow);
         replaceChart(indexChart_, chart);
     }

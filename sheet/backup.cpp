@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "sheet/backupdrives.h"
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
 #include "store/backup.h"
@@ -31,22 +32,6 @@
 #include "ui/style.h"
 
 namespace sheet {
-
-namespace {
-
-// The root (drive) a folder lies on, as Drive1 lists it.
-QString rootOf(const QString& folder) {
-    QDir d(folder);
-    while (d.cdUp()) {
-    }
-    return d.absolutePath();
-}
-
-bool sameRoot(const QString& a, const QString& b) {
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 // --- Dir1 ------------------------------------------------------------------------------
 
@@ -113,10 +98,8 @@ BackupFolderDialog::BackupFolderDialog(RunSheet& sheet, store::Database& db, QWi
                    Qt::WindowCloseButtonHint);
     ui::setHelpTopic(this, QStringLiteral("backup"));
 
-    if (drives.isEmpty()) {
-        for (const QFileInfo& d : QDir::drives())
-            drives.append(d.absoluteFilePath());
-    }
+    if (drives.isEmpty())
+        drives = backupDrives();
     auto* v = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral("Select Drive Letter and Folder For Back-Up."));
     v->addWidget(text);
@@ -140,13 +123,11 @@ BackupFolderDialog::BackupFolderDialog(RunSheet& sheet, store::Database& db, QWi
     h->addWidget(cancel);
     v->addLayout(h);
 
-    // Both start at the root of the file system (the system drive's root on Windows).
-    const QString start = QDir::rootPath();
-    dir1_->setPath(start);
-    for (int i = 0; i < drive1_->count(); ++i) {
-        if (sameRoot(drive1_->itemData(i).toString(), start))
-            drive1_->setCurrentIndex(i);
-    }
+    // Both start at the folder last backed up to, else at the home folder.
+    const QString start = backupStartFolder();
+    if (!dir1_->setPath(start))
+        dir1_->setPath(QDir::rootPath());
+    showDriveOf(dir1_->path());
     connect(drive1_, &QComboBox::activated, this, &BackupFolderDialog::driveChosen);
     connect(ok, &QPushButton::clicked, this, &BackupFolderDialog::startCopy);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
@@ -159,16 +140,19 @@ void BackupFolderDialog::driveChosen(int index) {
         return;
     // A drive that cannot be read (no disk, not ready): back to the folder list's
     // drive, silently.
-    const QString root = rootOf(dir1_->path());
-    for (int i = 0; i < drive1_->count(); ++i) {
-        if (sameRoot(drive1_->itemData(i).toString(), root)) {
-            drive1_->setCurrentIndex(i);
-            return;
-        }
-    }
+    showDriveOf(dir1_->path());
+}
+
+void BackupFolderDialog::showDriveOf(const QString& folder) {
+    QStringList drives;
+    for (int i = 0; i < drive1_->count(); ++i)
+        drives.append(drive1_->itemData(i).toString());
+    if (const int i = driveHolding(drives, folder); i >= 0)
+        drive1_->setCurrentIndex(i);
 }
 
 void BackupFolderDialog::startCopy() {
+    rememberBackupFolder(dir1_->path());
     const auto target = store::backupTarget(ui::toPath(dir1_->path()), db_.path());
     {
         BackupProgressDialog progress(sheet_, db_, target, this);

@@ -48,6 +48,8 @@ public:
 
 private:
     void driveChosen(int index);
+    // Drive1 shows the drive `folder` lies on.
+    void showDriveOf(const QString& folder);
     void startCopy();
 
     RunSheet& sheet_;

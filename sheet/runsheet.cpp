@@ -563,6 +563,7 @@ void RunSheet::buildUi() {
     }
 
     setCentralWidget(central);
+    keepResultsInSight(); // moves widgets: before the tab order is set
     setTabOrderChain();
 
     setStyleSheet(ui::style::runSheet());

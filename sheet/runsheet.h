@@ -253,6 +253,8 @@ private:
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
     void installKeyboardFlow();
+    // The mode word and the results beside the boxes, outside their scrolling.
+    void keepResultsInSight();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
     void markCurrentDatabase();

@@ -5,7 +5,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHelpEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +23,8 @@
 #include <QStyleOptionFrame>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
@@ -44,6 +51,39 @@ int lineEditWidthFor(const QLineEdit* e, int textWidth) {
                          e->fontMetrics().height());
     return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, contents, e).width();
 }
+
+// Shows a widget's key beside its tooltip while the tooltip itself, which names the
+// command, stays as it is: "Edit files (F2)".
+class KeyTips : public QObject {
+public:
+    explicit KeyTips(QObject* parent) : QObject(parent) {}
+    void add(QWidget* w, const QKeySequence& key) {
+        keys_.insert(w, key);
+        w->installEventFilter(this);
+        connect(w, &QObject::destroyed, this, [this, w] { keys_.remove(w); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !keys_.contains(w))
+            return false;
+        QString tip = w->toolTip();
+        if (auto* b = qobject_cast<QToolButton*>(w); b && b->defaultAction())
+            tip = b->defaultAction()->toolTip();
+        else if (auto* p = qobject_cast<QPushButton*>(w); p && tip.isEmpty())
+            tip = p->text();
+        tip += QStringLiteral(" (") + keys_.value(w).toString(QKeySequence::NativeText) +
+               QLatin1Char(')');
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, w);
+        return true;
+    }
+
+private:
+    QHash<QWidget*, QKeySequence> keys_;
+};
 
 } // namespace
 
@@ -96,26 +136,60 @@ void RunSheet::fitWidestTexts() {
         l->invalidate();
 }
 
+void RunSheet::keepResultsInSight() {
+    // Beside the scrolling boxes, like the finishing buttons under them: the mode word
+    // (and the query's buttons under it) and the results Calculate works out, so that
+    // neither scrolls away on a small screen or at a large scale.
+    auto* results = findChild<QGroupBox*>(QStringLiteral("boxResults"));
+    auto* central = centralWidget();
+    auto* outer = central ? central->layout() : nullptr;
+    if (!results || !outer || !modeLabel_)
+        return;
+    auto* middle = new QWidget;
+    middle->setObjectName(QStringLiteral("sheetMiddle"));
+    auto* row = new QHBoxLayout(middle);
+    row->setContentsMargins(0, 0, 0, 0);
+    delete outer->replaceWidget(scroll_, middle);
+    row->addWidget(scroll_, 1);
+    auto* pinned = new QWidget;
+    pinned->setObjectName(QStringLiteral("pinnedPanel"));
+    auto* v = new QVBoxLayout(pinned);
+    v->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(modeLabel_), static_cast<QWidget*>(startQueryButton_),
+                       static_cast<QWidget*>(returnButton_), static_cast<QWidget*>(results)})
+        v->addWidget(w);
+    v->addStretch(1);
+    row->addWidget(pinned, 0);
+}
+
 void RunSheet::installKeyboardFlow() {
-    // Shortcuts after the desktop's habits; the toolbar's tooltips stay as they are.
-    const std::pair<const char*, QKeySequence> keys[] = {
-        {"view", QKeySequence(Qt::Key_F5)},
-        {"edit", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"add", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"query", QKeySequence(Qt::CTRL | Qt::Key_F)},
+    // Shortcuts that work wherever the cursor is: none of them is a key Qt's text boxes,
+    // combo boxes or date boxes take for themselves on Linux, Windows or macOS (Ctrl+E
+    // is "end of line" in a Linux text box, so Edit is F2; Ctrl+E stays for the
+    // keyboard outside a box). Each tooltip names its key.
+    auto* tips = new KeyTips(this);
+    const std::pair<const char*, QList<QKeySequence>> keys[] = {
+        {"view", {QKeySequence(Qt::Key_F5)}},
+        {"edit", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_E)}},
+        {"add", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {"query", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
     };
-    for (const auto& [key, seq] : keys) {
+    for (const auto& [key, seqs] : keys) {
         QAction* a = keys_.value(QString::fromLatin1(key));
-        a->setShortcut(seq);
+        a->setShortcuts(seqs);
         a->setShortcutContext(Qt::WindowShortcut);
+        if (QWidget* b = toolbar_->widgetForAction(a))
+            tips->add(b, seqs.front());
     }
     const std::pair<QPushButton*, QKeySequence> buttons[] = {
         {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
         // Escape (Cancel Edits or Quit 'ADD') asks first: guards.cpp.
         {calculateButton_, QKeySequence(Qt::Key_F9)},
     };
-    for (const auto& [button, seq] : buttons)
+    for (const auto& [button, seq] : buttons) {
         button->setShortcut(seq);
+        tips->add(button, seq);
+    }
     // After Calculate the predictions are in sight, also on a screen that scrolls.
     connect(calculateButton_, &QPushButton::clicked, this,
             [this] { scroll_->ensureWidgetVisible(control(controlOf("predts"))); });
@@ -126,8 +200,10 @@ void RunSheet::installKeyboardFlow() {
         {"navlast", QKeySequence(Qt::ALT | Qt::Key_End)},
     };
     for (const auto& [name, seq] : moves)
-        if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromLatin1(name))))
+        if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromLatin1(name)))) {
             b->setShortcut(seq);
+            tips->add(b, seq);
+        }
 
     // A click does not leave the focus on a button, so a stray Space or Enter cannot
     // press it again; the keyboard still reaches each button with Tab.

@@ -75,6 +75,11 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
         cap->hide();
         value->hide();
     }
+    // What Accept stores, in the four decimals the run sheet shows it with.
+    exponent_ = new QLabel;
+    exponent_->setObjectName(QStringLiteral("exponenttoaccept"));
+    exponent_->hide();
+    gr->addWidget(exponent_, 4, 0, 1, 2);
     resultsbox_->hide();
     fh->addWidget(resultsbox_, 1);
     auto* keys = new QVBoxLayout;
@@ -183,7 +188,18 @@ void PredictionTuner::showResults() {
     resultsbox_->show();
     for (auto* w : results_)
         w->show();
+    if (pending_) {
+        exponent_->setText(
+            QStringLiteral("Exponent to accept: ") +
+            QString::fromStdString(calc::fourDecimalText(double(*pending_)).value_or("")));
+        exponent_->show();
+    }
     accept_->show();
+}
+
+QString PredictionTuner::acceptedText(float value) const {
+    return QStringLiteral("Accepted: the ET prediction exponent is now ") +
+           QString::fromStdString(calc::fourDecimalText(double(value)).value_or(""));
 }
 
 void PredictionTuner::redrawChart(bool recordsChanged) {
@@ -235,7 +251,8 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
                     shown.append(*p);
         }
     }
-    const QString every = step > 1 ? QStringLiteral(" (every %1th)").arg(step) : QString();
+    const QString every =
+        step > 1 ? QStringLiteral(" (") + charts::everyNth(step) + QLatin1Char(')') : QString();
     original_->setName(QStringLiteral("Original prediction") + every);
     revised_->setName(QStringLiteral("Revised prediction") + every);
     original_->replace(original);

@@ -25,11 +25,12 @@ class PredictionTuner : public TunerWindow {
 public:
     PredictionTuner(store::Database& db, QWidget* parent = nullptr);
 
-    // The exponent of the last calculation that got that far (not shown).
+    // The exponent of the last calculation that got that far; shown once it succeeded.
     std::optional<float> pendingExponent() const { return pending_; }
 
 protected:
     void redrawChart(bool recordsChanged) override;
+    QString acceptedText(float value) const override;
 
 private:
     void calculate();
@@ -39,6 +40,7 @@ private:
     // Per position of the data control: the original and the revised prediction.
     std::vector<std::pair<std::optional<QPointF>, std::optional<QPointF>>> points_;
     QPushButton* accept_ = nullptr;
+    QLabel* exponent_ = nullptr; // the exponent Accept would store
     QFrame* resultsbox_ = nullptr;
     std::vector<QWidget*> results_; // the four values and their captions
     QScatterSeries* original_ = nullptr;

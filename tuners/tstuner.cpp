@@ -184,6 +184,11 @@ void ThrottleStopTuner::calculate() {
     accept_->show();
 }
 
+QString ThrottleStopTuner::acceptedText(float value) const {
+    return QStringLiteral("Accepted: the Throttle Stop Ratio is now ") +
+           QString::fromStdString(calc::sevenDigitText(double(value)).value_or(""));
+}
+
 void ThrottleStopTuner::redrawChart(bool recordsChanged) {
     const int current = rs_->position();
     QList<QPointF> shown;
@@ -226,7 +231,7 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
         if (static_cast<int>(k) == current)
             shown.append(p);
     }
-    runs_->setName(step > 1 ? QStringLiteral("Runs (every %1th)").arg(step)
+    runs_->setName(step > 1 ? QStringLiteral("Runs (") + charts::everyNth(step) + QLatin1Char(')')
                             : QStringLiteral("Runs"));
     runs_->replace(all);
     used_->replace(used);

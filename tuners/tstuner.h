@@ -30,6 +30,7 @@ public:
 
 protected:
     void redrawChart(bool recordsChanged) override;
+    QString acceptedText(float value) const override;
 
 private:
     void calculate();

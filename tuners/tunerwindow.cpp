@@ -169,8 +169,20 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+    // Under the scrolling part, so the racer sees it whatever is scrolled.
+    acceptednote_ = new QLabel;
+    acceptednote_->setObjectName(QStringLiteral("acceptednote"));
+    acceptednote_->setTextFormat(Qt::PlainText);
+    acceptednote_->setWordWrap(true);
+    acceptednote_->hide();
+    outer->addWidget(acceptednote_);
 
     setStyleSheet(ui::style::tunerWindow());
+}
+
+void TunerWindow::showAccepted(float value) {
+    acceptednote_->setText(acceptedText(value));
+    acceptednote_->show();
 }
 
 bool TunerWindow::guarded(const std::function<void()>& step) {

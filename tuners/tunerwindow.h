@@ -65,6 +65,9 @@ public:
     // Chosen again from the File menu: the records in the table's own order.
     virtual void reopen() { refreshInTableOrder(); }
 
+    // Accept stored `value`: the window says so beside its keys, without a box to close.
+    void showAccepted(float value);
+
     QString counterText() const;
     store::RecordSet& recordSet() { return *rs_; }
     const QString& table() const { return names_.table; }
@@ -88,6 +91,8 @@ protected:
     // reading the records again when they changed (not on a mere move).
     void showCurrent(bool recordsChanged = true);
     virtual void redrawChart(bool recordsChanged) = 0;
+    // The constant Accept stores, and its value, as the window names them once stored.
+    virtual QString acceptedText(float value) const = 0;
     // A chart draws at most about this many records (evenly picked from the rest), so
     // a tuner of thousands of runs stays quick and readable.
     static constexpr int kChartRecords = 1500;
@@ -119,6 +124,7 @@ private:
     std::vector<Bound> bound_;
     QLabel* dbnametuner_ = nullptr;
     QLabel* recordcountertuner_ = nullptr;
+    QLabel* acceptednote_ = nullptr;
 };
 
 } // namespace tuners

@@ -15,6 +15,7 @@
 
 #include "fixture.h"
 #include "sheet/backup.h"
+#include "sheet/backupdrives.h"
 #include "store/paths.h"
 #include "store/testaccess.h"
 #include "tests/store/faultvfs.h"
@@ -64,6 +65,9 @@ protected:
         store::rawExec(*db_,
                        "INSERT INTO tstuner (dbname, run, quarter) VALUES ('Runs', '2', '10.52')");
     }
+
+    // The folder last backed up to is kept in the settings: this test's own.
+    TestSettings settings_;
 
     sheet::BackupFolderDialog* form10() const {
         return sheet_->findChild<sheet::BackupFolderDialog*>(QStringLiteral("Form10"));
@@ -122,7 +126,7 @@ protected:
     bool form6Seen_ = false;
 };
 
-TEST_F(BackupWindowTest, Form10StartsAtTheRootAndCancelCopiesNothing) {
+TEST_F(BackupWindowTest, Form10StartsAtHomeAndCancelCopiesNothing) {
     openSheet();
     trigger("backup");
     auto* f = form10();
@@ -134,10 +138,10 @@ TEST_F(BackupWindowTest, Form10StartsAtTheRootAndCancelCopiesNothing) {
     EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(ui::helpTopic(f), "backup");
-    EXPECT_EQ(dir1()->path(), QDir::cleanPath(QDir::rootPath()));
+    EXPECT_EQ(dir1()->path(), QDir::cleanPath(QDir::homePath()));
     EXPECT_EQ(QDir::fromNativeSeparators(
                   f->findChild<QComboBox*>(QStringLiteral("Drive1"))->currentText()),
-              QDir::rootPath());
+              QDir::cleanPath(QDir::homePath()));
     // The key again brings the same window forward.
     trigger("backup");
     EXPECT_EQ(sheet_->findChildren<sheet::BackupFolderDialog*>().size(), 1);
@@ -444,6 +448,46 @@ TEST_F(BackupWindowTest, RestoreRefusesARunTableLackingAField) {
                    MessageIcon::Warning}}));
     EXPECT_EQ(bytesOf(dbPath()), live);
     EXPECT_EQ(text("dbname"), "Runs");
+}
+
+// Drive1 lists the roots, the home folder and each medium mounted in the places the
+// desktop mounts them; a medium not mounted now (or a place not there) is not listed.
+TEST(BackupDrives, RootsHomeAndMountedMedia) {
+    QTemporaryDir d;
+    const QString home = d.filePath(QStringLiteral("home/racer"));
+    const QString media = d.filePath(QStringLiteral("media/racer"));
+    const QString mnt = d.filePath(QStringLiteral("mnt"));
+    for (const QString& p : {home, media + QStringLiteral("/STICK"),
+                             media + QStringLiteral("/card"), mnt + QStringLiteral("/usb0")})
+        QDir().mkpath(p);
+    const QStringList drives = sheet::backupDrives(
+        {QDir::rootPath()}, home, {media, d.filePath(QStringLiteral("run/media/racer")), mnt});
+    const QStringList expected = {QDir::cleanPath(QDir::rootPath()), home,
+                                  media + QStringLiteral("/card"), media + QStringLiteral("/STICK"),
+                                  mnt + QStringLiteral("/usb0")};
+    EXPECT_EQ(drives, expected);
+    // The drive a folder lies on is the nearest that holds it.
+    EXPECT_EQ(sheet::driveHolding(drives, home + QStringLiteral("/backups")), 1);
+    EXPECT_EQ(sheet::driveHolding(drives, media + QStringLiteral("/STICK/runs")), 3);
+    EXPECT_EQ(sheet::driveHolding(drives, media + QStringLiteral("/STICKY")), 0);
+    EXPECT_EQ(sheet::driveHolding(drives, mnt + QStringLiteral("/usb0")), 4);
+}
+
+TEST_F(BackupWindowTest, Form10StartsAtTheFolderLastBackedUpTo) {
+    openSheet();
+    backUp(stick_);
+    trigger("backup");
+    ASSERT_NE(form10(), nullptr);
+    EXPECT_EQ(dir1()->path(), QDir::cleanPath(stick_));
+    form10()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Gone since: the home folder again.
+    QDir(stick_).removeRecursively();
+    trigger("backup");
+    ASSERT_NE(form10(), nullptr);
+    EXPECT_EQ(dir1()->path(), QDir::cleanPath(QDir::homePath()));
+    form10()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -14,14 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/about.h"
+#include "everywindow.h"
 #include "fixture.h"
-#include "report/reportwindow.h"
-#include "sheet/backup.h"
-#include "sheet/createdelete.h"
-#include "sheet/dialogs.h"
-#include "tuners/predtuner.h"
-#include "tuners/tstuner.h"
 
 namespace sheettest {
 namespace {
@@ -51,49 +45,6 @@ QSize minimumOf(const QWidget* w) {
 
 class FitTest : public SheetTest {};
 
-using WindowFactory = std::function<std::unique_ptr<QWidget>(QWidget* sheet)>;
-struct WindowCase {
-    const char* name;
-    WindowFactory make; // null: the run sheet itself
-};
-
-// Every window of the program, made over the sheet as the program makes it.
-std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& db) {
-    auto* sh = &sheet;
-    auto* d = &db;
-    return {
-        {"Form1", nullptr},
-        {"Form2",
-         [](QWidget* s) {
-             return std::make_unique<sheet::CommentsDialog>(QStringLiteral("x"), s);
-         }},
-        {"Form3", [](QWidget* s) { return std::make_unique<sheet::DeleteRecordDialog>(s); }},
-        {"Form4",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::CreateDatabaseDialog>(*sh, *d, s); }},
-        {"Form5",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::DeleteDatabaseDialog>(*sh, *d, s); }},
-        {"Form6",
-         [sh, d](QWidget* s) {
-             auto w = std::make_unique<sheet::BackupProgressDialog>(
-                 *sh, *d, std::filesystem::path("/nonexistent/drvldbse.mdb"), s);
-             return w;
-         }},
-        {"Form7", [d](QWidget*) { return std::make_unique<tuners::ThrottleStopTuner>(*d); }},
-        {"Form8", [d](QWidget*) { return std::make_unique<tuners::PredictionTuner>(*d); }},
-        {"Form9",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::SeedChoiceDialog>(*sh, *d, s); }},
-        {"Form10",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
-        {"Form11",
-         [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
-        {"frmAbout",
-         [](QWidget* s) {
-             return std::make_unique<app::AboutWindow>(QStringLiteral("/home/racer/drvldbse.mdb"),
-                                                       s);
-         }},
-    };
-}
-
 TEST_F(FitTest, EveryWindowFitsTheScreen) {
     open({{"Runs", sampleRuns(3)}});
     for (const auto& c : windows(*sheet_, *db_)) {
@@ -122,11 +73,16 @@ TEST_F(FitTest, TheSheetAtItsSmallestKeepsTheFinishingButtonsInSight) {
         const QRect inWindow(b->mapTo(sheet_.get(), QPoint(0, 0)), b->size());
         EXPECT_TRUE(sheet_->rect().contains(inWindow)) << name;
     }
-    // Everything else is reachable through the scroll area.
+    // Everything else is reachable through the scroll area, or beside it in sight.
     auto* scroll = w<QScrollArea>("sheetScroll");
     ASSERT_NE(scroll, nullptr);
     for (const char* name : {"calc", "predts", "comments", "quartermph", "status"}) {
         QWidget* target = w(name);
+        if (!scroll->viewport()->isAncestorOf(target)) {
+            const QRect inWindow(target->mapTo(sheet_.get(), QPoint(0, 0)), target->size());
+            EXPECT_TRUE(sheet_->rect().contains(inWindow)) << name;
+            continue;
+        }
         scroll->ensureWidgetVisible(target);
         QApplication::processEvents();
         const QRect inViewport(target->mapTo(scroll->viewport(), QPoint(0, 0)), target->size());

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -120,6 +121,20 @@ void SheetTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     path_ = store::utf8Path(ui::toPath(dir_.filePath(QStringLiteral("drvldbse.mdb"))));
     ui::captureMessages(true);
+}
+
+TestSettings::TestSettings()
+    : oldOrganisation_(QCoreApplication::organizationName()),
+      oldApplication_(QCoreApplication::applicationName()) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
+    QCoreApplication::setApplicationName(QStringLiteral("Dravlin"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings().clear();
+}
+
+TestSettings::~TestSettings() {
+    QCoreApplication::setOrganizationName(oldOrganisation_);
+    QCoreApplication::setApplicationName(oldApplication_);
 }
 
 void SheetTest::TearDown() {

@@ -55,6 +55,20 @@ std::vector<RunFields> sampleRuns(int n);
 using Row = std::vector<std::optional<std::string>>;
 std::vector<Row> query(const std::string& path, const std::string& sql);
 
+// The per-user settings (window places, folders last used) kept in a folder of this
+// test's own under the program's names while it lives, empty at the start.
+class TestSettings {
+public:
+    TestSettings();
+    ~TestSettings();
+    TestSettings(const TestSettings&) = delete;
+    TestSettings& operator=(const TestSettings&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QString oldOrganisation_, oldApplication_;
+};
+
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -62,8 +62,14 @@ TEST_F(AcceptTest, RatioGoesToTheFirstRecordAndIntoTheNextNewRun) {
 TEST_F(AcceptTest, TheFittedRatioAsShown) {
     QWidget* win = fittedTs();
     const QString shown = textIn(win, "ratiocalc");
+    EXPECT_TRUE(in(win, "acceptednote")->isHidden());
     clickIn(win, "tstunerexport");
     EXPECT_EQ(stored().first, std::stof(shown.toStdString()));
+    // Said beside the keys, not in a box to close.
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(in(win, "acceptednote")->isHidden());
+    EXPECT_EQ(textIn(win, "acceptednote"),
+              QStringLiteral("Accepted: the Throttle Stop Ratio is now ") + shown);
 }
 
 TEST_F(AcceptTest, ARatioTextThatIsNoNumberStoresNothing) {
@@ -92,16 +98,24 @@ TEST_F(AcceptTest, NothingIsStoredWhileTheSheetIsInEdit) {
     click("canceledits");
     EXPECT_EQ(stored().first, 0.05f);
     EXPECT_EQ(sheet_->tsRatioConstant(), 0.05f);
+    EXPECT_TRUE(in(win, "acceptednote")->isHidden()) << "nothing was accepted";
 }
 
 TEST_F(AcceptTest, ExponentGoesToTheFirstRecordAndIntoTheNextCalculate) {
     QWidget* win = openPred();
     trigger("all");
+    EXPECT_TRUE(in(win, "exponenttoaccept")->isHidden()) << "before Calculate";
     clickIn(win, "predcalc");
     ASSERT_TRUE(messages().isEmpty());
     const float k = *static_cast<tuners::PredictionTuner*>(win)->pendingExponent();
     EXPECT_EQ(calc::sevenDigitText(k), "0.2726168");
+    // The racer sees what Accept will store before accepting it.
+    EXPECT_FALSE(in(win, "exponenttoaccept")->isHidden());
+    EXPECT_EQ(textIn(win, "exponenttoaccept"), QStringLiteral("Exponent to accept: 0.2726"));
     clickIn(win, "predtunerexport");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(textIn(win, "acceptednote"),
+              QStringLiteral("Accepted: the ET prediction exponent is now 0.2726"));
     EXPECT_EQ(stored().second, k);
     EXPECT_EQ(stored().first, 0.05f);
     EXPECT_EQ(sheet_->predExponentConstant(), k);

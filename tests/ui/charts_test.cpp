@@ -55,3 +55,35 @@ TEST(Charts, PointRangeSetsBothAxes) {
 }
 
 } // namespace
+
+TEST(Charts, ALegendCountsInOrdinals) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "every 2nd"},   {3, "every 3rd"},     {4, "every 4th"},     {11, "every 11th"},
+        {12, "every 12th"}, {13, "every 13th"},   {21, "every 21st"},   {22, "every 22nd"},
+        {23, "every 23rd"}, {101, "every 101st"}, {111, "every 111th"}, {112, "every 112th"},
+    };
+    for (const auto& [step, text] : cases)
+        EXPECT_EQ(charts::everyNth(step), QLatin1String(text)) << step;
+}
+
+// Every tick of a run axis lies on a whole run, each run's point over its tick where
+// every run has one, and half a run of room either side.
+TEST(Charts, TheRunAxisTicksUnderWholeRuns) {
+    struct Case {
+        double first, last;
+        double step;
+    };
+    const Case cases[] = {{1, 1, 1},  {1, 6, 1},    {1, 10, 1},     {1, 11, 2},
+                          {3, 40, 5}, {1, 150, 20}, {7, 7000, 1000}};
+    for (const auto& c : cases) {
+        QValueAxis axis;
+        charts::runAxis(&axis, c.first, c.last);
+        EXPECT_EQ(axis.tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(axis.min(), c.first - 0.5);
+        EXPECT_DOUBLE_EQ(axis.max(), c.last + 0.5);
+        EXPECT_DOUBLE_EQ(axis.tickAnchor(), c.first) << c.first;
+        EXPECT_DOUBLE_EQ(axis.tickInterval(), c.step) << c.first << ".." << c.last;
+        EXPECT_LE((c.last - c.first + 1) / axis.tickInterval(), 10.0);
+        EXPECT_EQ(axis.labelFormat(), QStringLiteral("%d"));
+    }
+}

@@ -2,6 +2,7 @@
 // saves the pictures (for the README): dravlin-tuner-screenshot TS.png PRED.png
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
             rs.update();
         }
     });
+    // DRAVLIN_SHOT_KEEP=FILE keeps a copy of the season, to show it in the real program.
+    if (const QString keep = qEnvironmentVariable("DRAVLIN_SHOT_KEEP"); !keep.isEmpty())
+        QFile::copy(dir.filePath(QStringLiteral("drvldbse.mdb")), keep);
     sheet::RunSheet sheet(*db, ui::Clock::fixedDay(QDate(2026, 6, 20)));
     if (!sheet.load())
         return 1;

@@ -1,0 +1,69 @@
+// Where every window of the program opens: inside the available area of its screen at
+// any size and scale, beside the main window rather than over its toolbar, and where the
+// racer left it last time (size, position, maximised), as long as that is still on a
+// screen. One object watches the whole application, so no window places itself.
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Pure rules, kept apart so they can be checked without a window system.
+namespace placement {
+
+// The client rectangle of a window of client size `size` framed by `frame`, inside
+// `available`: the size shrunk to the room (never below `minimum`), the position moved
+// in so that the frame lies inside the area wherever it fits.
+QRect fitInside(QRect client, QMargins frame, QRect available, QSize minimum);
+
+// Where a window of client size `size` opens beside `main` (a frame rectangle) on
+// `available`, keeping `keepClear` (the main window's toolbar, global) uncovered: to
+// the right of the main window, else to its left, else below the toolbar; the client
+// rectangle, or an empty one where none of those has room for `minimum`.
+QRect besideMain(QSize size, QSize minimum, QMargins frame, QRect main, QRect keepClear,
+                 QRect available);
+
+// True when the title bar of a window framed at `frame` lies on one of `screens`
+// (their available areas), so the racer can take hold of it.
+bool titleBarOnScreen(QRect frame, QMargins margins, const QList<QRect>& screens);
+
+} // namespace placement
+
+class WindowPlacement : public QObject {
+    Q_OBJECT
+public:
+    // `mainWindow` is the objectName of the window the others open beside; windows
+    // named in `besideMain` open beside it.
+    WindowPlacement(QString mainWindow, QSet<QString> besideMain, QObject* parent = nullptr);
+    ~WindowPlacement() override;
+    WindowPlacement(const WindowPlacement&) = delete;
+    WindowPlacement& operator=(const WindowPlacement&) = delete;
+
+    // Watches every window of the application from now on.
+    void watchApplication();
+
+    // The settings group a window's place is kept under.
+    static QString settingsKey(const QString& windowName);
+    // The frame a window has, or would have once the desktop decorates it.
+    static QMargins frameOf(const QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place(QWidget* window);
+    bool restore(QWidget* window, QMargins frame);
+    void remember(QWidget* window);
+    QWidget* mainWindow() const;
+
+    QString main_;
+    QSet<QString> beside_;
+};
+
+} // namespace ui
