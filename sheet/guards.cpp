@@ -27,7 +27,7 @@ void RunSheet::installGuards() {
     // What the racer types or picks, as against what the sheet writes itself.
     const auto typed = [this] {
         if (!showing_)
-            racerTyped_ = true;
+            racerTyped_ = typedInMode_ = true;
     };
     for (const auto& b : bound_) {
         if (auto* e = qobject_cast<QLineEdit*>(b.widget))
@@ -46,11 +46,12 @@ void RunSheet::installGuards() {
 bool RunSheet::typedWorkWouldBeLost() const {
     if (mode_ != Mode::Edit && mode_ != Mode::Add)
         return false;
-    if (session_.holdsUnsavedWork())
+    // Only what the racer typed or picked is worth a question: a box the sheet rewrote
+    // on its own (inHg worked out from mbar as the cursor left it, Calculate's results)
+    // is written again by the same step.
+    if (session_.holdsUnsavedWork() && typedInMode_)
         return true;
-    // What the boxes show but the session has not been handed yet: in EDIT any change
-    // (typed or worked out), in a run being added only once the racer typed into it.
-    if (mode_ == Mode::Add && !racerTyped_)
+    if (!racerTyped_)
         return false;
     for (const auto& b : bound_)
         if (widgetValue(b.widget) != b.displayed)

@@ -17,6 +17,7 @@
 namespace sheet {
 
 void RunSheet::applyMode(Mode mode) {
+    typedInMode_ = false;
     session_.setMode(mode);
     showMode();
 }

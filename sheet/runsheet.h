@@ -310,6 +310,7 @@ private:
     // The racer typed (or picked) something into a box since the run was shown; a box
     // an entry rule filled while the racer only moved through it is not typed.
     bool racerTyped_ = false;
+    bool typedInMode_ = false; // the same, since the mode began: the session may hold it
 
     // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
     // no number, values changed in VIEW, the range an entry rule kept, how the baseline

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -142,7 +143,10 @@ TEST_F(ShortcutTest, NoKeyIsOneATextBoxKeepsForItself) {
     QList<std::pair<QString, QKeySequence>> keys;
     for (const char* a : {"view", "edit", "add", "query"})
         keys.append({QString::fromLatin1(a), action(a)->shortcut()});
-    for (const char* b : {"updatebutt", "canceledits", "quitbutt", "calc"})
+    // Esc leaves EDIT and ADD through the sheet's own key, which asks first.
+    keys.append({QStringLiteral("escapekey"),
+                 sheet_->findChild<QShortcut*>(QStringLiteral("escapekey"))->key()});
+    for (const char* b : {"updatebutt", "calc"})
         keys.append({QString::fromLatin1(b), w<QAbstractButton>(b)->shortcut()});
     for (const char* n : {"navfirst", "navprev", "navnext", "navlast"})
         keys.append({QString::fromLatin1(n), w<QAbstractButton>(n)->shortcut()});
