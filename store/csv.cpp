@@ -336,7 +336,8 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     try {
         if (seed) {
             const std::string what = "Could not replace the first record";
-            Statement(DatabaseAccess::handle(db), "DELETE FROM " + quoteIdentifier(*stored), what).run(what);
+            Statement(DatabaseAccess::handle(db), "DELETE FROM " + quoteIdentifier(*stored), what)
+                .run(what);
         }
         Statement insert(DatabaseAccess::handle(db), sql, "Could not store the runs");
         calc::CsvRecord row;
