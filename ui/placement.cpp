@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QToolBar>
 #include <QWidget>
@@ -186,6 +187,8 @@ void WindowPlacement::place(QWidget* w) {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    if (name == main_ && opensMaximized(w, frame, available))
+        return;
     if (main) {
         QRect clear;
         for (const QToolBar* t : main->findChildren<QToolBar*>())
@@ -209,6 +212,25 @@ void WindowPlacement::place(QWidget* w) {
     const QRect r = placement::fitInside(client, frame, available, minimum);
     if (r != w->geometry())
         w->setGeometry(r);
+}
+
+// The main window's first start: it takes the size its boxes want, and the whole screen
+// when that is more than the screen has (a laptop at the strip), rather than a toolkit's
+// default share of the screen with scroll bars both ways.
+bool WindowPlacement::opensMaximized(QWidget* w, QMargins frame, QRect available) {
+    const auto* area = w->findChild<QScrollArea*>();
+    if (!area || !area->widget())
+        return false;
+    const QSize more =
+        (area->widget()->sizeHint() - area->viewport()->size()).expandedTo(QSize(0, 0));
+    const QSize wanted = w->size() + more;
+    if (wanted.width() + frame.left() + frame.right() > available.width() ||
+        wanted.height() + frame.top() + frame.bottom() > available.height()) {
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        return true;
+    }
+    w->resize(wanted);
+    return false;
 }
 
 bool WindowPlacement::restore(QWidget* w, QMargins frame) {

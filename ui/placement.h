@@ -61,6 +61,7 @@ private:
     bool restore(QWidget* window, QMargins frame);
     void remember(QWidget* window);
     QWidget* mainWindow() const;
+    static bool opensMaximized(QWidget* w, QMargins frame, QRect available);
 
     QString main_;
     QSet<QString> beside_;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 #include "everywindow.h"
@@ -91,6 +92,8 @@ protected:
     // `slack`: the pixel a fractional scale may round a maximised window's frame by.
     static void expectFrameOnScreen(QWidget* window, const char* name, int slack = 0) {
         const QRect f = window->frameGeometry();
+        if (window->isMaximized())
+            slack = std::max(slack, 1);
         EXPECT_TRUE(available().adjusted(-slack, -slack, slack, slack).contains(f))
             << name << " frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
             << " outside " << available().width() << "x" << available().height() << where();
@@ -184,6 +187,15 @@ TEST_F(PlacementTest, TheRunSheetComesBackMovedResizedAndMaximisedAsLeft) {
     sheet_->showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet_->geometry() == left; }, 2000))
         << sheet_->geometry().x() << "," << sheet_->geometry().y() << where();
+}
+
+// The first start on a laptop screen: the sheet's boxes want more than the screen has,
+// so it opens maximised rather than at a toolkit's share of the screen.
+TEST_F(PlacementTest, TheRunSheetFirstOpensMaximisedWhereItsBoxesDoNotFit) {
+    open({{"Runs", sampleRuns(3)}});
+    showAndSettle(sheet_.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet_->isMaximized(); }, 2000)) << where();
+    expectFrameOnScreen(sheet_.get(), "Form1 first start", 1);
 }
 
 TEST_F(PlacementTest, APlaceNoLongerOnAScreenIsNotTakenAgain) {
