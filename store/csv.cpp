@@ -379,8 +379,8 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                 }
                 value = std::move(cell);
             }
-            // Run number: the file's, or one above the last; a number of the file that
-            // is held already goes after the highest.
+            // Run number: the file's, or one above the last; a number that is held
+            // already goes after the highest.
             int run = 0;
             if (runColumn && cells[*runColumn]) {
                 run = static_cast<int>(*calc::readStrict(*cells[*runColumn]));
@@ -392,9 +392,13 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                     ++result.renumbered;
                 }
             } else {
-                if (lastRun >= kHighestRun)
-                    throw Error(highestRunMessage(row.line));
+                // One above the run before it, unless that number is held: a run
+                // database holds each number once.
                 run = lastRun + 1;
+                if (run <= kHighestRun && held[slot(run)])
+                    run = highest + 1;
+                if (run > kHighestRun)
+                    throw Error(highestRunMessage(row.line));
                 if (runColumn)
                     cells[*runColumn] = std::to_string(run);
             }

@@ -290,15 +290,19 @@ TEST_F(CsvTest, RunsAreNumberedAfterTheLastRunUpTo32767) {
     // Run numbers in the file are kept, blanks continue from the run before them.
     EXPECT_EQ(import("run,quarter\n32000,a\n,b\n").lastRun, 32001);
     const FileState before = fileState(file_);
-    // 32002.. would pass 32767 after 766 runs: refused at the first run past it.
+    // 32002..32759, then past the held 32760..32765 to 32766 and 32767: 760 runs fit,
+    // and the next is refused.
     std::string many = "quarter\n";
-    for (int i = 0; i < 767; ++i)
+    for (int i = 0; i < 761; ++i)
         many += "10." + std::to_string(i) + "\n";
-    EXPECT_EQ(refused(many), "Line 768: Run 32767 is the highest run number: no further run "
+    EXPECT_EQ(refused(many), "Line 762: Run 32767 is the highest run number: no further run "
                              "can be added to this run database.");
     EXPECT_EQ(fileState(file_), before);
-    many.resize(many.rfind("10.766"));
+    many.resize(many.rfind("10.760"));
     EXPECT_EQ(import(many).lastRun, 32767);
+    // Each number once.
+    EXPECT_EQ(sql("SELECT count(*) FROM (SELECT run FROM Runs GROUP BY run HAVING count(*) > 1)"),
+              (std::vector<Row>{{"0"}}));
     EXPECT_EQ(refused("quarter\n1\n").substr(0, 15), "Line 2: Run 327");
 }
 
