@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -112,6 +113,12 @@ bool placedHere(const QWidget* w) {
     }
 }
 
+// A window kept in the settings: one with a name of its own. A message box opens over
+// the window that asks, wherever the last one stood.
+bool keptInSettings(const QWidget* w) {
+    return !w->objectName().isEmpty() && !qobject_cast<const QMessageBox*>(w);
+}
+
 QSize minimumOf(const QWidget* w) {
     return w->minimumSizeHint().expandedTo(w->minimumSize()).expandedTo(QSize(1, 1));
 }
@@ -177,7 +184,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 void WindowPlacement::place(QWidget* w) {
     const QMargins frame = frameOf(w);
     const QString name = w->objectName();
-    if (!name.isEmpty() && restore(w, frame))
+    if (keptInSettings(w) && restore(w, frame))
         return;
     const QSize minimum = minimumOf(w);
     QWidget* main = beside_.contains(name) ? mainWindow() : nullptr;
@@ -270,9 +277,9 @@ bool WindowPlacement::restore(QWidget* w, QMargins frame) {
 }
 
 void WindowPlacement::remember(QWidget* w) {
-    const QString name = w->objectName();
-    if (name.isEmpty())
+    if (!keptInSettings(w))
         return;
+    const QString name = w->objectName();
     const Qt::WindowStates state = w->windowState();
     const bool maximized = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state & Qt::WindowMinimized)
