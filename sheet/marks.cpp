@@ -104,10 +104,11 @@ void RunSheet::installMarks() {
         else
             clearRangeNote();
     });
-    qApp->installEventFilter(new ActionWatcher(this, [this] {
+    actionWatcher_ = new ActionWatcher(this, [this] {
         if (!rangeNoteFresh_)
             clearRangeNote();
-    }));
+    });
+    qApp->installEventFilter(actionWatcher_);
     connect(this, &RunSheet::modeChanged, this, [this] { clearRangeNote(); });
 
     // The Part's rule for the baseline buttons, where the racer meets them.

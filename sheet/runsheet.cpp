@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -114,6 +115,10 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
 
 RunSheet::~RunSheet() {
     db_.removeRollbackListener(rollbackListener_);
+    // The base class hides the window after this, which moves the focus and may press
+    // no more keys: nothing of the application may reach the range note by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete actionWatcher_;
 }
 
 QLineEdit* RunSheet::makeEdit(const QString& name, int width) {

@@ -321,7 +321,8 @@ private:
     void noteKeptRange(std::string_view key, const std::string& typed, const std::string& kept);
     void clearRangeNote();
     QLabel* rangeNote_ = nullptr;
-    bool rangeNoteFresh_ = false; // shown by the focus change under way
+    QObject* actionWatcher_ = nullptr; // on the application, for the range note
+    bool rangeNoteFresh_ = false;      // shown by the focus change under way
 
     store::Database& db_;
     ui::Clock clock_;
