@@ -396,6 +396,8 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
         g->addWidget(inner, row, 0, 1, 3);
         g->setColumnStretch(2, 1); // the fields stay beside their captions
     }
+    if (panel.panel == Panel::Pressure)
+        addWeatherLogButton(g, row);
     if (panel.panel == Panel::Results) {
         calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
         calculateButton_->setObjectName(QStringLiteral("calc"));

@@ -24,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,7 @@ namespace sheet {
 class AirPanel;
 struct SheetControl;
 struct SheetPanel;
+struct WeatherLogChoice;
 
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
@@ -271,6 +273,13 @@ private:
     calc::WeatherTexts readWeather() const;
     void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
+
+    // "From Log...": a reading of the weather meter's log into the weather boxes
+    // through their entry rules (weatherlog.cpp).
+    void addWeatherLogButton(QGridLayout* grid, int row);
+    void openWeatherLog();
+    void fillFromWeatherLog(const WeatherLogChoice& choice);
+    QPushButton* weatherLogButton_ = nullptr;
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();

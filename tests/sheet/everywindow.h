@@ -16,6 +16,7 @@
 #include "sheet/createdelete.h"
 #include "sheet/dialogs.h"
 #include "sheet/runsheet.h"
+#include "sheet/weatherlogwindow.h"
 #include "store/database.h"
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
@@ -56,6 +57,8 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
          [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
         {"Form11",
          [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
+        {"Form12",
+         [](QWidget* s) { return std::make_unique<sheet::WeatherLogWindow>(QDateTime(), s); }},
         {"frmAbout",
          [](QWidget* s) {
              return std::make_unique<app::AboutWindow>(QStringLiteral("/home/racer/drvldbse.mdb"),
