@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -170,13 +171,8 @@ WeatherLogWindow::WeatherLogWindow(const QDateTime& target, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setModel(model_);
-    view_->header()->setStretchLastSection(false);
-    view_->header()->setSectionResizeMode(QHeaderView::Stretch);
-    view_->header()->setSectionResizeMode(WeatherLogModel::Time, QHeaderView::Interactive);
-    view_->header()->resizeSection(
-        WeatherLogModel::Time,
-        fontMetrics().horizontalAdvance(QStringLiteral("2024-04-29 13:37:52")) + 24);
-    view_->setMinimumSize(520, 240);
+    view_->header()->setStretchLastSection(true);
+    fitColumns();
     v->addWidget(view_, 1);
 
     pressureNote_ = new QLabel;
@@ -223,6 +219,7 @@ WeatherLogWindow::WeatherLogWindow(const QDateTime& target, QWidget* parent)
         auto read = calc::readWeatherLog(std::string_view(bytes.constData(), bytes.size()));
         if (read.log) {
             model_->setLog(std::move(*read.log));
+            fitColumns();
             showLogNote(last);
         } else {
             logNote_->setText(QStringLiteral("The log last used, %1, cannot be used: %2")
@@ -233,6 +230,26 @@ WeatherLogWindow::WeatherLogWindow(const QDateTime& target, QWidget* parent)
 }
 
 WeatherLogWindow::~WeatherLogWindow() = default;
+
+// Each column as wide as its heading and its widest figure, worked out from the texts
+// rather than by measuring every row, which a long log would make slow.
+void WeatherLogWindow::fitColumns() {
+    const QFontMetrics rows = view_->fontMetrics();
+    const QFontMetrics heads = view_->header()->fontMetrics();
+    const QString widest[WeatherLogModel::ColumnCount] = {
+        QStringLiteral("2024-04-29 13:37:52"), QStringLiteral("-100.0"), QStringLiteral("100.0"),
+        QStringLiteral("1013.25")};
+    int total = 0;
+    for (int c = 0; c < WeatherLogModel::ColumnCount; ++c) {
+        const QString head = model_->headerData(c, Qt::Horizontal).toString();
+        const int w = std::max(heads.horizontalAdvance(head), rows.horizontalAdvance(widest[c])) +
+                      heads.horizontalAdvance(QStringLiteral("MM"));
+        view_->header()->resizeSection(c, w);
+        total += w;
+    }
+    const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view_->setMinimumSize(total + bar + 2 * view_->frameWidth(), rows.height() * 10);
+}
 
 bool WeatherLogWindow::openLog(const QString& path) {
     QFile file(path);
@@ -253,6 +270,8 @@ bool WeatherLogWindow::openLog(const QString& path) {
         return false;
     }
     model_->setLog(std::move(*read.log));
+    fitColumns();
+    view_->setFocus();
     QSettings settings;
     settings.setValue(lastLogKey(), QFileInfo(path).absoluteFilePath());
     settings.setValue(lastFolderKey(), QFileInfo(path).absolutePath());
@@ -315,6 +334,8 @@ void WeatherLogWindow::chooseLog() {
     QString folder = QSettings().value(lastFolderKey()).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const QString path =
         ui::chooseOpenFile(this, QStringLiteral("Open Log"), folder, kFilter, kHelpTopic);
     if (!path.isEmpty())

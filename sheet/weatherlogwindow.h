@@ -76,6 +76,7 @@ private:
     void useReading();
     void selectionChanged();
     void showLogNote(const QString& path);
+    void fitColumns();
 
     QDateTime target_;
     WeatherLogModel* model_ = nullptr;

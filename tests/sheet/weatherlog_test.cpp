@@ -154,20 +154,21 @@ TEST_F(WeatherLogTest, CancelTheCloseBoxAndEscapeChangeNothing) {
     QSettings().setValue(sheet::WeatherLogWindow::lastLogKey(),
                          writeLog(QStringLiteral("meter.csv"), kMeterLog));
     trigger("edit");
-    const char* boxes[] = {"pressmb", "presshg", "tempc", "tempf", "humid", "wetbulb"};
-    std::vector<QString> before;
-    for (const char* b : boxes)
-        before.push_back(text(b));
+    const char* boxes[] = {"pressmb", "presshg", "tempc", "tempf", "humid", "wetbulb", "wetbulbf"};
     const std::function<void(QWidget*)> ways[] = {
         [&](QWidget* m) { press(m, "cancel"); },
         [](QWidget* m) { m->close(); },
         [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); },
     };
     for (const auto& way : ways) {
+        std::vector<QString> before;
         EXPECT_TRUE(inWindow([&](QWidget* m) {
             EXPECT_EQ(list(m)->model()->rowCount(), 4); // the log last used, read at once
+            for (const char* b : boxes)
+                before.push_back(text(b));
             way(m);
         }));
+        ASSERT_EQ(before.size(), std::size(boxes));
         for (std::size_t i = 0; i < std::size(boxes); ++i)
             EXPECT_EQ(text(boxes[i]), before[i]) << boxes[i];
     }
