@@ -360,6 +360,33 @@ DayOrder dayOrderOf(std::string_view form) {
     return DayOrder::Unknown;
 }
 
+// The order a date without the year first shows by a number past 12 in it.
+DayOrder dayOrderOfDate(std::string_view text) {
+    std::array<int, 2> n{};
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < text.size() && count < n.size()) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        int v = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 5)
+            v = v * 10 + (text[i++] - '0');
+        if (count == 0 && i - start == 4)
+            return DayOrder::Unknown; // the year first
+        n[count++] = v;
+    }
+    if (count < 2)
+        return DayOrder::Unknown;
+    if (n[0] > 12 && n[1] <= 12)
+        return DayOrder::DayFirst;
+    if (n[1] > 12 && n[0] <= 12)
+        return DayOrder::MonthFirst;
+    return DayOrder::Unknown;
+}
+
 // A meter's time text: the date (year first, or day and month in the order the form
 // gives), the time of day in 24 hours or 12 with AM/PM, seconds optional.
 std::optional<LogTime> readMeterTime(std::string_view text, DayOrder order) {
@@ -638,7 +665,15 @@ WeatherLogResult readWeatherLog(std::string_view data) {
             ++next;
         }
     }
-    const DayOrder order = dayOrderOf(dateForm);
+    DayOrder order = dayOrderOf(dateForm);
+    if (order == DayOrder::Unknown) {
+        // A spreadsheet's re-save writes its own date form and keeps the units row's:
+        // a day past 12 in either place tells the order for the whole log.
+        for (std::size_t i = next; i < lines.size() && order == DayOrder::Unknown; ++i) {
+            splitLine(lines[i].text, sep, cells);
+            order = dayOrderOfDate(cell(cells, plan.time));
+        }
+    }
 
     // The readings, with the figures as the log writes them.
     struct Raw {

@@ -213,6 +213,28 @@ TEST(WeatherLog, DayFirstDatesFollowTheUnitsRow) {
     EXPECT_EQ(calc::formatLogTime(read.log->readings[0].time), "2024-04-03 09:00:00");
 }
 
+// A spreadsheet's re-save writes dates its own way and keeps the units row's form: a
+// day past 12 in any row tells the order for all.
+TEST(WeatherLog, ResavedDatesTakeTheOrderTheirDaysShow) {
+    const struct {
+        const char* dates[2];
+        const char* first;
+    } cases[] = {
+        {{"03/04/2024 09:00", "13/04/2024 09:00"}, "2024-04-03 09:00:00"},
+        {{"03/04/2024 09:00 AM", "04/13/2024 09:00 AM"}, "2024-03-04 09:00:00"},
+        {{"03.04.2024 09:00", "03.04.2024 09:10"}, "2024-04-03 09:00:00"},
+    };
+    for (const auto& c : cases) {
+        std::string log = "FORMATTED DATE_TIME;Temperature;Relative Humidity;Station Pressure\n"
+                          "yyyy-MM-dd hh:mm:ss a;C;%;mb\n";
+        for (const char* d : c.dates)
+            log += std::string(d) + ";10;60;990\n";
+        const auto read = calc::readWeatherLog(log);
+        ASSERT_TRUE(read.log) << read.error;
+        EXPECT_EQ(calc::formatLogTime(read.log->readings[0].time), c.first) << c.dates[0];
+    }
+}
+
 TEST(WeatherLog, PassesOverLinesThatAreNoReading) {
     const auto read =
         calc::readWeatherLog("FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure\n"
