@@ -260,9 +260,13 @@ std::string numberText(std::string_view cell) {
     std::string s(cell);
     const bool comma = s.find(',') != std::string::npos;
     const bool point = s.find('.') != std::string::npos;
-    if (comma && point)
-        s.erase(std::remove(s.begin(), s.end(), ','), s.end()); // thousands marks
-    else if (comma)
+    if (comma && point) {
+        // The later mark is the decimal one; the other groups thousands.
+        const bool commaDecimal = s.rfind(',') > s.rfind('.');
+        s.erase(std::remove(s.begin(), s.end(), commaDecimal ? '.' : ','), s.end());
+        if (commaDecimal)
+            std::replace(s.begin(), s.end(), ',', '.');
+    } else if (comma)
         std::replace(s.begin(), s.end(), ',', '.');
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
@@ -399,8 +403,10 @@ std::optional<LogTime> readMeterTime(std::string_view text, DayOrder order) {
     while (i < text.size()) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            if (count == n.size())
-                return std::nullopt;
+            if (count == n.size()) {
+                ++i; // past the seconds' fraction: an offset from UTC, not the meter's time
+                continue;
+            }
             long v = 0;
             const std::size_t start = i;
             while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9)
@@ -427,7 +433,7 @@ std::optional<LogTime> readMeterTime(std::string_view text, DayOrder order) {
                 return std::nullopt;
             continue;
         }
-        if (l >= 'a' && l <= 'z' && l != 't')
+        if (l >= 'a' && l <= 'z' && l != 't' && l != 'z')
             return std::nullopt;
         ++i;
     }

@@ -135,7 +135,9 @@ No figure is written when Calculate gives no result.
                                    h in metres
                    The numbers are the log's own texts with a decimal point; a
                    figure the reading has no value for ("--") is an empty text
-                   (the sheet leaves that box as it is). No other option is
+                   (the sheet leaves that box as it is). Lines after the
+                   header without a time (a summary line) are passed over
+                   with a warning on standard error. No other option is
                    taken with it.
   --at TIME        The time, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, of the
                    meter's clock.
@@ -464,6 +466,14 @@ int runWeatherLog(const std::string& path, const std::optional<std::string>& at)
         return exitUsage;
     }
     const calc::WeatherLog& log = *read.log;
+    if (!log.passedOver.empty()) {
+        // Lines after the header without a time (a summary line, say) are left out.
+        std::string more;
+        if (log.passedOver.size() > 1)
+            more = " (and " + std::to_string(log.passedOver.size() - 1) + " more)";
+        std::fprintf(stderr, "%s: warning: '%s' line %zu%s holds no reading, passed over\n",
+                     program, path.c_str(), log.passedOver.front(), more.c_str());
+    }
     const auto index = when ? calc::nearestReading(log, *when) : calc::latestReading(log);
     const calc::WeatherReading& r = log.readings[*index];
     std::string out = "time=" + calc::formatLogTime(r.time) + "\n";

@@ -377,6 +377,16 @@ TEST_F(CalcCli, WeatherLogThatCannotBeUsedExitsTwo) {
     }
 }
 
+TEST_F(CalcCli, WeatherLogLinesPassedOverAreNamed) {
+    const auto log = file("summary.csv", std::string(kMeterLog) + "Average,69.7,32.5,28.16\r\n" +
+                                             "Maximum,70.4,33.1,28.17\r\n");
+    const Outcome r = run({"--weather-log", log.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 25), "time=2024-04-29 13:47:52\n");
+    EXPECT_EQ(r.err, "dravlin-calc: warning: '" + log.string() +
+                         "' line 9 (and 1 more) holds no reading, passed over\n");
+}
+
 TEST_F(CalcCli, HelpDescribesTheWeatherLog) {
     const Outcome r = run({"--help"});
     EXPECT_NE(r.out.find("--weather-log FILE"), std::string::npos);

@@ -235,6 +235,21 @@ TEST(WeatherLog, ResavedDatesTakeTheOrderTheirDaysShow) {
     }
 }
 
+TEST(WeatherLog, NumbersWithThousandsMarksAndTimesWithAnOffset) {
+    const auto read =
+        calc::readWeatherLog("FORMATTED DATE_TIME;Temperature;Relative Humidity;Station Pressure\n"
+                             "yyyy-MM-dd'T'HH:mm:ss.SSSZ;C;%;mb\n"
+                             "2024-04-29T13:37:52.250+02:00;\"21,5\";51;\"1.012,5\"\n"
+                             "2024-04-29T13:47:52Z;21.7;51;\"1,012.6\"\n");
+    ASSERT_TRUE(read.log) << read.error;
+    ASSERT_EQ(read.log->readings.size(), 2u);
+    EXPECT_EQ(calc::formatLogTime(read.log->readings[0].time), "2024-04-29 13:37:52");
+    EXPECT_EQ(read.log->readings[0].pressure, "1012.5");
+    EXPECT_EQ(read.log->readings[0].temperature, "21.5");
+    EXPECT_EQ(calc::formatLogTime(read.log->readings[1].time), "2024-04-29 13:47:52");
+    EXPECT_EQ(read.log->readings[1].pressure, "1012.6");
+}
+
 TEST(WeatherLog, PassesOverLinesThatAreNoReading) {
     const auto read =
         calc::readWeatherLog("FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure\n"
