@@ -286,9 +286,11 @@ void WeatherLogWindow::showLogNote(const QString& path) {
         if (QString::fromUtf8(name.c_str())
                 .compare(QStringLiteral("Device Name"), Qt::CaseInsensitive) == 0)
             device = fromUtf8(value);
-    QString note = QStringLiteral("%1: %2 readings")
-                       .arg(QDir::toNativeSeparators(path))
-                       .arg(log.readings.size());
+    QString note =
+        QStringLiteral("%1: %2 %3")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(log.readings.size())
+            .arg(log.readings.size() == 1 ? QStringLiteral("reading") : QStringLiteral("readings"));
     if (!device.isEmpty())
         note += QStringLiteral(" from %1").arg(device);
     note += QLatin1Char('.');
