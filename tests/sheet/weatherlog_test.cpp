@@ -149,6 +149,83 @@ TEST_F(WeatherLogTest, SeaLevelPressureGoesInAsStationPressureAndRangesFollow) {
     EXPECT_EQ(text("humid"), QStringLiteral("32.6"));
 }
 
+// Each form the meters write reaches the sheet: the last reading of each small log (all
+// of today, so the newest is the nearest) goes into the boxes of the log's units.
+TEST_F(WeatherLogTest, EveryFormOfLogFillsTheBoxesOfItsUnits) {
+    openAt(QTime(23, 0));
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("FORMATTED DATE,Temperature,RH,Station Pressure\n,\xB0"
+                              "C,%,mb\n2026-12-15 14:05,21,51,999\n")) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const struct {
+        const char* name;
+        QByteArray log;
+        const char* pressureBox;
+        const char* pressure;
+        const char* temperatureBox;
+        const char* temperature;
+        const char* humidity;
+    } cases[] = {
+        {"device lines, 12-hour times, F and inHg", kMeterLog, "presshg", "28.17", "tempf", "70.4",
+         "31.9"},
+        {"24-hour times under a units row saying a",
+         "FORMATTED DATE_TIME,Relative Humidity,Temperature,Station Pressure\n"
+         "yyyy-MM-dd hh:mm:ss a,%,\xC2\xB0"
+         "C,mb\n"
+         "2026-12-15 13:37:52,32.6,28.9,1012.0\n",
+         "pressmb", "1012.0", "tempc", "28.9", "32.6"},
+        {"quoted decimal commas, hPa",
+         "FORMATTED DATE-TIME,Temperature,Relative Humidity,Station Pressure\n"
+         "YYYY-MM-DD HH:MM:SS,\xC2\xB0"
+         "C,%,hPa\n"
+         "2026-12-15 13:37:52,\"28,9\",\"32,6\",\"1027,0\"\n",
+         "pressmb", "1027.0", "tempc", "28.9", "32.6"},
+        {"semicolons padded, Latin-1, -- as no value",
+         "Device Name;WX 5500;;;;;\n"
+         "FORMATTED DATE_TIME;Station Pressure;Temperature;Relative Humidity;;;\n"
+         "yyyy-MM-dd hh:mm:ss a;mbar;\xB0"
+         "C;%;;;\n"
+         "2026-12-15 02:05:00 PM;985,3;24,5;--;;;\n"
+         ";;;;;;\n",
+         "pressmb", "985.3", "tempc", "24.5", ""},
+        {"byte order mark and a mangled degree sign",
+         "\xEF\xBB\xBF"
+         "FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure,Data Type\n"
+         "yyyy-MM-dd hh:mm:ss a,\xC3\x82\xC2\xB0"
+         "F,%,inHg,,,\n"
+         "2026-12-15 12:00:00 AM,77.0,51.0,29.10,point,x,y\n",
+         "presshg", "29.10", "tempf", "77.0", "51.0"},
+        {"kPa, plain units, no device lines",
+         "FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure\n"
+         "yyyy-MM-dd HH:mm:ss,Deg C,%,kPa\n"
+         "2026-12-15 14:05:00,21.0,51.0,98.53\n",
+         "pressmb", "985.3", "tempc", "21.0", "51.0"},
+        {"UTF-16 without a date form", QByteArray(utf16.data(), qsizetype(utf16.size())), "pressmb",
+         "999", "tempc", "21", "51"},
+    };
+    trigger("add");
+    int i = 0;
+    for (const auto& c : cases) {
+        for (const char* box : {"pressmb", "presshg", "tempc", "tempf", "humid"})
+            w<QLineEdit>(box)->clear();
+        const QString log = writeLog(QStringLiteral("log%1.csv").arg(++i), c.log);
+        EXPECT_TRUE(inWindow([&](QWidget* m) {
+            ui::setNextPath(log);
+            press(m, "openlog");
+            press(m, "usereading");
+        })) << c.name;
+        EXPECT_EQ(text(c.pressureBox), QLatin1String(c.pressure)) << c.name;
+        EXPECT_EQ(text(c.temperatureBox), QLatin1String(c.temperature)) << c.name;
+        EXPECT_EQ(text("humid"), QLatin1String(c.humidity)) << c.name;
+        EXPECT_TRUE(ui::takeCapturedMessages().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(w("boxPressure")->isAncestorOf(w("weatherlog")));
+    EXPECT_EQ(w<QPushButton>("weatherlog")->text(), QStringLiteral("From Log..."));
+    click("quitbutt");
+}
+
 TEST_F(WeatherLogTest, CancelTheCloseBoxAndEscapeChangeNothing) {
     openAt(QTime(13, 40));
     QSettings().setValue(sheet::WeatherLogWindow::lastLogKey(),
