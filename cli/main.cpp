@@ -120,7 +120,7 @@ No figure is written when Calculate gives no result.
                    row beginning with FORMATTED DATE, a units row, one reading
                    a row; comma, semicolon or tab separated; UTF-8, UTF-16 or
                    Latin-1) and write the reading nearest --at (without it, the
-                   last reading; of two equally near, the earlier) as the run
+                   newest reading; of two equally near, the earlier) as the run
                    sheet's "From Log..." would fill the boxes:
                      time=2024-04-29 13:37:52
                      presshg=28.16 or pressmb=1012.0 (the box of the log's

@@ -250,6 +250,19 @@ TEST(WeatherLog, NumbersWithThousandsMarksAndTimesWithAnOffset) {
     EXPECT_EQ(read.log->readings[1].pressure, "1012.6");
 }
 
+// Without a time the newest reading is given, also from a log written newest first.
+TEST(WeatherLog, TheNewestReadingWhereverItStands) {
+    const auto read =
+        calc::readWeatherLog("FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure\n"
+                             "yyyy-MM-dd HH:mm:ss,C,%,mb\n"
+                             "2023-07-01 14:15:00,22.0,50.0,1001.4\n"
+                             "2023-07-01 14:05:00,21.0,51.0,1001.5\n");
+    ASSERT_TRUE(read.log) << read.error;
+    EXPECT_EQ(calc::latestReading(*read.log), std::optional<std::size_t>(0));
+    EXPECT_EQ(calc::nearestReading(*read.log, *calc::parseLogTime("2023-07-01 14:10")),
+              std::optional<std::size_t>(1));
+}
+
 TEST(WeatherLog, PassesOverLinesThatAreNoReading) {
     const auto read =
         calc::readWeatherLog("FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure\n"
