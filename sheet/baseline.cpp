@@ -25,11 +25,20 @@ void RunSheet::recordChoice(int which) {
 }
 
 void RunSheet::optionDoubleClicked(int which) {
+    QString before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
     recordChoice(which);
     switch (which) {
     case 0:
-        previousRunBaseline();
-        setControlText(controlOf("oldrun"), QString());
+        if (previousRunBaseline()) {
+            setControlText(controlOf("oldrun"), QString());
+        } else {
+            // Refused: the buttons show the choice the sheet held before.
+            for (int i = 0; i < 3; ++i)
+                setControlText(kOptionFlags[static_cast<std::size_t>(i)], before[i]);
+            optionsFollowFlags();
+        }
         break;
     case 1:
         control(controlOf("oldrun"))->setFocus(Qt::OtherFocusReason);
@@ -49,16 +58,25 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
 // QUERY there is no run to write into, so nothing is copied and no run changes.
-void RunSheet::previousRunBaseline() {
+bool RunSheet::previousRunBaseline() {
     if (session_.mode() != Mode::Add && session_.mode() != Mode::Edit)
-        return;
+        return true;
+    QString refusal;
     guard([&] {
         flushControls();
         const auto baseline = session_.previousRunBaseline();
+        if (baseline && !baseline->refusal.isEmpty()) {
+            refusal = baseline->refusal; // nothing stored, nothing moved
+            return;
+        }
         showCurrent();
         if (baseline)
             writeBaseline(*baseline);
     });
+    if (refusal.isEmpty())
+        return true;
+    ui::showMessage(this, refusal, ui::MessageIcon::Warning);
+    return false;
 }
 
 void RunSheet::runNumberLookup(bool fromEnter) {
@@ -77,9 +95,14 @@ void RunSheet::runNumberLookup(bool fromEnter) {
         wanted = static_cast<int>(*v);
 
     bool found = false;
+    QString refusal;
     try {
         flushControls();
-        if (const auto baseline = session_.lookupRun(wanted, c)) {
+        if (const auto baseline = session_.lookupRun(wanted, c);
+            baseline && !baseline->refusal.isEmpty()) {
+            refusal = baseline->refusal; // the run is a run, but no baseline
+            found = true;
+        } else if (baseline) {
             showCurrent();
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
@@ -94,7 +117,10 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     } catch (const store::Error&) {
         found = false;
     }
-    if (!found) {
+    if (!refusal.isEmpty()) {
+        oldrun->setFocus(Qt::OtherFocusReason);
+        ui::showMessage(this, refusal, ui::MessageIcon::Warning);
+    } else if (!found) {
         try {
             session_.returnToRunNumber(c);
             showCurrent();

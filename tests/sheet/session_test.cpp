@@ -387,6 +387,7 @@ TEST_F(SessionTest, UnsavedWorkIsWhatWasHandedOverSinceEditOrAddBegan) {
     EXPECT_FALSE(s().holdsUnsavedWork()) << "number, TS ratio and date are not typed";
     s().setValue("quarter", "10.1");
     EXPECT_TRUE(s().holdsUnsavedWork());
+    s().setValue("hcf", "1.01"); // a run that can be a baseline
     s().saveAdd();
     ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
     EXPECT_FALSE(s().holdsUnsavedWork()) << "the run saved is safe";
