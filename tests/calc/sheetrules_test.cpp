@@ -54,7 +54,8 @@ TEST(NotANumber, Texts) {
               "Run 12's 1/4 ET \"1o.52\" is not a number, so run 12 cannot be a baseline.");
     EXPECT_EQ(baselineRefusal("12", "1/4 ET", ""),
               "Run 12 has no 1/4 ET, so run 12 cannot be a baseline.");
-    EXPECT_EQ(baselineRefusal("12", "HCF", "  "), "Run 12 has no HCF, so run 12 cannot be a baseline.");
+    EXPECT_EQ(baselineRefusal("12", "HCF", "  "),
+              "Run 12 has no HCF, so run 12 cannot be a baseline.");
     EXPECT_EQ(baselineRefusal("12", "TS setting Used", " 1.2 "), std::nullopt);
     EXPECT_EQ(slipFigureQuestion("5", "1/4 ET", "1o.52"),
               "Run 5's 1/4 ET \"1o.52\" is not a number. Save anyway?");
@@ -69,7 +70,7 @@ struct EntryCase {
     const char* field;
     const char* typed;
     std::vector<std::pair<const char*, const char*>> changed; // every field that changes
-    const char* note;                                       // nullptr: none
+    const char* note;                                         // nullptr: none
 };
 
 const EntryCase kEntryCases[] = {
@@ -79,19 +80,34 @@ const EntryCase kEntryCases[] = {
     {"TypoPressureLeft", false, "pressmb", "1o13", {{"pressmb", "1o13"}}, nullptr},
     {"TypoTempfEnter", true, "tempf", "6B", {{"tempf", "6B"}}, nullptr},
     {"EmptyWetbulbEnter", true, "wetbulb", "", {{"wetbulb", ""}}, nullptr},
-    {"InchesInMbar", false, "pressmb", " 29.85 ",
+    {"InchesInMbar",
+     false,
+     "pressmb",
+     " 29.85 ",
      {{"pressmb", "1010.87942847594"}, {"presshg", " 29.85 "}},
      "29.85 is a pressure in inches of mercury, so it was moved to the inHg box."},
-    {"HighestInchesInMbar", false, "pressmb", "35.43",
+    {"HighestInchesInMbar",
+     false,
+     "pressmb",
+     "35.43",
      {{"pressmb", "1199.84784425134"}, {"presshg", "35.43"}},
      "35.43 is a pressure in inches of mercury, so it was moved to the inHg box."},
-    {"MillibarsInHg", false, "presshg", "800",
+    {"MillibarsInHg",
+     false,
+     "presshg",
+     "800",
      {{"presshg", "23.6229953121145"}, {"pressmb", "800"}},
      "800 is a pressure in millibars, so it was moved to the mbar box."},
-    {"JustBelowInchesKeepsRangeEnd", false, "pressmb", "23.61",
+    {"JustBelowInchesKeepsRangeEnd",
+     false,
+     "pressmb",
+     "23.61",
      {{"pressmb", "800"}, {"presshg", "23.6229953121145"}},
      "23.61 is below 800 mbar, so 800 was kept. Inches of mercury go in the inHg box."},
-    {"JustAboveMillibarsKeepsRangeEnd", false, "presshg", "1200.5",
+    {"JustAboveMillibarsKeepsRangeEnd",
+     false,
+     "presshg",
+     "1200.5",
      {{"presshg", "35.43"}, {"pressmb", "1199.84784425134"}},
      "1200.5 is above 35.43 inHg, so 35.43 was kept. Millibars go in the mbar box."},
 };
@@ -149,8 +165,8 @@ TEST(SheetEntry, TheWetBulbRuleRunsOnlyForAWetBulbChanged) {
 // Wherever the texts hold numbers and no pressure is in the other unit's range, the
 // window's rules give exactly the plain rules' texts.
 TEST(SheetEntry, AgreesWithThePlainRulesForEveryNumber) {
-    const std::vector<std::string> values = {"-300", "-10",   "0",   "0.5",  "12",   "20",
-                                             "29.9", "60",    "75",  "99.5", "140",  "150",
+    const std::vector<std::string> values = {"-300", "-10",     "0",    "0.5",  "12",   "20",
+                                             "29.9", "60",      "75",   "99.5", "140",  "150",
                                              "800",  "1013.25", "1200", "1500", "2.5e3"};
 
     for (const char* f : kFields) {
@@ -281,9 +297,9 @@ TEST(SheetCalculate, WithoutABaselineEtOnlyTheAir) {
     in.prevet = " ";
     const auto out = calculateOnSheet(in);
     ASSERT_TRUE(out.written());
-    EXPECT_EQ(pairs(out.writes), (std::vector<std::pair<std::string, std::string>>{
-                                     {"relalt", "1423"}, {"hcf", "1.040293"}, {"predet", ""},
-                                     {"predts", ""}}));
+    EXPECT_EQ(pairs(out.writes),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"relalt", "1423"}, {"hcf", "1.040293"}, {"predet", ""}, {"predts", ""}}));
     EXPECT_EQ(out.note, kAirOnly);
 }
 
@@ -299,9 +315,11 @@ TEST(SheetCalculate, APredictionNoCarRunsIsNotPassedOn) {
     auto out = calculateOnSheet(in);
     EXPECT_TRUE(out.tsUnrunnable);
     EXPECT_FALSE(out.etUnrunnable);
-    EXPECT_EQ(pairs(out.writes), (std::vector<std::pair<std::string, std::string>>{
-                                     {"relalt", "20905"}, {"hcf", "2.11449"}, {"predet", "11.6156"},
-                                     {"predts", "-4.8468"}}));
+    EXPECT_EQ(pairs(out.writes),
+              (std::vector<std::pair<std::string, std::string>>{{"relalt", "20905"},
+                                                                {"hcf", "2.11449"},
+                                                                {"predet", "11.6156"},
+                                                                {"predts", "-4.8468"}}));
     EXPECT_EQ(out.note, kUnrunnableTs);
 
     in = typical();

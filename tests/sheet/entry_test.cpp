@@ -118,8 +118,8 @@ const EntryCase kEntryCases[] = {
     {"PressmbTypoLeaveStaysAsTyped", {}, "pressmb", "1o13", Act::Leave, {{"pressmb", "1o13"}}},
     {"PresshgTypoEnterWritesNoTwin", {}, "presshg", "29,9", Act::Enter, {{"presshg", "29,9"}}},
     {"TempcTypoLeaveStaysAsTyped", {}, "tempc", "2O", Act::Leave, {{"tempc", "2O"}}},
-    {"HumidTypoLeaveStaysAsTyped", {}, "humid", "5o", Act::Leave, {{"humid", "5o"}}},
-    {"PrevhcfTypoLeaveStaysAsTyped", {}, "prevhcf", "1.o2", Act::Leave, {{"prevhcf", "1.o2"}}},
+    {"HumidTypoLeaveStaysAsTyped", {}, "humid", "-5x", Act::Leave, {{"humid", "-5x"}}},
+    {"PrevhcfTypoLeaveStaysAsTyped", {}, "prevhcf", "2.5x", Act::Leave, {{"prevhcf", "2.5x"}}},
     {"WetbulbfTypoEnterWritesNothing", {}, "wetbulbf", "6o", Act::Enter, {{"wetbulbf", "6o"}}},
     {"WetbulbTypoLeaveWritesNothing", {}, "wetbulb", "1S", Act::Leave, {{"wetbulb", "1S"}}},
     // A pressure in the other unit goes to its own box, whose rule fills this one.
