@@ -56,6 +56,17 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
     setControlText(controlOf("prevts"), baseline.tsused);
 }
 
+// The copy shows the run being entered again; it is the same run, so results worked
+// out before the copy stay what they are, and the baseline it brings marks them.
+void RunSheet::showSameRunAfterCopy() {
+    const QStringList inputs = calculatedInputs_;
+    const QString note = calculatedNote_;
+    showCurrent();
+    calculatedInputs_ = inputs;
+    calculatedNote_ = note;
+    resultsInputChanged();
+}
+
 // Only a run being added or edited takes a baseline from another run: in VIEW and
 // QUERY there is no run to write into, so nothing is copied and no run changes.
 bool RunSheet::previousRunBaseline() {
@@ -69,7 +80,7 @@ bool RunSheet::previousRunBaseline() {
             refusal = baseline->refusal; // nothing stored, nothing moved
             return;
         }
-        showCurrent();
+        showSameRunAfterCopy();
         if (baseline)
             writeBaseline(*baseline);
     });
@@ -103,7 +114,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
             refusal = baseline->refusal; // the run is a run, but no baseline
             found = true;
         } else if (baseline) {
-            showCurrent();
+            showSameRunAfterCopy();
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {

@@ -311,6 +311,7 @@ private:
     bool previousRunBaseline();
     void runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
+    void showSameRunAfterCopy();
     void optionsFollowFlags();
 
     // Printing: the print key's entries (printcommands.cpp).

@@ -344,7 +344,8 @@ TEST_F(EntrySheet, AirPanelShowsTheAirOfTheReadingsOnTheSheet) {
     };
     const auto expected = [](const char* p, const char* t, const char* rh) {
         QStringList out;
-        for (const auto x : calc::airFiguresOfReadings(p, t, rh).texts())
+        const calc::AirFigures air = calc::airFiguresOfReadings(p, t, rh);
+        for (const auto x : air.texts())
             out << QString::fromStdString(std::string(x));
         return out;
     };

@@ -240,6 +240,20 @@ TEST_F(ReadingsTest, ResultsOlderThanTheReadingsAreMarked) {
     click("canceledits");
     EXPECT_EQ(outOfDate(), 0) << "a mode change";
     EXPECT_FALSE(w("resultsnote")->isVisibleTo(sheet_.get()));
+
+    // A baseline copied after Calculate is a change of its inputs too.
+    trigger("add");
+    park();
+    preset(in);
+    click("calc");
+    ASSERT_EQ(outOfDate(), 0);
+    doubleClick("Option1");
+    EXPECT_EQ(text("prevet"), "10.52");
+    EXPECT_EQ(outOfDate(), 5);
+    EXPECT_EQ(note(), QString::fromLatin1(calc::kResultsStale));
+    click("calc");
+    EXPECT_EQ(outOfDate(), 0);
+    click("quitbutt");
 }
 
 // A stored prediction no car can run is marked when its run is shown, too.
