@@ -31,13 +31,14 @@ void RunSheet::optionDoubleClicked(int which) {
     recordChoice(which);
     switch (which) {
     case 0:
-        if (previousRunBaseline()) {
+        if (const QString refusal = previousRunBaseline(); refusal.isEmpty()) {
             setControlText(controlOf("oldrun"), QString());
         } else {
             // Refused: the buttons show the choice the sheet held before.
             for (int i = 0; i < 3; ++i)
                 setControlText(kOptionFlags[static_cast<std::size_t>(i)], before[i]);
             optionsFollowFlags();
+            ui::showMessage(this, refusal, ui::MessageIcon::Warning);
         }
         break;
     case 1:
@@ -69,9 +70,9 @@ void RunSheet::showSameRunAfterCopy() {
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
 // QUERY there is no run to write into, so nothing is copied and no run changes.
-bool RunSheet::previousRunBaseline() {
+QString RunSheet::previousRunBaseline() {
     if (session_.mode() != Mode::Add && session_.mode() != Mode::Edit)
-        return true;
+        return {};
     QString refusal;
     guard([&] {
         flushControls();
@@ -84,10 +85,7 @@ bool RunSheet::previousRunBaseline() {
         if (baseline)
             writeBaseline(*baseline);
     });
-    if (refusal.isEmpty())
-        return true;
-    ui::showMessage(this, refusal, ui::MessageIcon::Warning);
-    return false;
+    return refusal;
 }
 
 void RunSheet::runNumberLookup(bool fromEnter) {

@@ -307,8 +307,8 @@ private:
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
     void recordChoice(int which);
-    // False when the source run was refused as a baseline (the racer has been told).
-    bool previousRunBaseline();
+    // Why the source run cannot be a baseline; empty when it was copied.
+    QString previousRunBaseline();
     void runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
     void showSameRunAfterCopy();

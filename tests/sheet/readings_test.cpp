@@ -246,6 +246,7 @@ TEST_F(ReadingsTest, ResultsOlderThanTheReadingsAreMarked) {
     park();
     preset(in);
     click("calc");
+    ASSERT_EQ(text("relalt"), "1423");
     ASSERT_EQ(outOfDate(), 0);
     doubleClick("Option1");
     EXPECT_EQ(text("prevet"), "10.52");
