@@ -315,9 +315,9 @@ std::optional<Session::Baseline> Session::previousRunBaseline() {
         if (rs_->isNewPending()) {
             rs_->update();
             newRunStored_ = true;
-            changedSinceStored_ = false;
         }
-        rs_->moveLast();
+        rs_->moveLast(); // stores what was handed over to a run stored early
+        changedSinceStored_ = false;
     }
     rs_->movePrevious();
     if (rs_->bof()) {
@@ -347,9 +347,10 @@ std::optional<Session::Baseline> Session::lookupRun(std::optional<int> wanted,
     if (mode_ == Mode::Add && rs_->isNewPending()) {
         rs_->update();
         newRunStored_ = true;
-        changedSinceStored_ = false;
     }
-    rs_->reload();
+    rs_->reload(); // stores what is pending first
+    if (mode_ == Mode::Add)
+        changedSinceStored_ = false;
     if (!wanted || !rs_->findFirstRun(*wanted))
         return std::nullopt;
     const Baseline b = baselineOf(*rs_);

@@ -337,6 +337,8 @@ TEST_F(ReadingsTest, ExitAfterACopyThatStoredTheRunAsksOnlyForWhatWasTypedSince)
     const Case cases[] = {
         {"PreviousRunThenExit", false, false, false},
         {"RunNumberThenCloseBox", true, true, false},
+        // Leaving the run-number box looks the run up again, which stores again.
+        {"RunNumberLeftThenExit", true, false, false},
         {"PreviousRunThenTypedThenExit", false, false, true},
     };
     for (const auto& c : cases) {
@@ -349,6 +351,8 @@ TEST_F(ReadingsTest, ExitAfterACopyThatStoredTheRunAsksOnlyForWhatWasTypedSince)
         if (c.byNumber) {
             type("oldrun", "1");
             enter("oldrun");
+            if (std::string_view(c.name) == "RunNumberLeftThenExit")
+                leave("oldrun");
         } else {
             doubleClick("Option1");
         }
