@@ -34,9 +34,9 @@ std::vector<RunFields> runsWithResults() {
 class ReadingsTest : public SheetTest {
 protected:
     void openAt(float k) {
-        RunDatabaseSpec spec{"Runs", runsWithResults()};
-        spec.predcalcd = k;
-        open({spec});
+        RunDatabaseSpec runDb{"Runs", runsWithResults()};
+        runDb.predcalcd = k;
+        open({runDb});
     }
     void park() {
         w("reaction")->setFocus(Qt::TabFocusReason);
