@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ struct PrefixCondition {
     std::string prefix;
     PrefixKind kind = PrefixKind::Literal;
 };
+
+// What a record set did to a stored record (for those watching its writes).
+enum class RecordWrite { Insert, Update, Delete };
 
 // The keys of a navigator bar over a record set.
 enum class Step { First, Previous, Next, Last };
@@ -151,7 +155,18 @@ public:
 
     Database& database() const { return db_; }
 
+    // Told of every record the set writes through update() and deleteCurrent(): before
+    // an update or a deletion, while the record is still as stored (a watcher that
+    // throws stops the write), and after an insertion, with the new record's rowid.
+    using WriteWatcher = std::function<void(RecordWrite, std::int64_t rowid)>;
+    int watchWrites(WriteWatcher watcher);
+    void unwatchWrites(int id);
+
 private:
+    void tellWatchers(RecordWrite write, std::int64_t rowid);
+    std::vector<std::pair<int, WriteWatcher>> watchers_;
+    int nextWatcher_ = 1;
+
     friend class Database;
     friend class RecordRows;
     // The place "after the last record" that an addNew() at the end keeps.
