@@ -76,9 +76,10 @@ bool RunLogModel::Source::operator==(const Source& o) const {
 }
 
 RunLogModel::RunLogModel(store::RecordSet& set, QLocale locale, QObject* parent)
-    : QAbstractTableModel(parent), set_(set), locale_(std::move(locale)) {
+    : QAbstractTableModel(parent), set_(set), locale_(std::move(locale)), db_(set.database()),
+      setAlive_(set.lifetime()) {
     watcher_ = set_.watchWrites([this](store::RecordWrite w, std::int64_t id) { written(w, id); });
-    rollbackListener_ = set_.database().onRollback([this] {
+    rollbackListener_ = db_.onRollback([this] {
         rolledBack_ = true;
         queueSync();
     });
@@ -86,8 +87,11 @@ RunLogModel::RunLogModel(store::RecordSet& set, QLocale locale, QObject* parent)
 }
 
 RunLogModel::~RunLogModel() {
-    set_.unwatchWrites(watcher_);
-    set_.database().removeRollbackListener(rollbackListener_);
+    // The file outlives every window; a window over the sheet's set may go after the
+    // set (as a child of the sheet).
+    db_.removeRollbackListener(rollbackListener_);
+    if (!setAlive_.expired())
+        set_.unwatchWrites(watcher_);
 }
 
 int RunLogModel::rowCount(const QModelIndex& parent) const {

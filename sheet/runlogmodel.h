@@ -23,8 +23,9 @@
 #include "store/recordset.h"
 
 namespace store {
+class Database;
 class RecordTexts;
-}
+} // namespace store
 
 namespace sheet {
 
@@ -135,6 +136,8 @@ private:
 
     store::RecordSet& set_;
     QLocale locale_;
+    store::Database& db_;
+    std::weak_ptr<const void> setAlive_;
     int watcher_ = 0;
     int rollbackListener_ = 0;
     Source source_;

@@ -161,11 +161,14 @@ public:
     using WriteWatcher = std::function<void(RecordWrite, std::int64_t rowid)>;
     int watchWrites(WriteWatcher watcher);
     void unwatchWrites(int id);
+    // Expires when the set goes, so a watcher outliving it knows not to unwatch.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
 private:
     void tellWatchers(RecordWrite write, std::int64_t rowid);
     std::vector<std::pair<int, WriteWatcher>> watchers_;
     int nextWatcher_ = 1;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 
     friend class Database;
     friend class RecordRows;
