@@ -235,6 +235,10 @@ void RunLogModel::readKeys(bool sortKeys, bool filterKeys) {
             fields.emplace_back(f);
     store::RecordTexts pass(set_.database(), source_.table, fields);
     ++passes_;
+    if (sortKeys)
+        sortKeys_.reserve(ids_.size());
+    if (filterKeys)
+        filterKeys_.reserve(ids_.size());
     for (auto& [id, t] : pass.readAll()) {
         if (!position_.contains(id))
             continue;
@@ -242,8 +246,9 @@ void RunLogModel::readKeys(bool sortKeys, bool filterKeys) {
             sortKeys_[id] =
                 sortColumn_ == kMissColumn ? keyOf(missText(t[0], t[1])) : keyOf(qs(t[0]));
         if (filterKeys)
-            filterKeys_[id] = filterKeyOf(qs(t[filterAt]), qs(t[filterAt + 1]), qs(t[filterAt + 2]),
-                                          qs(t[filterAt + 3]));
+            filterKeys_[id] = filterKeyOf(
+                t[filterAt].value_or(std::string()), t[filterAt + 1].value_or(std::string()),
+                t[filterAt + 2].value_or(std::string()), t[filterAt + 3].value_or(std::string()));
     }
     if (sortKeys)
         for (const auto id : ids_)
@@ -264,13 +269,47 @@ RunLogModel::SortKey RunLogModel::keyOf(const QString& text) {
     return k;
 }
 
-QString RunLogModel::filterKeyOf(const QString& run, const QString& isoDate, const QString& lane,
-                                 const QString& comments) const {
-    QString shownDate;
-    const QDate d = QDate::fromString(isoDate, Qt::ISODate);
-    if (d.isValid())
-        shownDate = locale_.toString(d, QLocale::ShortFormat);
-    return QStringList{run, isoDate, shownDate, lane, comments}.join(QChar(0x1F)).toCaseFolded();
+std::string RunLogModel::filterKeyOf(std::string_view run, std::string_view isoDate,
+                                     std::string_view lane, std::string_view comments) const {
+    // A season has few days and many runs on each: each day is written once.
+    std::string_view shownDate;
+    if (!isoDate.empty()) {
+        auto it = shownDates_.find(std::string(isoDate));
+        if (it == shownDates_.end()) {
+            const QDate d = QDate::fromString(
+                QString::fromUtf8(isoDate.data(), qsizetype(isoDate.size())), Qt::ISODate);
+            it = shownDates_
+                     .emplace(std::string(isoDate),
+                              d.isValid() ? locale_.toString(d, QLocale::ShortFormat).toStdString()
+                                          : std::string())
+                     .first;
+        }
+        shownDate = it->second;
+    }
+    const char gap = '\x1f'; // no racer types it
+    std::string key;
+    key.reserve(run.size() + isoDate.size() + shownDate.size() + lane.size() + comments.size() + 4);
+    key.append(run).append(1, gap).append(isoDate).append(1, gap).append(shownDate);
+    key.append(1, gap).append(lane).append(1, gap).append(comments);
+    return folded(std::move(key));
+}
+
+// Letter case folded away: plain ASCII in place (most runs' texts), anything else as
+// Qt folds it.
+std::string RunLogModel::folded(std::string text) {
+    bool ascii = true;
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (u >= 'A' && u <= 'Z')
+            c = static_cast<char>(u - 'A' + 'a');
+    }
+    if (ascii)
+        return text;
+    return QString::fromStdString(text).toCaseFolded().toStdString();
 }
 
 // The keys of one record from its row texts (a record stored or changed).
@@ -295,7 +334,9 @@ void RunLogModel::keysOf(std::int64_t id) {
             if (const auto r = one.read(id))
                 iso = qs((*r)[0]);
         }
-        filterKeys_[id] = filterKeyOf(t[0], iso, t[columnOf("lane")], t[kCommentsColumn]);
+        filterKeys_[id] =
+            filterKeyOf(t[0].toStdString(), iso.toStdString(), t[columnOf("lane")].toStdString(),
+                        t[kCommentsColumn].toStdString());
     }
 }
 
@@ -305,7 +346,7 @@ bool RunLogModel::passes(std::int64_t id) const {
     if (filter_.isEmpty())
         return true;
     const auto it = filterKeys_.find(id);
-    return it != filterKeys_.end() && it->second.contains(foldedFilter_);
+    return it != filterKeys_.end() && it->second.find(foldedFilter_) != std::string::npos;
 }
 
 bool RunLogModel::before(std::int64_t a, std::int64_t b) const {
@@ -374,7 +415,7 @@ void RunLogModel::setFilterText(const QString& text) {
         return;
     beginResetModel();
     filter_ = text;
-    foldedFilter_ = text.toCaseFolded();
+    foldedFilter_ = folded(text.toStdString());
     if (!filter_.isEmpty() && filterKeys_.empty() && !ids_.empty())
         readKeys(false, true);
     if (filter_.isEmpty())

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -126,8 +127,9 @@ private:
     void readKeys(bool sortKeys, bool filterKeys);
     void keysOf(std::int64_t id);
     static SortKey keyOf(const QString& text);
-    QString filterKeyOf(const QString& run, const QString& isoDate, const QString& lane,
-                        const QString& comments) const;
+    std::string filterKeyOf(std::string_view run, std::string_view isoDate, std::string_view lane,
+                            std::string_view comments) const;
+    static std::string folded(std::string text);
     bool passes(std::int64_t id) const;
     bool before(std::int64_t a, std::int64_t b) const;
     void rebuildShown();
@@ -153,8 +155,9 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     std::unordered_map<std::int64_t, SortKey> sortKeys_;
     QString filter_;
-    QString foldedFilter_;
-    std::unordered_map<std::int64_t, QString> filterKeys_;
+    std::string foldedFilter_;
+    mutable std::unordered_map<std::string, std::string> shownDates_; // stored date -> shown
+    std::unordered_map<std::int64_t, std::string> filterKeys_;
     std::unordered_set<std::int64_t> dirty_; // changed since the last sync
     bool syncQueued_ = false;
     bool rolledBack_ = false;

@@ -135,15 +135,20 @@ TEST_F(RunLogModelTest, SortsNumbersAsNumbersThenTextsThenEmptyCells) {
 TEST_F(RunLogModelTest, TheFilterLooksAtRunDateLaneAndCommentsInAnyCase) {
     storetest::execSql(file_, "UPDATE Season SET comments = 'Wet track', lane = 'R' WHERE run = 4; "
                               "UPDATE Season SET racedate = '2026-08-14' WHERE run = 7; "
-                              "UPDATE Season SET quarter = '4.44' WHERE run = 9");
+                              "UPDATE Season SET quarter = '4.44' WHERE run = 9; "
+                              "UPDATE Season SET comments = 'Piste ÉTROITE' WHERE run = 5");
     struct Case {
         const char* filter;
         QStringList runs;
     };
     const Case cases[] = {
-        {"wET", {"4"}},     {"r", {"4"}},
-        {"2026-08", {"7"}}, {"1", {"1", "7", "10", "11", "12"}},
-        {"4.44", {}},       {"", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+        {"wET", {"4"}},
+        {"r", {"4"}},
+        {"2026-08", {"7"}},
+        {"1", {"1", "7", "10", "11", "12"}},
+        {"4.44", {}},
+        {"étroite", {"5"}},
+        {"", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
     };
     for (const Case& c : cases) {
         model().setFilterText(QString::fromLatin1(c.filter));
