@@ -136,7 +136,7 @@ TEST_F(RunLogModelTest, TheFilterLooksAtRunDateLaneAndCommentsInAnyCase) {
     storetest::execSql(file_, "UPDATE Season SET comments = 'Wet track', lane = 'R' WHERE run = 4; "
                               "UPDATE Season SET racedate = '2026-08-14' WHERE run = 7; "
                               "UPDATE Season SET quarter = '4.44' WHERE run = 9; "
-                              "UPDATE Season SET comments = 'Piste ÉTROITE' WHERE run = 5");
+                              "UPDATE Season SET comments = 'Piste ÉVASÉE' WHERE run = 5");
     struct Case {
         const char* filter;
         QStringList runs;
@@ -147,11 +147,11 @@ TEST_F(RunLogModelTest, TheFilterLooksAtRunDateLaneAndCommentsInAnyCase) {
         {"2026-08", {"7"}},
         {"1", {"1", "7", "10", "11", "12"}},
         {"4.44", {}},
-        {"étroite", {"5"}},
+        {"évasée", {"5"}},
         {"", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
     };
     for (const Case& c : cases) {
-        model().setFilterText(QString::fromLatin1(c.filter));
+        model().setFilterText(QString::fromUtf8(c.filter));
         EXPECT_EQ(columnTexts("Run #"), c.runs) << c.filter;
     }
     // Filtered and sorted together.
