@@ -34,12 +34,13 @@ void RunLog::open() {
         // The sheet moves only in VIEW; in the other modes it refuses.
         connect(window_, &sheet::RunLogWindow::runChosen, &sheet_,
                 [this](int position) { sheet_.showRunAt(position); });
-        if (sheet_.recordSet().isBound())
-            window_->followPosition(sheet_.recordSet().position());
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
+    // Once shown, at its size: the run the sheet shows in view and marked.
+    if (sheet_.recordSet().isBound())
+        window_->followPosition(sheet_.recordSet().position());
 }
 
 void RunLog::follow(bool changedAll) {

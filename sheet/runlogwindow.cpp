@@ -1,6 +1,7 @@
 #include "sheet/runlogwindow.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
@@ -97,11 +99,6 @@ RunLogWindow::RunLogWindow(store::RecordSet& set, std::function<QString()> dbnam
     table_->horizontalHeader()->setSortIndicatorShown(true);
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table_->setSortingEnabled(true);
-    for (int c = 0; c < static_cast<int>(kLogColumns.size()); ++c)
-        table_->setColumnWidth(
-            c, std::max(table_->fontMetrics().horizontalAdvance(header(c)) + 24,
-                        table_->fontMetrics().horizontalAdvance(QStringLiteral("00000.0000"))));
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table_, 1);
@@ -117,6 +114,23 @@ RunLogWindow::RunLogWindow(store::RecordSet& set, std::function<QString()> dbnam
 RunLogWindow::~RunLogWindow() {
     // The view lets go of the model before it goes.
     table_->setModel(nullptr);
+}
+
+void RunLogWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (widthsSet_)
+        return;
+    widthsSet_ = true;
+    // Each column as wide as its header or the widest figure it usually holds (a date
+    // as this desktop writes a long one), in the fonts the style gave the table.
+    const QFontMetrics fm = table_->fontMetrics();
+    const QFontMetrics heads = table_->horizontalHeader()->fontMetrics();
+    const int figure = fm.horizontalAdvance(QStringLiteral("10000.00"));
+    const int date =
+        fm.horizontalAdvance(QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat));
+    for (int c = 0; c < static_cast<int>(kLogColumns.size()); ++c)
+        table_->setColumnWidth(
+            c, std::max(heads.horizontalAdvance(header(c)) + 24, (c == 1 ? date : figure) + 16));
 }
 
 void RunLogWindow::sync(bool changedAll) {

@@ -57,6 +57,9 @@ signals:
     // A row was clicked (or chosen with Enter): the run at `position` of the set.
     void runChosen(int position);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void chosen(const QModelIndex& index);
     void applyColumns();
@@ -70,6 +73,7 @@ private:
     QPushButton* print_ = nullptr;
     QList<bool> shown_;
     bool following_ = false;
+    bool widthsSet_ = false;
 };
 
 } // namespace sheet

@@ -192,7 +192,12 @@ bool Session::undoLastChange() {
     const Place at = place();
     rs_->dropPending();
     store::putBackRecords(db_, last_->table, last_->before, last_->added);
-    last_.reset();
+    // Those showing the runs read them again.
+    const auto undone = std::move(last_);
+    for (const auto& image : undone->before)
+        rs_->announceWrite(store::RecordWrite::Update, image.rowid);
+    for (const std::int64_t id : undone->added)
+        rs_->announceWrite(store::RecordWrite::Delete, id);
     rs_->setReadOnly(true);
     rs_->reload();
     rs_->moveLast();

@@ -161,6 +161,9 @@ public:
     using WriteWatcher = std::function<void(RecordWrite, std::int64_t rowid)>;
     int watchWrites(WriteWatcher watcher);
     void unwatchWrites(int id);
+    // Tells the watchers of a write made to the set's table beside the set (an undo
+    // putting records back), as if the set had made it.
+    void announceWrite(RecordWrite write, std::int64_t rowid) { tellWatchers(write, rowid); }
     // Expires when the set goes, so a watcher outliving it knows not to unwatch.
     std::weak_ptr<const void> lifetime() const { return alive_; }
 

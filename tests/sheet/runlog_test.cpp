@@ -188,6 +188,10 @@ TEST_F(RunLogTest, TheKeysWorkFromInsideEveryKindOfBox) {
 
 TEST_F(RunLogTest, UndoLastChangeAsksFirstAndOnlyInView) {
     openWith(5);
+    openLog();
+    auto quarterShown = [this] {
+        return table()->model()->index(4, 12 /* 1/4 ET */).data().toString();
+    };
     QAction* undo = action("mnuundo");
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(undo->text(), QStringLiteral("&Undo Last Change"));
@@ -196,6 +200,8 @@ TEST_F(RunLogTest, UndoLastChangeAsksFirstAndOnlyInView) {
     type("quarter", QStringLiteral("8.76"));
     click("updatebutt");
     ASSERT_EQ(*sql("SELECT quarter FROM Runs WHERE run = 5")[0][0], "8.76");
+    settle();
+    EXPECT_EQ(quarterShown(), QStringLiteral("8.76"));
     EXPECT_TRUE(undo->isEnabled());
     // No: nothing changes.
     ui::setNextAnswer(ui::Answer::No);
@@ -213,6 +219,8 @@ TEST_F(RunLogTest, UndoLastChangeAsksFirstAndOnlyInView) {
     EXPECT_EQ(asked.front().text, QStringLiteral("Undo the Save of run 5?"));
     EXPECT_EQ(*sql("SELECT quarter FROM Runs WHERE run = 5")[0][0], "10.55");
     EXPECT_EQ(text("quarter"), QStringLiteral("10.55"));
+    settle();
+    EXPECT_EQ(quarterShown(), QStringLiteral("10.55")); // the log follows the undo
     EXPECT_FALSE(undo->isEnabled());
 }
 

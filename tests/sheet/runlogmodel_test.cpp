@@ -60,6 +60,9 @@ protected:
             t << model().text(r, column(header));
         return t;
     }
+    int rowOfRun(const char* run) {
+        return static_cast<int>(columnTexts("Run #").indexOf(QLatin1String(run)));
+    }
     // What the sheet does once its own work is done.
     void settle() {
         QCoreApplication::processEvents();
@@ -200,6 +203,17 @@ TEST_F(RunLogModelTest, ASaveIsFollowedWithoutReadingEveryRunAgain) {
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(model().passes(), passes);
     EXPECT_LE(model().recordsRead() - read, 8);
+
+    // Undo puts run 1 back in its place and run 2 back again.
+    ASSERT_TRUE(s().undoLastChange());
+    settle();
+    EXPECT_EQ(model().rowCount(), 13);
+    EXPECT_EQ(rowOfRun("2"), 4); // after 10.10, 10.11 and 10.12
+    EXPECT_EQ(model().text(4, column("1/4 ET")), QStringLiteral("10.2"));
+    EXPECT_EQ(rowOfRun("1"), 12);
+    EXPECT_EQ(model().text(12, column("1/4 ET")), QString());
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model().passes(), passes);
 }
 
 TEST_F(RunLogModelTest, ImportsSwitchesQueriesAndRollbacksAreFollowed) {
