@@ -67,12 +67,14 @@ RunLogWindow::RunLogWindow(store::RecordSet& set, std::function<QString()> dbnam
     const QStringList hidden = QSettings().value(settingsKey()).toStringList();
     const bool remembered = QSettings().contains(settingsKey());
     for (int c = 0; c < static_cast<int>(kLogColumns.size()); ++c) {
-        const bool on = remembered ? !hidden.contains(header(c)) : shownAtFirst(c);
+        const bool on = c == 0 || (remembered ? !hidden.contains(header(c)) : shownAtFirst(c));
         shown_ << on;
         QAction* a = menu->addAction(header(c));
         a->setObjectName(QStringLiteral("runlogcol(%1)").arg(c));
         a->setCheckable(true);
-        a->setChecked(on);
+        a->setChecked(on || c == 0);
+        // A row without its run number names no run.
+        a->setEnabled(c != 0);
         connect(a, &QAction::toggled, this, [this, c](bool v) { setColumnShown(c, v); });
     }
     columns_->setMenu(menu);
