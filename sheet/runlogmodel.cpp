@@ -75,8 +75,8 @@ bool RunLogModel::Source::operator==(const Source& o) const {
     return true;
 }
 
-RunLogModel::RunLogModel(store::RecordSet& set, QLocale locale, QObject* parent)
-    : QAbstractTableModel(parent), set_(set), locale_(std::move(locale)), db_(set.database()),
+RunLogModel::RunLogModel(store::RecordSet& set, const QLocale& locale, QObject* parent)
+    : QAbstractTableModel(parent), set_(set), locale_(locale), db_(set.database()),
       setAlive_(set.lifetime()) {
     watcher_ = set_.watchWrites([this](store::RecordWrite w, std::int64_t id) { written(w, id); });
     rollbackListener_ = db_.onRollback([this] {
@@ -497,9 +497,9 @@ void RunLogModel::sync(bool changedAll) {
         const bool keep = passes(id);
         if (r >= 0) {
             const bool inPlace = keep &&
-                                 (r == 0 || !before(id, shown_[static_cast<std::size_t>(r - 1)])) &&
+                                 (r == 0 || !before(id, shown_[static_cast<std::size_t>(r) - 1])) &&
                                  (r + 1 == static_cast<int>(shown_.size()) ||
-                                  !before(shown_[static_cast<std::size_t>(r + 1)], id));
+                                  !before(shown_[static_cast<std::size_t>(r) + 1], id));
             if (inPlace) {
                 emit dataChanged(index(r, 0), index(r, columnCount() - 1));
                 continue;

@@ -66,7 +66,7 @@ class RunLogModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Over `set`, which must outlive the model; dates are written in `locale`'s short form.
-    explicit RunLogModel(store::RecordSet& set, QLocale locale = QLocale(),
+    explicit RunLogModel(store::RecordSet& set, const QLocale& locale = QLocale(),
                          QObject* parent = nullptr);
     ~RunLogModel() override;
     RunLogModel(const RunLogModel&) = delete;

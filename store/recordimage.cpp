@@ -112,10 +112,11 @@ void putBackRecords(Database& db, const std::string& table, const std::vector<Re
                 cols += ", " + quoteIdentifier(image.columns[k]);
                 marks += ", ?" + std::to_string(k + 2);
             }
-            Statement ins(h,
-                          "INSERT INTO " + quoteIdentifier(name) + " (" + cols + ") VALUES (" +
-                              marks + ")",
-                          what);
+            std::string sql = "INSERT INTO " + quoteIdentifier(name);
+            sql += " (" + cols;
+            sql += ") VALUES (" + marks;
+            sql += ")";
+            Statement ins(h, sql, what);
             ins.bind(1, image.rowid);
             for (std::size_t k = 0; k < image.cells.size(); ++k)
                 bindCell(ins, static_cast<int>(k) + 2, image.cells[k]);

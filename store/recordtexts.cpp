@@ -10,7 +10,8 @@
 
 namespace store {
 
-RecordTexts::RecordTexts(Database& db, const std::string& table, std::vector<std::string> fields)
+RecordTexts::RecordTexts(Database& db, const std::string& table,
+                         const std::vector<std::string>& fields)
     : db_(db) {
     const auto stored = db.storedTableName(table);
     if (!stored)

@@ -19,7 +19,7 @@ public:
     using Texts = std::vector<std::optional<std::string>>; // per field asked, none for Null
     // `fields` of `table` (its own names, matched in any letter case); a field the
     // table lacks reads as no value. Throws store::Error when the table does not exist.
-    RecordTexts(Database& db, const std::string& table, std::vector<std::string> fields);
+    RecordTexts(Database& db, const std::string& table, const std::vector<std::string>& fields);
     ~RecordTexts();
     RecordTexts(const RecordTexts&) = delete;
     RecordTexts& operator=(const RecordTexts&) = delete;
