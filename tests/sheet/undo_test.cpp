@@ -78,6 +78,22 @@ TEST_F(UndoTest, TheLastSaveInAddTakesBackTheRunAdded) {
     EXPECT_EQ(shownRun(), 8);
 }
 
+TEST_F(UndoTest, ARunStoredEarlyByABaselineCopyIsTheRunAdded) {
+    const auto before = table();
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    ASSERT_TRUE(s().previousRunBaseline()); // stores the new run at once
+    s().setValue("quarter", "9.93");
+    s().saveAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    ASSERT_TRUE(s().previousRunBaseline());
+    s().quitAdd(); // the second run, stored early, goes with Quit
+    s().toLastRun();
+    EXPECT_EQ(s().undoQuestion(), QStringLiteral("Undo the Save of run 8?"));
+    ASSERT_TRUE(s().undoLastChange());
+    EXPECT_EQ(table(), before);
+}
+
 TEST_F(UndoTest, TheLastSaveInEditPutsBackEveryRunItChangedAndDeleted) {
     const auto before = table();
     s().enterEdit();
