@@ -274,7 +274,12 @@ TEST_F(QueryTest, WetBulbExampleFillsItsTwinAndTheHumidity) {
     EXPECT_EQ(text("wetbulbf"), "59");
     // No temperature or pressure is shown in QUERY, so the humidity follows from 0s.
     EXPECT_EQ(text("humid"), "279");
-    // Leaving it compares it with the hidden, empty temperature, whose text it takes.
+    // Leaving it runs the rule again only for a wet bulb changed since Enter.
+    leave("wetbulb");
+    EXPECT_EQ(text("wetbulb"), "15");
+    EXPECT_EQ(text("wetbulbf"), "59");
+    // Changed, it is compared with the hidden, empty temperature, whose text it takes.
+    type("wetbulb", "16");
     leave("wetbulb");
     EXPECT_EQ(text("wetbulb"), "");
     EXPECT_EQ(text("wetbulbf"), "59");
