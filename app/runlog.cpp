@@ -19,6 +19,8 @@ RunLog::RunLog(sheet::RunSheet& sheet) : QObject(&sheet), sheet_(sheet) {
     connect(entry, &QAction::triggered, this, &RunLog::open);
     connect(&sheet_, &sheet::RunSheet::recordSetChanged, this, [this] { follow(false); });
     connect(&sheet_, &sheet::RunSheet::modeChanged, this, [this] { follow(false); });
+    // The navigator moved: the row of the run shown is marked.
+    connect(&sheet_, &sheet::RunSheet::runShown, this, [this] { follow(false); });
     // A restore brings back another file's runs under the same names.
     connect(&sheet_, &sheet::RunSheet::runDatabasesChanged, this, [this] { follow(true); });
 }

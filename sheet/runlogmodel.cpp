@@ -450,6 +450,8 @@ void RunLogModel::sync(bool changedAll) {
         return;
     }
     const std::vector<std::int64_t>& now = set_.recordIds();
+    if (now == ids_ && dirty_.empty())
+        return; // the navigator moved, or the same records were read again
     const std::unordered_set<std::int64_t> present(now.begin(), now.end());
     // Gone.
     for (std::size_t r = shown_.size(); r-- > 0;) {

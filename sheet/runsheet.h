@@ -167,6 +167,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Another record (or the same one read again) is shown: the Run Log marks it.
+    void runShown();
     // Calculate wrote its results; the texts it left in the fields the advice reads.
     void calculated(const sheet::CalculatedTexts& texts);
 

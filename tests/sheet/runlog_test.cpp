@@ -88,6 +88,11 @@ TEST_F(RunLogTest, ARowClickedShowsItsRunOnTheSheetInViewOnly) {
     auto* model = table()->model();
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Run #"));
     EXPECT_EQ(model->index(2, sheet::kMissColumn).data().toString(), QString()); // no prediction
+    // The row of the run shown is marked, also after the navigator moves.
+    EXPECT_EQ(table()->currentIndex().row(), 5);
+    click("navfirst");
+    settle();
+    EXPECT_EQ(table()->currentIndex().row(), 0);
     clickRow(1);
     EXPECT_EQ(text("run"), QStringLiteral("2"));
     clickRow(4);
