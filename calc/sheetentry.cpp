@@ -26,6 +26,28 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t\n\r") - first + 1);
 }
 
+// The humidity worked out from a wet bulb reads the air's temperature and the pressure
+// (and leaving the Deg F wet bulb compares it with Deg F): without them as numbers it
+// would be worked out from 0.
+bool humidityReadingsGiven(std::string_view name, const WeatherTexts& t) {
+    return isNumberText(t.tempc) && isNumberText(t.pressmb) &&
+           (name != "wetbulbf" || isNumberText(t.tempf));
+}
+
+// Only the wet bulb's twin, as Enter converts it; the humidity stands.
+std::vector<std::string> wetBulbTwinOnly(std::string_view name, WeatherTexts& t) {
+    WeatherTexts converted = t;
+    onEnter(name, converted);
+    const char* twin = name == "wetbulb" ? "wetbulbf" : "wetbulb";
+    if (*converted.field(twin) == *t.field(twin))
+        return {};
+    *t.field(twin) = *converted.field(twin);
+    return {twin};
+}
+
+const char* const kNoHumidityNote = "The relative humidity needs the temperature and the "
+                                    "barometric pressure, so the wet bulb did not change it.";
+
 void appendOnce(std::vector<std::string>& written, const std::vector<std::string>& more) {
     for (const auto& f : more) {
         bool there = false;
@@ -54,6 +76,11 @@ EntryOutcome SheetEntry::enter(std::string_view name, WeatherTexts& t) {
         return out;
     if (convertsOnEnter(name) && !isNumberText(*own))
         return out;
+    if ((name == "wetbulb" || name == "wetbulbf") && !humidityReadingsGiven(name, t)) {
+        out.written = wetBulbTwinOnly(name, t);
+        out.note = kNoHumidityNote;
+        return out; // not seen: leaving it once the air is given works the humidity out
+    }
     out.written = onEnter(name, t);
     if (name == "wetbulb" || name == "wetbulbf")
         seen(t);
@@ -71,6 +98,11 @@ EntryOutcome SheetEntry::leave(std::string_view name, WeatherTexts& t) {
         const std::string& before = name == "wetbulb" ? wetbulbSeen_ : wetbulbfSeen_;
         if (typed == before || !isNumberText(typed))
             return out; // a wet bulb nobody changed, or none given: the humidity stands
+        if (!humidityReadingsGiven(name, t)) {
+            out.written = wetBulbTwinOnly(name, t);
+            out.note = kNoHumidityNote;
+            return out;
+        }
         out.written = onLeave(name, t);
         seen(t);
         return out;

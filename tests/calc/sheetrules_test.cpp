@@ -162,6 +162,42 @@ TEST(SheetEntry, TheWetBulbRuleRunsOnlyForAWetBulbChanged) {
     EXPECT_EQ(t.humid, humid);
 }
 
+// A wet bulb with no temperature or pressure to go with it converts to its twin and
+// leaves the humidity as it was, instead of working it out from 0 (once 279 %).
+TEST(SheetEntry, TheWetBulbRuleNeedsTheTemperatureAndThePressure) {
+    struct Case {
+        const char* missing;
+        const char* wetBox;
+        bool enter;
+    };
+    const Case cases[] = {
+        {"tempc", "wetbulb", false},  {"pressmb", "wetbulb", false}, {"tempf", "wetbulbf", false},
+        {"tempc", "wetbulbf", false}, {"tempc", "wetbulb", true},    {"pressmb", "wetbulbf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wetBox) + (c.enter ? " Enter" : " leave") + ", no " + c.missing);
+        SheetEntry entry;
+        WeatherTexts t = sample();
+        entry.shown(t);
+        *t.field(c.missing) = "";
+        if (std::string(c.wetBox) == "wetbulb")
+            t.wetbulb = "15";
+        else
+            t.wetbulbf = "59";
+        const EntryOutcome out = c.enter ? entry.enter(c.wetBox, t) : entry.leave(c.wetBox, t);
+        EXPECT_EQ(t.humid, "40");
+        EXPECT_EQ(t.wetbulb, "15");
+        EXPECT_EQ(t.wetbulbf, "59");
+        EXPECT_EQ(*t.field(c.missing), "");
+        ASSERT_TRUE(out.note.has_value());
+
+        // Once the reading is given, leaving the wet bulb works the humidity out.
+        *t.field(c.missing) = *sample().field(c.missing);
+        entry.leave(c.wetBox, t);
+        EXPECT_NE(t.humid, "40");
+    }
+}
+
 // Wherever the texts hold numbers and no pressure is in the other unit's range, the
 // window's rules give exactly the plain rules' texts.
 TEST(SheetEntry, AgreesWithThePlainRulesForEveryNumber) {
