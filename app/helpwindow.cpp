@@ -47,16 +47,16 @@ QString pageTitle(const QString& file, const QString& fallback) {
 
 const QStringList& HelpWindow::topics() {
     static const QStringList list = {
-        QStringLiteral("index"),       QStringLiteral("run-sheet"),
-        QStringLiteral("weather"),     QStringLiteral("calculate"),
-        QStringLiteral("baseline"),    QStringLiteral("adding-editing"),
-        QStringLiteral("comments"),    QStringLiteral("delete-record"),
-        QStringLiteral("databases"),   QStringLiteral("tuners"),
-        QStringLiteral("ts-tuner"),    QStringLiteral("pred-tuner"),
-        QStringLiteral("query"),       QStringLiteral("printing"),
-        QStringLiteral("backup"),      QStringLiteral("create-delete"),
-        QStringLiteral("csv"),         QStringLiteral("report-card"),
-        QStringLiteral("weather-log"),
+        QStringLiteral("index"),     QStringLiteral("run-sheet"),
+        QStringLiteral("weather"),   QStringLiteral("calculate"),
+        QStringLiteral("baseline"),  QStringLiteral("adding-editing"),
+        QStringLiteral("comments"),  QStringLiteral("delete-record"),
+        QStringLiteral("databases"), QStringLiteral("tuners"),
+        QStringLiteral("ts-tuner"),  QStringLiteral("pred-tuner"),
+        QStringLiteral("query"),     QStringLiteral("printing"),
+        QStringLiteral("backup"),    QStringLiteral("create-delete"),
+        QStringLiteral("csv"),       QStringLiteral("report-card"),
+        QStringLiteral("run-log"),   QStringLiteral("weather-log"),
     };
     return list;
 }

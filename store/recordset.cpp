@@ -508,9 +508,11 @@ void RecordSet::writePending() {
             newPending_ = false;
             pending_.clear();
             restorePlace();
+            tellWatchers(RecordWrite::Insert, rowids_.back());
         } else if (!pending_.empty()) {
             if (!onStoredRecord())
                 throw Error(what + ": there is no current record.");
+            tellWatchers(RecordWrite::Update, rowids_[pos_]);
             std::string sets;
             for (std::size_t k = 0; k < pending_.size(); ++k) {
                 if (k)
@@ -543,6 +545,7 @@ void RecordSet::deleteCurrent() {
     if (!onStoredRecord())
         throw Error("There is no current record to delete.");
     const std::string what = "Could not delete the record from " + inQuotes(retained_);
+    tellWatchers(RecordWrite::Delete, rowids_[pos_]);
     db_.guardWrite([&] {
         Statement st(db_.handle(),
                      "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
@@ -554,6 +557,22 @@ void RecordSet::deleteCurrent() {
     rowids_.erase(rowids_.begin() + pos_);
     deletedAt_ = pos_;
     cacheValid_ = false;
+}
+
+int RecordSet::watchWrites(WriteWatcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void RecordSet::unwatchWrites(int id) {
+    std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
+void RecordSet::tellWatchers(RecordWrite write, std::int64_t rowid) {
+    // A copy: a watcher may stop watching while it is told.
+    const auto watchers = watchers_;
+    for (const auto& [id, watcher] : watchers)
+        watcher(write, rowid);
 }
 
 void RecordSet::beginTransaction() {

@@ -15,6 +15,7 @@
 #include "sheet/backup.h"
 #include "sheet/createdelete.h"
 #include "sheet/dialogs.h"
+#include "sheet/runlogwindow.h"
 #include "sheet/runsheet.h"
 #include "sheet/weatherlogwindow.h"
 #include "store/database.h"
@@ -59,6 +60,11 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
          [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
         {"Form12",
          [](QWidget* s) { return std::make_unique<sheet::WeatherLogWindow>(QDateTime(), s); }},
+        {"Form13",
+         [sh](QWidget* s) {
+             return std::make_unique<sheet::RunLogWindow>(
+                 sh->recordSet(), [sh] { return sh->currentRunDatabase(); }, ui::Clock(), s);
+         }},
         {"frmAbout",
          [](QWidget* s) {
              return std::make_unique<app::AboutWindow>(QStringLiteral("/home/racer/drvldbse.mdb"),
