@@ -308,34 +308,40 @@ TEST_F(ReportCardTest, DialInOfTheHandWorkedBracketSeason) {
     EXPECT_EQ(text("predtshint"), QStringLiteral("1 % risk: dial-in 10.50"));
 }
 
-TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
+TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     openDozen({{"Other", {}}});
     QCoreApplication::processEvents();
+    // The start reads nothing for the hint.
+    EXPECT_EQ(card_->misses().reads(), 0);
+    EXPECT_EQ(card_->misses().runsRead(), 0);
     calculateIndexRun();
-    const int reads = card_->misses().reads();
-    EXPECT_GE(reads, 1);
+    // The first Calculate reads every run once, the next ones nothing.
+    EXPECT_EQ(card_->misses().reads(), 1);
+    const auto all = card_->misses().runsRead();
+    EXPECT_EQ(all, 14);
     for (int i = 0; i < 3; ++i)
         click("calc");
-    EXPECT_EQ(card_->misses().reads(), reads);
+    EXPECT_EQ(card_->misses().runsRead(), all);
     EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: 0.7875, dial-in 10.39"));
 
-    // Saved: the misses are read again once, after the save, not at the next Calculate.
+    // Saved: the next look reads the one run saved, not all of them.
     ui::captureMessages(true);
     click("updatebutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(card_->misses().reads(), reads + 1);
     typeIndexRun();
     click("calc");
-    EXPECT_EQ(card_->misses().reads(), reads + 1);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(card_->misses().runsRead(), all + 1);
     ui::captureMessages(true);
     click("quitbutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    const int before = card_->misses().reads();
     EXPECT_EQ(card_->misses().evaluation().counted.size(), 12u);
+    const auto saved = card_->misses().runsRead();
 
-    // A run deleted (in EDIT, stored by Save): read again, one run fewer.
+    // A run deleted (in EDIT, stored by Save): one run fewer, nothing read but what the
+    // edit touched.
     trigger("edit");
     ASSERT_EQ(text("run"), QStringLiteral("15"));
     click("navfirst");
@@ -349,16 +355,59 @@ TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
     click("updatebutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(card_->misses().reads(), before + 1);
     EXPECT_EQ(card_->misses().evaluation().counted.size(), 11u);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_LE(card_->misses().runsRead(), saved + 2);
+    // The same figures as reading every run afresh.
+    const auto fresh =
+        report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+    const auto& kept = card_->misses().evaluation();
+    ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+    for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+        EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+        EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+    }
+    EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+    EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+
+    // An edit cancelled: the rollback names no run, so every run is read again, and
+    // the figures are those stored.
+    trigger("edit");
+    type("quarter", "9.1");
+    click("navprev");
+    ui::captureMessages(true);
+    click("canceledits");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card_->misses().evaluation().counted.size(), 11u);
+    EXPECT_EQ(card_->misses().reads(), 2);
 
     // Another run database: its runs, none, are what the hint goes by.
     sheet_->bindRunDatabase(QStringLiteral("Other"));
     EXPECT_TRUE(card_->misses().stale());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(card_->misses().stale());
-    EXPECT_EQ(card_->misses().reads(), before + 2);
     EXPECT_TRUE(card_->misses().evaluation().counted.empty());
+    EXPECT_FALSE(card_->misses().stale());
+    EXPECT_EQ(card_->misses().reads(), 3);
+}
+
+TEST_F(ReportCardTest, OpenWindowTakesTheKeptMisses) {
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(w->evaluation().counted.size(), 12u);
+    // A run saved: the window shows it, and the runs are read once for both.
+    calculateIndexRun();
+    type("quarter", "10.43");
+    const auto before = card_->misses().runsRead();
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->evaluation().counted.size(), 13u);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(card_->misses().runsRead(), before + 1);
+    EXPECT_EQ(cell(report::RowCounted, 0), QStringLiteral("13"));
 }
 
 TEST_F(ReportCardTest, ExportsOnePagePdf) {
