@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 
 // "Runs" with 32767 runs and "Ten" with 10.
 const fs::path& file() {
-    return bench::madeFile("bench-hint", [](store::Database& db) {
-        bench::fillRuns(db, "Runs");
+    return bench::madeFile(
+        "bench-hint", [](store::Database& db) { bench::fillRuns(db, "Runs"); },
+        [](store::Database& db) {
         db.createRunDatabase("Ten", 0.05f, 0.2f);
         store::RecordSet rs(db);
         rs.setReadOnly(false);

@@ -31,13 +31,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bench::kRuns;
 
 // A full run database whose ETs all differ, its first record a run too, so that
 // both fits go through.
 const fs::path& file() {
-    return bench::madeFile("bench-tuners", [](store::Database& db) {
-        bench::fillRuns(db, "Runs", 0.0);
+    return bench::madeFile(
+        "bench-tuners", [](store::Database& db) { bench::fillRuns(db, "Runs", 0.0); },
+        [](store::Database& db) {
         store::rawExec(
             db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
                 "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
@@ -92,7 +92,7 @@ void importAll(benchmark::State& state, const char* entry, const char* clear) {
         QCoreApplication::processEvents(); // repainted
         state.PauseTiming();
         const int n = static_cast<tuners::TunerWindow*>(win)->recordSet().recordCount();
-        if (n != kRuns)
+        if (n != bench::runs())
             state.SkipWithError("not every run was imported");
         clearButton->click();
         QCoreApplication::processEvents();
@@ -114,8 +114,8 @@ BENCHMARK(BM_ImportAllIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 // alike (equal standardised ETs next to each other would stop the fit).
 std::vector<tuners::TsRecord> tsRecords() {
     std::vector<tuners::TsRecord> out;
-    for (int k = 0; k < kRuns; ++k) {
-        const double w = static_cast<double>(k) / kRuns;
+    for (int k = 0; k < bench::runs(); ++k) {
+        const double w = static_cast<double>(k) / bench::runs();
         out.push_back({std::to_string(0.98 + 0.05 * ((k * 37) % 1000) / 1000.0),
                        std::to_string(10.2 + 0.8 * w), std::to_string(1.0 + 0.5 * w), k + 1});
     }
