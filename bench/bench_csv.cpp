@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct Fixture {
     static bench::FullRunDatabase& get() { return bench::FullRunDatabase::get("bench-csv"); }
 };

@@ -37,13 +37,14 @@ struct Sheet {
     std::unique_ptr<sheet::RunSheet> sheet;
     app::ReportCard* card = nullptr;
 
-    bool start() {
+    bool start(bool withCard = true) {
         bool created = false;
         db = store::Database::openOrCreate(file(), created);
         sheet = std::make_unique<sheet::RunSheet>(*db);
         if (!sheet->load())
             return false;
-        card = new app::ReportCard(*sheet, *db); // owned by the sheet, as in the program
+        if (withCard)
+            card = new app::ReportCard(*sheet, *db); // owned by the sheet, as in the program
         if (sheet->currentRunDatabase() != QStringLiteral("Runs"))
             sheet->bindRunDatabase(QStringLiteral("Runs"));
         sheet->show();
@@ -84,15 +85,18 @@ void BM_OpenReportCard(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReportCard)->Unit(benchmark::kMillisecond);
 
-// EDIT on the last run, a new 1/4 ET typed, Save, the sheet repainted and its events
-// (the hint's misses following the change) done.
-void saveEdit(benchmark::State& state, bool reportOpen) {
+// EDIT on the last run and a new 1/4 ET typed (not timed), then Save: the sheet
+// repainted, its events done and the hint's misses brought up to date.
+enum class Card { None, Hint, Open };
+void saveEdit(benchmark::State& state, Card card) {
     Sheet s;
-    if (!s.start()) {
+    if (!s.start(card != Card::None)) {
         state.SkipWithError("the run sheet did not load");
         return;
     }
-    s.card->misses().evaluation(); // the hint has been shown once: its misses are kept
+    const bool reportOpen = card == Card::Open;
+    if (s.card)
+        s.card->misses().evaluation(); // the hint has been shown once: its misses are kept
     if (reportOpen) {
         s.find<QAction>("mnureport")->trigger();
         QCoreApplication::processEvents();
@@ -106,25 +110,35 @@ void saveEdit(benchmark::State& state, bool reportOpen) {
     }
     int k = 0;
     for (auto _ : state) {
+        state.PauseTiming(); // the Save alone is timed
         edit->trigger();
         quarter->setText(QString::number(10.4 + (k++ % 100) * 0.001, 'f', 3));
+        state.ResumeTiming();
         save->click();
         QCoreApplication::processEvents();
-        s.card->misses().evaluation(); // what the next Calculate reads
+        if (s.card)
+            s.card->misses().evaluation(); // what the next Calculate reads
     }
-    state.counters["full_reads"] = s.card->misses().reads();
+    if (s.card)
+        state.counters["full_reads"] = s.card->misses().reads();
     s.stop();
 }
 
 void BM_SaveEdit(benchmark::State& state) {
-    saveEdit(state, false);
+    saveEdit(state, Card::Hint);
 }
 BENCHMARK(BM_SaveEdit)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEditReportOpen(benchmark::State& state) {
-    saveEdit(state, true);
+    saveEdit(state, Card::Open);
 }
 BENCHMARK(BM_SaveEditReportOpen)->Unit(benchmark::kMillisecond);
+
+// A floor: the same Save on a run sheet without the report card's link (no hint).
+void BM_SaveEditWithoutReportCard(benchmark::State& state) {
+    saveEdit(state, Card::None);
+}
+BENCHMARK(BM_SaveEditWithoutReportCard)->Unit(benchmark::kMillisecond);
 
 // The floor: the store's own write of the same change (a transaction, the last run's
 // 1/4 ET set, committed).

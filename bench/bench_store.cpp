@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // Binding as the run sheet does: constants from the first run, last run current.
 void BM_Bind(benchmark::State& state) {
     auto& db = bench::fullRunDatabase("bench-store");

@@ -38,15 +38,16 @@ const fs::path& file() {
     return bench::madeFile(
         "bench-tuners", [](store::Database& db) { bench::fillRuns(db, "Runs", 0.0); },
         [](store::Database& db) {
-        store::rawExec(
-            db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
-                "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
-        store::rawExec(
-            db,
-            "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
-            "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = '10.90' "
-            "WHERE run = 1");
-    });
+            store::rawExec(
+                db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
+                    "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
+            store::rawExec(
+                db,
+                "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
+                "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = "
+                "'10.90' "
+                "WHERE run = 1");
+        });
 }
 
 // The program with a tuner open.

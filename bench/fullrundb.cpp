@@ -67,8 +67,8 @@ void takeArguments(int& argc, char** argv) {
             try {
                 arguments().runs = countRuns(*store::Database::open(file));
             } catch (const std::exception& e) {
-                refuse("--file: " + file.string() + " has no run database \"Runs\" to measure: " +
-                       e.what());
+                refuse("--file: " + file.string() +
+                       " has no run database \"Runs\" to measure: " + e.what());
             }
         } else {
             argv[kept++] = argv[i];

@@ -32,8 +32,8 @@ inline constexpr const char* kComment = "Track hot, slight headwind, pulled left
 
 // Adds runs 2..`last` (after the first record) to `table`, in one transaction;
 // `shift` moves the ETs so that two run databases differ.
-void fillRuns(store::Database& db, const std::string& table, double shift = 0.0,
-              int last = runs(), const std::string& comment = kComment);
+void fillRuns(store::Database& db, const std::string& table, double shift = 0.0, int last = runs(),
+              const std::string& comment = kComment);
 
 // A database file holding "Runs" filled by fillRuns (or a copy of the file given), in a
 // temporary folder named `folder`, made on the first call and removed when the

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
         auto db = store::Database::create(path);
         const std::string text = comment(length);
         for (int d = 0; d < databases; ++d) {
-            const std::string name =
-                d == 0 ? "Runs" : d == 1 ? "Bracket" : "Season " + std::to_string(d + 1);
+            const std::string name = d == 0   ? "Runs"
+                                     : d == 1 ? "Bracket"
+                                              : "Season " + std::to_string(d + 1);
             if (d > 0)
                 db->createRunDatabase(name, 0.05f, 0.2f);
             bench::fillRuns(*db, name, 0.05 * d, runs, text);

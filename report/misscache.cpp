@@ -126,6 +126,8 @@ void MissCache::readChanged(const std::vector<std::pair<std::int64_t, std::int64
 
 void MissCache::rebuild() {
     eval_ = {};
+    eval_.counted.reserve(runs_.size());
+    eval_.dialInMisses.reserve(runs_.size());
     for (const Kept& k : runs_) {
         if (k.miss)
             eval_.counted.push_back(*k.miss);
