@@ -4,6 +4,9 @@
 #include "report/stats.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
+#include "ui/progress.h"
+
+#include <optional>
 
 #include <QAction>
 
@@ -63,8 +66,18 @@ void ReportCard::sourceChanged() {
 }
 
 void ReportCard::showInWindow() {
-    // The window takes the kept misses: the runs are read once, for both.
+    // The window takes the kept misses: the runs are read once, for both. Reading all
+    // of a large run database shows a bar once it takes more than half a second.
+    std::optional<ui::LongWork> work;
+    if (misses_.readsAll()) {
+        work.emplace(&sheet_, QStringLiteral("Reading the runs..."),
+                     QStringLiteral("reportprogress"), false);
+        const auto total = static_cast<std::size_t>(sheet_.recordSet().recordCount());
+        misses_.setProgress([&work, total](std::size_t done) { work->step(done, total); });
+    }
     const report::Evaluation& eval = misses_.evaluation();
+    misses_.setProgress({});
+    work.reset();
     window_->showEvaluation(source(), eval, misses_.readFailed());
 }
 

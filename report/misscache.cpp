@@ -86,6 +86,8 @@ void MissCache::readAll() {
         forEachRun(db_, source_, [this](std::int64_t rowid, const RunTexts& run) {
             ++runsRead_;
             runs_.push_back(keep(rowid, run));
+            if (progress_ && runs_.size() % 512 == 0)
+                progress_(runs_.size());
         });
     } catch (const store::Error&) {
         // No runs to learn from: the hint says so. The sheet tells the racer what

@@ -5,7 +5,9 @@
 // another run database or selection, a rollback or a restore reads every run again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,13 +31,20 @@ public:
     void setSource(const RunSource& source);
     // Every run is read again at the next look (run databases dropped or restored).
     void invalidate();
-    // Whether the next look reads anything.
+    // Whether the next look reads anything, and whether it reads every run.
     bool stale() const;
+    bool readsAll() const { return whole_ || changes_.all(); }
 
     // The figures of the source's runs, brought up to date now. Runs that cannot be
     // read (a table gone) count as none; readFailed() then says so.
     const Evaluation& evaluation();
     bool readFailed() const { return failed_; }
+
+    // Told the number of runs read so far now and then while every run is read (for
+    // a progress bar); none: nobody is told.
+    void setProgress(std::function<void(std::size_t runsRead)> progress) {
+        progress_ = std::move(progress);
+    }
 
     // How often every run was read, and how many runs were read in all (for tests and
     // benchmarks).
@@ -62,6 +71,7 @@ private:
     RunSource source_;
     std::vector<Kept> runs_; // in rowid order, as the runs are stored
     Evaluation eval_;
+    std::function<void(std::size_t)> progress_;
     bool whole_ = true; // every run is to be read
     bool failed_ = false;
     int reads_ = 0;
