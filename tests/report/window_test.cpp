@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QXYSeries>
 
 using namespace sheettest;
 
@@ -388,6 +389,47 @@ TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     EXPECT_TRUE(card_->misses().evaluation().counted.empty());
     EXPECT_FALSE(card_->misses().stale());
     EXPECT_EQ(card_->misses().reads(), 3);
+}
+
+TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {
+    // More runs than a chart draws: the last of them, the legend counting them all.
+    const auto many = report::kMostChartPoints + 150;
+    RunDatabaseSpec season{"Many", {}, 0.03f, 0.2f};
+    for (std::size_t i = 1; i <= many; ++i)
+        season.runs.push_back({{"run", std::to_string(i)},
+                               {"quarter", i % 7 ? "10.41" : "10.39"},
+                               {"class", "10.4"},
+                               {"predet", "10.4"},
+                               {"hcf", "1.01"}});
+    open({season});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(cell(report::RowCounted, 0), QString::number(many));
+    const QString counted =
+        QStringLiteral(" (last %1 of %2 runs)").arg(report::kMostChartPoints).arg(many);
+    auto series = [&](const char* chart, const QString& name) -> QXYSeries* {
+        for (auto* s : w->findChild<QChartView*>(chart)->chart()->series())
+            if (s->name() == name)
+                return static_cast<QXYSeries*>(s);
+        return nullptr;
+    };
+    auto* line = series("chartindexmiss", QStringLiteral("Index miss") + counted);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(line->count()), report::kMostChartPoints);
+    // The last point is the last run; the first drawn is run 151.
+    EXPECT_EQ(line->at(line->count() - 1).x(), static_cast<double>(many));
+    EXPECT_EQ(line->at(0).x(), 151.0);
+    auto* breakouts = series("chartindexmiss", QStringLiteral("Breakout"));
+    ASSERT_NE(breakouts, nullptr);
+    int shownBreakouts = 0;
+    for (std::size_t run = 151; run <= many; ++run)
+        shownBreakouts += run % 7 == 0;
+    EXPECT_EQ(breakouts->count(), shownBreakouts);
+    auto* fair = series("chartethcf", QStringLiteral("Run") + counted);
+    auto* broke = series("chartethcf", QStringLiteral("Breakout"));
+    ASSERT_TRUE(fair && broke);
+    EXPECT_EQ(static_cast<std::size_t>(fair->count() + broke->count()), report::kMostChartPoints);
 }
 
 TEST_F(ReportCardTest, OpenWindowTakesTheKeptMisses) {
