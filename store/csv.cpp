@@ -357,7 +357,10 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     try {
         if (seed) {
             const std::string what = "Could not replace the first record";
-            Statement(DatabaseAccess::handle(db), "DELETE FROM " + quoteIdentifier(*stored), what)
+            // With a WHERE, SQLite deletes record by record, and whoever keeps figures of
+            // the table's records (the report card) learns of it.
+            Statement(DatabaseAccess::handle(db),
+                      "DELETE FROM " + quoteIdentifier(*stored) + " WHERE true", what)
                 .run(what);
         }
         Statement insert(DatabaseAccess::handle(db), sql, "Could not store the runs");
