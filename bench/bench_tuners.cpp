@@ -111,6 +111,36 @@ void BM_ImportAllIntoPredictionTuner(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportAllIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 
+// The floor of the imports: the same copy as one INSERT ... SELECT in plain SQL (every
+// field the tuner takes, the run database's name), committed.
+void plainInsertSelect(benchmark::State& state, const std::string& tuner,
+                       const std::string& fields) {
+    bool created = false;
+    auto db = store::Database::openOrCreate(file(), created);
+    for (auto _ : state) {
+        store::rawExec(*db, "BEGIN; INSERT INTO " + tuner + " (" + fields + ", dbname) SELECT " +
+                                fields + ", 'Runs' FROM Runs ORDER BY rowid; COMMIT");
+        state.PauseTiming();
+        store::rawExec(*db, "DELETE FROM " + tuner);
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainInsertSelectIntoThrottleStopTuner(benchmark::State& state) {
+    plainInsertSelect(state, "tstuner",
+                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
+                      "racedate, hcf, quarter, tsused");
+}
+BENCHMARK(BM_PlainInsertSelectIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
+
+void BM_PlainInsertSelectIntoPredictionTuner(benchmark::State& state) {
+    plainInsertSelect(state, "predtuner",
+                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
+                      "racedate, hcf, quarter, predet, tsratio, predts, prevts, prevet, prevhcf, "
+                      "class");
+}
+BENCHMARK(BM_PlainInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
+
 // A full tuner's records: ETs, HCFs and TS settings spread so no two runs standardise
 // alike (equal standardised ETs next to each other would stop the fit).
 std::vector<tuners::TsRecord> tsRecords() {
