@@ -66,12 +66,49 @@ const Evaluation& MissCache::evaluation() {
         } catch (const store::Error&) {
             // The table went away under the sheet: no runs to learn from.
             runs_.clear();
+            eval_ = {};
             failed_ = true;
         }
-        rebuild();
     }
     return eval_;
 }
+
+namespace {
+
+// Adds `run` to `e`, saying where it went.
+MissCache::Kept add(Evaluation& e, std::int64_t rowid, const RunTexts& run) {
+    const std::size_t counted = e.counted.size();
+    const std::size_t dialIn = e.dialInMisses.size();
+    addRun(e, run);
+    return {rowid, e.counted.size() > counted, e.dialInMisses.size() > dialIn};
+}
+
+// Takes the figures of run `k` from `from` (at the places `at` has reached) into `to`.
+struct Places {
+    std::size_t counted = 0, leftOut = 0, dialIn = 0, dialInLeftOut = 0;
+};
+void move(Evaluation& from, Places& at, const MissCache::Kept& k, Evaluation* to) {
+    if (k.counted) {
+        if (to)
+            to->counted.push_back(std::move(from.counted[at.counted]));
+        ++at.counted;
+    } else {
+        if (to)
+            to->leftOut.push_back(std::move(from.leftOut[at.leftOut]));
+        ++at.leftOut;
+    }
+    if (k.dialIn) {
+        if (to)
+            to->dialInMisses.push_back(from.dialInMisses[at.dialIn]);
+        ++at.dialIn;
+    } else {
+        if (to)
+            to->dialInLeftOut.push_back(std::move(from.dialInLeftOut[at.dialInLeftOut]));
+        ++at.dialInLeftOut;
+    }
+}
+
+} // namespace
 
 void MissCache::readAll() {
     whole_ = false;
@@ -85,7 +122,7 @@ void MissCache::readAll() {
     try {
         forEachRun(db_, source_, [this](std::int64_t rowid, const RunTexts& run) {
             ++runsRead_;
-            runs_.push_back(keep(rowid, run));
+            runs_.push_back(add(eval_, rowid, run));
             if (progress_ && runs_.size() % 512 == 0)
                 progress_(runs_.size());
         });
@@ -93,68 +130,50 @@ void MissCache::readAll() {
         // No runs to learn from: the hint says so. The sheet tells the racer what
         // happened to the table.
         runs_.clear();
+        eval_ = {};
         failed_ = true;
     }
-    rebuild();
 }
 
 void MissCache::readChanged(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
     if (source_.runDatabase.isEmpty())
         return;
-    // Each range is read on its own: the records of it the source still holds replace
-    // whatever was kept of the range (a record deleted, or no longer selected, goes).
-    std::vector<Kept> fresh;
+    // The records of the ranges the source still holds replace whatever was kept of
+    // them (a record deleted, or no longer selected, goes); the rest moves over as it is.
+    Evaluation fresh;
+    std::vector<Kept> freshRuns;
     forEachRun(
         db_, source_,
         [&](std::int64_t rowid, const RunTexts& run) {
             ++runsRead_;
-            fresh.push_back(keep(rowid, run));
+            freshRuns.push_back(add(fresh, rowid, run));
         },
         &ranges);
-    auto byRow = [](const Kept& k, std::int64_t r) { return k.rowid < r; };
-    std::size_t next = 0;
-    for (const auto& [lo, hi] : ranges) {
-        const auto from = std::lower_bound(runs_.begin(), runs_.end(), lo, byRow);
-        const auto to = std::lower_bound(from, runs_.end(), hi + 1, byRow);
-        const auto at = runs_.erase(from, to);
-        std::size_t end = next;
-        while (end < fresh.size() && fresh[end].rowid <= hi)
-            ++end;
-        runs_.insert(at, std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(next)),
-                     std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(end)));
-        next = end;
-    }
-}
-
-void MissCache::rebuild() {
-    eval_ = {};
-    eval_.counted.reserve(runs_.size());
-    eval_.dialInMisses.reserve(runs_.size());
+    Evaluation out;
+    out.counted.reserve(eval_.counted.size() + fresh.counted.size());
+    out.dialInMisses.reserve(eval_.dialInMisses.size() + fresh.dialInMisses.size());
+    std::vector<Kept> outRuns;
+    outRuns.reserve(runs_.size() + freshRuns.size());
+    Places old, got;
+    std::size_t r = 0, j = 0;
     for (const Kept& k : runs_) {
-        if (k.miss)
-            eval_.counted.push_back(*k.miss);
-        if (k.leftOut)
-            eval_.leftOut.push_back(*k.leftOut);
-        if (k.dialInMiss)
-            eval_.dialInMisses.push_back(*k.dialInMiss);
-        if (k.dialInLeftOut)
-            eval_.dialInLeftOut.push_back(*k.dialInLeftOut);
+        while (r < ranges.size() && ranges[r].second < k.rowid)
+            ++r;
+        const bool replaced = r < ranges.size() && ranges[r].first <= k.rowid;
+        for (; j < freshRuns.size() && freshRuns[j].rowid < k.rowid; ++j) {
+            move(fresh, got, freshRuns[j], &out);
+            outRuns.push_back(freshRuns[j]);
+        }
+        move(eval_, old, k, replaced ? nullptr : &out);
+        if (!replaced)
+            outRuns.push_back(k);
     }
-}
-
-MissCache::Kept MissCache::keep(std::int64_t rowid, const RunTexts& run) {
-    Kept k;
-    k.rowid = rowid;
-    LeftOutRun why;
-    if (auto m = evaluateRun(run, &why))
-        k.miss = std::move(*m);
-    else
-        k.leftOut = std::move(why);
-    if (auto d = evaluateDialIn(run, &why))
-        k.dialInMiss = *d;
-    else
-        k.dialInLeftOut = std::move(why);
-    return k;
+    for (; j < freshRuns.size(); ++j) {
+        move(fresh, got, freshRuns[j], &out);
+        outRuns.push_back(freshRuns[j]);
+    }
+    eval_ = std::move(out);
+    runs_ = std::move(outRuns);
 }
 
 } // namespace report

@@ -51,25 +51,23 @@ public:
     int reads() const { return reads_; }
     std::int64_t runsRead() const { return runsRead_; }
 
-    // What one run adds to the figures.
+    // Where one run went in the figures: the counted runs or those left out, and the
+    // dial-in's misses or its runs left out. The figures themselves are kept once, in
+    // the evaluation, in stored order.
     struct Kept {
         std::int64_t rowid = 0;
-        std::optional<RunMiss> miss;
-        std::optional<LeftOutRun> leftOut;
-        std::optional<double> dialInMiss;
-        std::optional<LeftOutRun> dialInLeftOut;
+        bool counted = false;
+        bool dialIn = false;
     };
 
 private:
-    static Kept keep(std::int64_t rowid, const RunTexts& run);
     void readAll();
     void readChanged(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges);
-    void rebuild();
 
     store::Database& db_;
     store::RowChanges changes_;
     RunSource source_;
-    std::vector<Kept> runs_; // in rowid order, as the runs are stored
+    std::vector<Kept> runs_; // in rowid order, as the runs are stored; one per run of eval_
     Evaluation eval_;
     std::function<void(std::size_t)> progress_;
     bool whole_ = true; // every run is to be read

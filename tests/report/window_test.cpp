@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "report/reportwindow.h"
 #include "stats_cases.h"
+#include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -430,6 +431,57 @@ TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {
     auto* broke = series("chartethcf", QStringLiteral("Breakout"));
     ASSERT_TRUE(fair && broke);
     EXPECT_EQ(static_cast<std::size_t>(fair->count() + broke->count()), report::kMostChartPoints);
+}
+
+TEST_F(ReportCardTest, KeptMissesMatchAFreshReadAfterScatteredChanges) {
+    openDozen();
+    auto& misses = card_->misses();
+    misses.evaluation();
+    const report::RunSource source{QStringLiteral("Super Pro"), {}, false};
+    auto same = [&](const char* step) {
+        const auto fresh = report::evaluate(report::readRuns(*db_, source));
+        const auto& kept = misses.evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size()) << step;
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run) << step;
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss) << step;
+        }
+        ASSERT_EQ(kept.leftOut.size(), fresh.leftOut.size()) << step;
+        for (std::size_t i = 0; i < fresh.leftOut.size(); ++i)
+            EXPECT_EQ(kept.leftOut[i].run, fresh.leftOut[i].run) << step;
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses) << step;
+        EXPECT_EQ(kept.dialInLeftOut.size(), fresh.dialInLeftOut.size()) << step;
+    };
+    store::RecordSet rs(*db_);
+    rs.setReadOnly(false);
+    rs.setSource("Super Pro");
+    rs.reload();
+    // A counted run left out, a left-out run counted, one deleted, two added at the end.
+    ASSERT_TRUE(rs.findFirstRun(3));
+    rs.setValue("quarter", "");
+    rs.update();
+    ASSERT_TRUE(rs.findFirstRun(5));
+    rs.setValue("quarter", "10.401");
+    rs.update();
+    ASSERT_TRUE(rs.findFirstRun(8));
+    rs.deleteCurrent();
+    same("edited and deleted");
+    EXPECT_EQ(misses.reads(), 1);
+    rs.moveLast();
+    int run = 20;
+    for (const char* quarter : {"10.395", "1o.41"}) {
+        rs.addNew();
+        rs.setValue("run", std::to_string(run++));
+        rs.setValue("quarter", quarter);
+        rs.setValue("class", "10.4");
+        rs.setValue("predet", "10.4");
+        rs.update();
+    }
+    ASSERT_TRUE(rs.findFirstRun(1));
+    rs.setValue("quarter", "10.38");
+    rs.update();
+    same("added and the first edited");
+    EXPECT_EQ(misses.reads(), 1);
 }
 
 TEST_F(ReportCardTest, OpenWindowTakesTheKeptMisses) {
