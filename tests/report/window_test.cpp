@@ -392,6 +392,66 @@ TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     EXPECT_EQ(card_->misses().reads(), 3);
 }
 
+// Undo Last Change writes runs back (a deleted run in its old place, an added run gone):
+// the kept misses follow it as they follow a Save, and agree with a fresh read.
+TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
+    openDozen({{"Other", {}}});
+    calculateIndexRun();
+    ui::captureMessages(true);
+    click("updatebutt");
+    click("quitbutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    const auto agreesWithAFreshRead = [&] {
+        const auto fresh =
+            report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+        const auto& kept = card_->misses().evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+        }
+        EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+    };
+    const auto undo = [&] {
+        ui::captureMessages(true);
+        ui::setNextAnswer(ui::Answer::Yes);
+        trigger("mnuundo");
+        ui::captureMessages(false);
+        QCoreApplication::processEvents();
+    };
+    const auto runs = [&] {
+        const auto& e = card_->misses().evaluation();
+        return e.counted.size() + e.leftOut.size();
+    };
+    const auto before = runs();
+
+    // The run added by that Save (no slip yet, so left out) taken back.
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
+
+    // A run deleted in the middle, then put back in its old place.
+    trigger("edit");
+    click("navfirst");
+    click("navnext");
+    click("navnext");
+    onNextModal([](QWidget* m) {
+        if (auto* ok = m->findChild<QAbstractButton*>("Command1"))
+            ok->click();
+    });
+    click("deletebutt");
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs(), before - 2);
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
+}
+
 TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {
     // More runs than a chart draws: the last of them, the legend counting them all.
     const auto many = report::kMostChartPoints + 150;
