@@ -54,7 +54,7 @@ bool RecordSet::hasField(std::string_view field) const {
     return findField(field) >= 0;
 }
 
-std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
+std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql, bool sort) const {
     Statement st(db_.handle(), sql, "Could not read the records");
     for (std::size_t i = 0; i < rowidParams_.size(); ++i)
         st.bind(static_cast<int>(i) + 1, std::string_view(rowidParams_[i]));
@@ -62,6 +62,8 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
     ids.reserve(rowids_.size() + 16);
     while (st.step("Could not read the records"))
         ids.push_back(st.int64(0));
+    if (sort)
+        std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -135,10 +137,11 @@ void RecordSet::open() {
             return SelectionColumn{quoteIdentifier(names[i]), types[i]};
         },
         params);
+    // In stored order the keys are sorted here: unordered, SQLite may read them from an
+    // index of a few pages instead of every page of the table (runs with long comments
+    // fill a page each).
     if (!orderField.empty())
         sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField)) + ", rowid";
-    else
-        sql += " ORDER BY rowid";
 
     std::string cols;
     for (const auto& n : names) {
@@ -152,7 +155,7 @@ void RecordSet::open() {
     std::swap(rowidParams_, params);
     std::vector<std::int64_t> ids;
     try {
-        ids = loadRowids(sql);
+        ids = loadRowids(sql, orderField.empty());
     } catch (...) {
         std::swap(rowidParams_, params);
         throw;
@@ -591,7 +594,7 @@ void RecordSet::afterRollback() {
     cacheValid_ = false;
     std::vector<std::int64_t> fresh;
     try {
-        fresh = loadRowids(rowidSql_);
+        fresh = loadRowids(rowidSql_, sortedByRowid_);
     } catch (const Error&) {
         // The table itself was taken back (made inside the transaction).
         close();

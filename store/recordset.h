@@ -178,7 +178,8 @@ private:
     // The place "after the last record" that an addNew() at the end keeps.
     static constexpr int kEnd = std::numeric_limits<int>::max();
     void afterRollback();
-    std::vector<std::int64_t> loadRowids(const std::string& table) const;
+    // `sort`: the statement gives the keys in no order; they are sorted ascending.
+    std::vector<std::int64_t> loadRowids(const std::string& sql, bool sort) const;
     void leaveRecord();
     bool onStoredRecord() const;
     void restorePlace();
