@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
-#include <QDebug>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -128,8 +127,10 @@ void RunSheet::fitWidestTexts() {
                 w->setFixedWidth(need);
             else
                 w->setMinimumWidth(need);
+            // The cell it shares with its query box is as wide as it, so the query box
+            // lies exactly over it.
             if (w->parentWidget() && w->parentWidget()->maximumWidth() < need)
-                w->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+                w->parentWidget()->setMaximumWidth(w->maximumWidth());
         }
     }
     // Widgets not shown yet do not tell their layouts of a new minimum: every layout
@@ -177,13 +178,6 @@ void RunSheet::showDecorationWhereRoom() {
         if (!sideColumn_->isHidden())
             need.rwidth() -= sideWidth;
         const QSize view = scroll_->maximumViewportSize();
-        if (qEnvironmentVariableIsSet("DRAVLIN_LAYOUT_DEBUG")) {
-            qWarning() << "need" << need << "view" << view << "side" << side;
-            for (QWidget* c : boxes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                qWarning() << c->objectName() << c->metaObject()->className() << c->minimumSizeHint() << c->sizeHint();
-            for (auto* g : boxes->findChildren<QGroupBox*>())
-                qWarning() << g->objectName() << g->minimumSizeHint() << g->geometry();
-        }
         if (airPanel_) {
             // The air figures fold away first where the boxes are taller than the view.
             if (!airPanel_->isSqueezed() && need.height() > view.height())
