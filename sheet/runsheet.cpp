@@ -616,9 +616,11 @@ void RunSheet::buildUi() {
     columns->addWidget(comments, 1);
     sideColumn_ = buildSideColumn();
     columns->addWidget(sideColumn_, 0);
-    rows->addLayout(columns, 1);
+    rows->addLayout(columns, 0);
     if (slip)
         rows->addWidget(slip, 0);
+    // A tall screen keeps the sheet together at its top, like the paper form.
+    rows->addStretch(1);
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("sheetScroll"));
     scroll_->setWidgetResizable(true);
