@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "calc/numbers.h"
@@ -39,7 +40,12 @@ QGroupBox* box(const QString& title, const QString& name) {
 } // namespace
 
 TunerWindow::TunerWindow(store::Database& db, TunerNames names, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
+    // A window of the sheet's, kept above it while open (the sheet stays usable
+    // beside it); on its own it is an ordinary window.
+    : QWidget(parent, parent ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                             : Qt::Window),
+      db_(db), rs_(std::make_unique<store::RecordSet>(db)),
       names_(std::move(names)) {
     setObjectName(names_.window);
     setWindowTitle(names_.title);
@@ -74,7 +80,8 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
 
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
     charts::setUp(chart);
-    return charts::newView(name, chart, QSize(420, 300));
+    // Small enough to stay whole, legend and all, beside the values on a laptop at 150 %.
+    return charts::newView(name, chart, QSize(360, 220));
 }
 
 void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
@@ -138,6 +145,8 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     left->addWidget(run);
     left->addStretch(1);
 
+    // The fit and the buttons under the scrolling part: in sight whatever is scrolled,
+    // and whatever the status line under them says.
     auto* buttons = new QHBoxLayout;
     const QString texts[] = {QStringLiteral("Clear Tuner"), QStringLiteral("Delete Record"),
                              QStringLiteral("Quit Tuner")};
@@ -152,24 +161,32 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     connect(made[0], &QPushButton::clicked, this, &TunerWindow::clearTuner);
     connect(made[1], &QPushButton::clicked, this, &TunerWindow::deleteRecord);
     connect(made[2], &QPushButton::clicked, this, &QWidget::close);
-    left->addLayout(buttons);
-    columns->addLayout(left, 0);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(chart, 1);
-    right->addWidget(fitPanel, 0);
-    columns->addLayout(right, 1);
-    // The records and the chart scroll on a small screen (or with scaling turned up);
-    // the name, navigator and counter stay in sight.
+    // The record's values scroll on a small screen (or with scaling turned up); the
+    // chart with its legend takes the room beside them, and the name, navigator,
+    // counter, fit and buttons stay in sight.
     auto* body = new QWidget;
-    body->setLayout(columns);
+    body->setLayout(left);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("tunerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
-    // Under the scrolling part, so the racer sees it whatever is scrolled.
+    body->ensurePolished();
+    scroll->setMinimumWidth(body->sizeHint().width() +
+                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    columns->addWidget(scroll, 0);
+    columns->addWidget(chart, 1);
+    outer->addLayout(columns, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(fitPanel, 1);
+    auto* keys = new QVBoxLayout;
+    keys->addStretch(1);
+    keys->addLayout(buttons);
+    bottom->addLayout(keys, 0);
+    outer->addLayout(bottom);
+    // The status line, under the buttons: a long one wraps and pushes none of them away.
     acceptednote_ = new QLabel;
     acceptednote_->setObjectName(QStringLiteral("acceptednote"));
     acceptednote_->setTextFormat(Qt::PlainText);
@@ -181,7 +198,11 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
 }
 
 void TunerWindow::showAccepted(float value) {
-    acceptednote_->setText(acceptedText(value));
+    showStatus(acceptedText(value));
+}
+
+void TunerWindow::showStatus(const QString& text) {
+    acceptednote_->setText(text);
     acceptednote_->show();
 }
 

@@ -114,6 +114,28 @@ TEST_F(ImportTest, TheKeyItselfCopiesTheRunShownAndStaysOnIt) {
     EXPECT_EQ(textIn(win, "recordcountertuner"), "2");
 }
 
+TEST_F(ImportTest, TheStatusLineSaysHowManyRunsWereTaken) {
+    QWidget* win = openTs();
+    showRun(2); // 12 May
+    trigger("prior");
+    EXPECT_EQ(textIn(win, "acceptednote"), "3 runs taken from Alpha.");
+    EXPECT_TRUE(win->findChild<QWidget*>(QStringLiteral("acceptednote"))->isVisibleTo(win));
+    trigger("export");
+    EXPECT_EQ(textIn(win, "acceptednote"), "1 run taken from Alpha.");
+}
+
+TEST_F(ImportTest, ATunerIsAWindowOfTheSheetAndStaysAboveIt) {
+    for (QWidget* win : {openTs()}) {
+        EXPECT_EQ(win->parentWidget(), sheet_.get());
+        EXPECT_TRUE(win->isWindow());
+        // A dialog's window type keeps it above the window it belongs to on every
+        // desktop, without being modal.
+        EXPECT_EQ(win->windowType(), Qt::Dialog);
+        EXPECT_FALSE(win->isModal());
+        EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    }
+}
+
 TEST_F(ImportTest, TheKeyCopiesWhatTheSheetShowsInEdit) {
     QWidget* win = openTs();
     trigger("edit");
