@@ -139,7 +139,12 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     gr->addWidget(boundLabel(QStringLiteral("runtuner"), QStringLiteral("run")), 0, 1);
     gr->addWidget(caption(QStringLiteral("Date")), 1, 0);
     gr->addWidget(boundLabel(QStringLiteral("racedatetuner"), QStringLiteral("racedate")), 1, 1);
-    gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 2, 0);
+    // On two lines, so the values leave the chart and its legend the width they need.
+    auto* hcfCaption = caption(QStringLiteral("Horsepower Correction Factor"));
+    hcfCaption->setWordWrap(true);
+    hcfCaption->setMaximumWidth(
+        hcfCaption->fontMetrics().horizontalAdvance(QStringLiteral("Horsepower Correction")) + 4);
+    gr->addWidget(hcfCaption, 2, 0);
     gr->addWidget(boundLabel(QStringLiteral("hcftuner"), QStringLiteral("hcf")), 2, 1);
     gr->addWidget(ownRows, 3, 0, 1, 2);
     left->addWidget(run);
@@ -173,7 +178,7 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
     body->ensurePolished();
-    scroll->setMinimumWidth(body->sizeHint().width() +
+    scroll->setMinimumWidth(body->minimumSizeHint().width() +
                             scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     columns->addWidget(scroll, 0);
