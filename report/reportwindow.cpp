@@ -5,6 +5,7 @@
 #include "store/error.h"
 #include "store/runtexts.h"
 #include "ui/choosers.h"
+#include "ui/startfolders.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 
@@ -546,13 +547,15 @@ void ReportWindow::fillCharts() {
 }
 
 void ReportWindow::exportClicked() {
-    const QString suggested = QDir::home().filePath(
+    const QString suggested = ui::proposedPath(
+        ui::FileKind::Pdf,
         QStringLiteral("Report card %1.pdf").arg(clock_.today().toString(Qt::ISODate)));
     const QString path =
         ui::chooseSaveFile(this, QStringLiteral("Export Report Card"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("report-card"));
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Pdf, path);
     if (!exportPdf(path))
         ui::showMessage(this,
                         QStringLiteral("The report could not be written to %1.")

@@ -25,6 +25,7 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/choosers.h"
+#include "ui/startfolders.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
@@ -257,10 +258,11 @@ void RunSheet::restoreFromBackup() {
         return;
     }
     const QString file = ui::chooseOpenFile(
-        this, QStringLiteral("Restore from Back-Up"), QDir::rootPath(),
+        this, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Backup, file);
     const QFileInfo info(file);
     if (info.exists() &&
         info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
