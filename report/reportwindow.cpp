@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPageSize>
@@ -595,7 +596,7 @@ void ReportWindow::paintPage(QPainter& p, const QRect& page) {
                Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Breakout risk %1 %    %2")
                    .arg(risk_->value())
-                   .arg(clock_.today().toString(Qt::ISODate)));
+                   .arg(QLocale().toString(clock_.today(), QLocale::ShortFormat)));
 
     const QRect area(page.left(), page.top() + unit * 5 / 2, page.width(),
                      page.height() - unit * 5 / 2);

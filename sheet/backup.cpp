@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -280,7 +281,7 @@ void RunSheet::restoreFromBackup() {
     };
     if (refused([&] { store::Database::checkFile(ui::toPath(file)); }))
         return;
-    const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
                              "tuners are replaced by the back-up's; what they hold now is lost.")

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -207,7 +208,9 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
         datePicker_ = new QDateEdit;
         datePicker_->setObjectName(name);
         datePicker_->setCalendarPopup(true);
-        datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        // The system's short date form, as the tuners, the report card and the printed
+        // page show dates.
+        datePicker_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         // The lowest date the picker can hold stands for "no date" and shows blank. A
         // stored date it cannot show (before it, or no real date) is never written back:
         // only what the racer changes is.

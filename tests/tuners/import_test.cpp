@@ -1,6 +1,8 @@
 // Opening a tuner (the source rule and its message) and importing runs from the export
 // key: the scopes, the fields copied, the counters, the run sheet afterwards, and an
 // import that has nothing to copy. The file is checked with plain SQL.
+#include <QDateEdit>
+#include <QLocale>
 #include <QMenu>
 
 #include <algorithm>
@@ -122,6 +124,15 @@ TEST_F(ImportTest, TheStatusLineSaysHowManyRunsWereTaken) {
     EXPECT_TRUE(win->findChild<QWidget*>(QStringLiteral("acceptednote"))->isVisibleTo(win));
     trigger("export");
     EXPECT_EQ(textIn(win, "acceptednote"), "1 run taken from Alpha.");
+}
+
+TEST_F(ImportTest, TheSheetAndTheTunerShowADateInOneShortForm) {
+    QWidget* win = openTs();
+    showRun(2);
+    trigger("export");
+    const QString shown = sheet_->findChild<QDateEdit*>(QStringLiteral("datepick"))->text();
+    EXPECT_EQ(shown, QLocale().toString(QDate(2026, 5, 12), QLocale::ShortFormat));
+    EXPECT_EQ(textIn(win, "racedatetuner"), shown);
 }
 
 TEST_F(ImportTest, ATunerIsAWindowOfTheSheetAndStaysAboveIt) {
