@@ -5,9 +5,9 @@
 #include "store/error.h"
 #include "store/runtexts.h"
 #include "ui/choosers.h"
-#include "ui/startfolders.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/startfolders.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -19,9 +19,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -26,10 +26,10 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/choosers.h"
-#include "ui/startfolders.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/startfolders.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 

@@ -15,9 +15,9 @@
 #include "store/error.h"
 #include "store/recordset.h"
 #include "ui/choosers.h"
-#include "ui/startfolders.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/startfolders.h"
 
 namespace sheet {
 
@@ -60,7 +60,8 @@ void RunSheet::addCsvEntries() {
 }
 
 void RunSheet::exportRunsToCsv() {
-    const QString suggested = ui::proposedPath(ui::FileKind::Csv, fileNameFor(currentRunDatabase()));
+    const QString suggested =
+        ui::proposedPath(ui::FileKind::Csv, fileNameFor(currentRunDatabase()));
     const QString path = ui::chooseSaveFile(this, QStringLiteral("Export Runs to CSV"), suggested,
                                             kFilter, kHelpTopic);
     if (path.isEmpty())

@@ -16,8 +16,8 @@
 #include "sheet/printing.h"
 #include "sheet/runsheet.h"
 #include "ui/choosers.h"
-#include "ui/startfolders.h"
 #include "ui/messages.h"
+#include "ui/startfolders.h"
 
 namespace sheet {
 
@@ -123,9 +123,9 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
         return;
     if (ui::askQuestion(this, problem) != ui::Answer::Yes)
         return;
-    const QString suggested = ui::proposedPath(
-        ui::FileKind::Pdf,
-        printing::pdfFileName(currentRunDatabase(), controlText(controlOf("run"))));
+    const QString suggested =
+        ui::proposedPath(ui::FileKind::Pdf, printing::pdfFileName(currentRunDatabase(),
+                                                                  controlText(controlOf("run"))));
     QString path =
         ui::chooseSaveFile(this, QStringLiteral("Save as PDF"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("printing"));

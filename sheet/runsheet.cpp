@@ -14,9 +14,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -276,7 +276,8 @@ QWidget* RunSheet::makeCaption(const SheetControl& c, QWidget* control) {
         if (c.panel == Panel::Results || c.panel == Panel::Class) {
             // A long caption takes two lines rather than the width the boxes need.
             l->setWordWrap(true);
-            l->setMaximumWidth(l->fontMetrics().horizontalAdvance(QString::fromLatin1(kWrapCaptionsAt)) + 4);
+            l->setMaximumWidth(
+                l->fontMetrics().horizontalAdvance(QString::fromLatin1(kWrapCaptionsAt)) + 4);
         }
         return l;
     }

@@ -169,9 +169,9 @@ void RunSheet::showDecorationWhereRoom() {
     if (!sideColumn_ || !boxes || !boxes->layout())
         return;
     auto fit = [this, boxes] {
-        const int spacing = std::max(0, boxes->style()->layoutSpacing(
-                                            QSizePolicy::DefaultType, QSizePolicy::DefaultType,
-                                            Qt::Horizontal));
+        const int spacing =
+            std::max(0, boxes->style()->layoutSpacing(QSizePolicy::DefaultType,
+                                                      QSizePolicy::DefaultType, Qt::Horizontal));
         const QSize side = sideColumn_->sizeHint();
         const int sideWidth = side.width() + spacing + 8;
         QSize need = boxes->layout()->minimumSize();

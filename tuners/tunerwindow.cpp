@@ -45,8 +45,7 @@ TunerWindow::TunerWindow(store::Database& db, TunerNames names, QWidget* parent)
     : QWidget(parent, parent ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
                              : Qt::Window),
-      db_(db), rs_(std::make_unique<store::RecordSet>(db)),
-      names_(std::move(names)) {
+      db_(db), rs_(std::make_unique<store::RecordSet>(db)), names_(std::move(names)) {
     setObjectName(names_.window);
     setWindowTitle(names_.title);
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));

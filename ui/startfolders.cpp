@@ -28,12 +28,12 @@ bool isFolder(const QString& path) {
 } // namespace
 
 QString startFolder(FileKind kind) {
-    const QString last = QSettings().value(settingsKey(kind)).toString();
+    QString last = QSettings().value(settingsKey(kind)).toString();
     if (isFolder(last))
         return last;
     // Qt names the Documents folder whether or not it is there: a fresh home may have
     // none.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (isFolder(documents))
         return documents;
     return QDir::homePath();

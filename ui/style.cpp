@@ -78,7 +78,8 @@ QString runSheet() {
                        "QPlainTextEdit", "QPushButton", "QCheckBox"},
                       "result") +
            // The sheet's boxes close under their titles: its height is for the boxes.
-           QStringLiteral("QGroupBox { padding-top: 0px; } QGroupBox#boxQuarter { margin-top: 0px; }") +
+           QStringLiteral(
+               "QGroupBox { padding-top: 0px; } QGroupBox#boxQuarter { margin-top: 0px; }") +
            QStringLiteral("QPushButton#calc { font-weight: bold; padding: 4px; }"
                           "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
                           // The two numbers read in the staging lanes: the largest on the

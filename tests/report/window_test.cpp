@@ -15,8 +15,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScatterSeries>

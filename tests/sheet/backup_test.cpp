@@ -297,8 +297,8 @@ TEST_F(BackupWindowTest, RestoreRoundTripGivesBackTheBackedUpRuns) {
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].caption, "Restore from Back-Up");
     // In the system's short form, as every date the program shows.
-    const QString when = QLocale().toString(
-        QFileInfo(QString::fromStdString(copy_)).lastModified(), QLocale::ShortFormat);
+    const QString when = QLocale().toString(QFileInfo(QString::fromStdString(copy_)).lastModified(),
+                                            QLocale::ShortFormat);
     EXPECT_EQ(messages(),
               (std::vector<ShownMessage>{
                   {QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database "

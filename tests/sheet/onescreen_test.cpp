@@ -24,13 +24,12 @@ namespace {
 // What the racer works with in one evening. A name the window does not have is passed
 // over (a control another change brings); the notes count only while they are shown.
 const char* const kInView[] = {
-    "pressmb",  "presshg",     "tempc",       "tempf",    "humid",       "wetbulb",
-    "wetbulbf", "Option1",     "Option2",     "Option3",  "oldrun",      "prevhcf",
-    "prevet",   "prevts",      "class",       "tsratio",  "relalt",      "hcf",
-    "predet",   "predts",      "tsused",      "calc",     "run",         "datepick",
-    "combo1",   "reaction",    "sixty",       "threethirty", "sixsixty", "sixsixtymph",
-    "thousand", "quarter",     "quartermph",  "status",   "Data1",       "updatebutt",
-    "quitbutt", "resultsnote", "rangenote"};
+    "pressmb",    "presshg",     "tempc",       "tempf",    "humid",      "wetbulb", "wetbulbf",
+    "Option1",    "Option2",     "Option3",     "oldrun",   "prevhcf",    "prevet",  "prevts",
+    "class",      "tsratio",     "relalt",      "hcf",      "predet",     "predts",  "tsused",
+    "calc",       "run",         "datepick",    "combo1",   "reaction",   "sixty",   "threethirty",
+    "sixsixty",   "sixsixtymph", "thousand",    "quarter",  "quartermph", "status",  "Data1",
+    "updatebutt", "quitbutt",    "resultsnote", "rangenote"};
 
 bool shownOnlySometimes(const QString& name) {
     return name == QLatin1String("resultsnote") || name == QLatin1String("rangenote");

@@ -29,8 +29,7 @@ protected:
         r2["prevet"] = "10.6";
         r2["prevhcf"] = "1.03";
         r2["predet"] = "10.5385";
-        openWith({{"Runs", {tunerRun(1, "2026-05-10", "10.55", "1.02", "1.20"), r2}, 0.05f,
-                   0.2f}});
+        openWith({{"Runs", {tunerRun(1, "2026-05-10", "10.55", "1.02", "1.20"), r2}, 0.05f, 0.2f}});
         sheet_->showMaximized();
         QApplication::processEvents();
     }
@@ -47,8 +46,8 @@ protected:
         const QRect r(x->mapTo(win, QPoint(0, 0)), x->size());
         for (const QWidget* p = x->parentWidget(); p && p != win; p = p->parentWidget()) {
             const QRect pr(p->mapTo(win, QPoint(0, 0)), p->size());
-            EXPECT_TRUE(pr.contains(r)) << name << " cut by " << p->objectName().toStdString()
-                                        << where();
+            EXPECT_TRUE(pr.contains(r))
+                << name << " cut by " << p->objectName().toStdString() << where();
         }
         EXPECT_TRUE(win->rect().contains(r)) << name << " outside the window" << where();
         const QRect onScreen(x->mapToGlobal(QPoint(0, 0)), x->size());
@@ -87,10 +86,9 @@ TEST_F(TunerOnScreenTest, ButtonsAndLegendStayInViewWithAWrappedStatusLine) {
         const char* chart;
     };
     const Case cases[] = {
-        {true, "tscalc", "tstunerexport", "tstunerclear", "tsdeletebutt",
-         "quittuner", "tschart"},
-        {false, "predcalc", "predtunerexport", "predtunerclear", "preddeletebutt",
-         "predquittuner", "predchart"},
+        {true, "tscalc", "tstunerexport", "tstunerclear", "tsdeletebutt", "quittuner", "tschart"},
+        {false, "predcalc", "predtunerexport", "predtunerclear", "preddeletebutt", "predquittuner",
+         "predchart"},
     };
     for (const auto& c : cases) {
         QWidget* win = c.throttleStop ? openTs() : openPred();
