@@ -183,20 +183,19 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     columns->addWidget(scroll, 0);
     columns->addWidget(chart, 1);
     outer->addLayout(columns, 1);
+    outer->addWidget(fitPanel, 0);
+    // The status line beside the buttons: a long one wraps and pushes none of them away.
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(fitPanel, 1);
-    auto* keys = new QVBoxLayout;
-    keys->addStretch(1);
-    keys->addLayout(buttons);
-    bottom->addLayout(keys, 0);
-    outer->addLayout(bottom);
-    // The status line, under the buttons: a long one wraps and pushes none of them away.
     acceptednote_ = new QLabel;
     acceptednote_->setObjectName(QStringLiteral("acceptednote"));
     acceptednote_->setTextFormat(Qt::PlainText);
     acceptednote_->setWordWrap(true);
+    acceptednote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     acceptednote_->hide();
-    outer->addWidget(acceptednote_);
+    bottom->addWidget(acceptednote_, 1);
+    bottom->addStretch(0);
+    bottom->addLayout(buttons, 0);
+    outer->addLayout(bottom);
 
     setStyleSheet(ui::style::tunerWindow());
 }
