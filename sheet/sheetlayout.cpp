@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolBar>
@@ -162,6 +163,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// Scrolls `area` so that the whole of `w` is in view where it fits (its left and top
+// edges first where it does not). Qt's own ensureWidgetVisible brings only a text box's
+// cursor into view, which leaves a right-aligned box mostly cut off.
+void scrollWholeIntoView(QScrollArea* area, QWidget* w, int margin) {
+    QWidget* content = area->widget();
+    if (!content || !content->isAncestorOf(w))
+        return;
+    const QRect r = QRect(w->mapTo(content, QPoint(0, 0)), w->size())
+                        .adjusted(-margin, -margin, margin, margin);
+    const QSize view = area->viewport()->size();
+    auto bring = [](QScrollBar* bar, int low, int high, int room) {
+        if (low < bar->value())
+            bar->setValue(low);
+        else if (high > bar->value() + room)
+            bar->setValue(std::min(low, high - room));
+    };
+    bring(area->horizontalScrollBar(), r.left(), r.right() + 1, view.width());
+    bring(area->verticalScrollBar(), r.top(), r.bottom() + 1, view.height());
+}
+
+} // namespace
+
 void RunSheet::showDecorationWhereRoom() {
     // The logo and the support text are decoration: they take the room the boxes leave
     // and go where there is none, so they never cost the racer a scroll bar.
@@ -202,7 +227,7 @@ void RunSheet::followFocus() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == this && scroll_->widget() &&
             scroll_->widget()->isAncestorOf(now))
-            scroll_->ensureWidgetVisible(now, 8, 8);
+            scrollWholeIntoView(scroll_, now, 8);
     });
 }
 
@@ -298,7 +323,7 @@ void RunSheet::focusFirstField() {
     if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size())))) {
         w->setFocus(Qt::OtherFocusReason);
         // Also when it held the cursor already and the view had moved away from it.
-        scroll_->ensureWidgetVisible(w, 8, 8);
+        scrollWholeIntoView(scroll_, w, 8);
     }
 }
 

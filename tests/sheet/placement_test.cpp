@@ -204,6 +204,13 @@ TEST_F(PlacementTest, TheRunSheetFirstOpensMaximisedWhereItsBoxesDoNotFit) {
     }
     expectFrameOnScreen(sheet_.get(), "Form1 first start", 1);
     expectEveryButtonInSight(sheet_.get(), "Form1 first start");
+    if (sheet_->isMaximized()) {
+        // Made normal, it stays whole on the screen, not at a size beyond it.
+        sheet_->showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet_->isMaximized(); }, 2000));
+        QApplication::processEvents();
+        expectFrameOnScreen(sheet_.get(), "Form1 made normal", 1);
+    }
 }
 
 TEST_F(PlacementTest, APlaceNoLongerOnAScreenIsNotTakenAgain) {
