@@ -136,6 +136,12 @@ TEST_F(OneScreenTest, TheEveningsWorkIsInViewInEveryMode) {
     sheet_->setPredictionHint(
         QStringLiteral("Breakout risk 10 %: no dial-in within the runs counted"));
     expectOneScreen("ADD");
+    // A reading changed since Calculate: the note under the results says so, and it too
+    // is in view with everything else.
+    type("tempc", QStringLiteral("21"));
+    leave("tempc");
+    EXPECT_TRUE(w("resultsnote")->isVisibleTo(sheet_.get()));
+    expectOneScreen("ADD with the note under the results");
     // The predictions stay the largest numbers on the sheet.
     const int prediction = w<QLabel>("predts")->fontInfo().pixelSize();
     for (const char* name : {"run", "hcf", "quarter", "pressmb", "tsused"})
