@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <map>
 
 #include "store/database.h"
 #include "store/error.h"
@@ -50,6 +51,17 @@ importRows(std::span<const std::string_view> fields,
     const std::size_t dateColumn = importRead(fields).dateColumn;
     std::vector<std::vector<std::optional<std::string>>> copies;
     copies.reserve(runs.size());
+    // A season's runs share few dates: each is put in the short form once.
+    std::map<std::string, std::optional<std::string>, std::less<>> shortDates;
+    auto shortDate = [&](const std::string& iso) -> const std::optional<std::string>& {
+        auto it = shortDates.find(iso);
+        if (it == shortDates.end())
+            it = shortDates
+                     .emplace(iso, tunerDateText(
+                                       QDate::fromString(QString::fromStdString(iso), Qt::ISODate)))
+                     .first;
+        return it->second;
+    };
     for (const auto& r : runs) {
         const auto& date = r.values.at(dateColumn);
         // Dates compare as dates ('YYYY-MM-DD' sorts as the date does). A run is left out
@@ -70,9 +82,7 @@ importRows(std::span<const std::string_view> fields,
             }
             const auto& v = r.values.at(k++);
             if (f == kDateField)
-                copy.push_back(
-                    v ? tunerDateText(QDate::fromString(QString::fromStdString(*v), Qt::ISODate))
-                      : std::nullopt);
+                copy.push_back(v ? shortDate(*v) : std::nullopt);
             else
                 copy.push_back(v && !v->empty() ? v : std::nullopt);
         }

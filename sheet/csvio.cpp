@@ -17,6 +17,7 @@
 #include "ui/choosers.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/progress.h"
 #include "ui/startfolders.h"
 
 namespace sheet {
@@ -67,17 +68,26 @@ void RunSheet::exportRunsToCsv() {
     if (path.isEmpty())
         return;
     ui::rememberFolder(ui::FileKind::Csv, path);
+    int runs = 0;
     try {
-        const int runs = store::exportRunsCsv(*rs_, ui::toPath(path));
-        ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
-                                  .arg(runs)
-                                  .arg(QDir::toNativeSeparators(path)));
+        // A long export shows a bar (after half a second) and keeps the window painted.
+        ui::LongWork work(this, QStringLiteral("Exporting runs..."),
+                          QStringLiteral("csvexportprogress"));
+        runs = store::exportRunsCsv(
+            *rs_, ui::toPath(path),
+            [&work](std::size_t done, std::size_t total) { return work.step(done, total); });
     } catch (const store::Error& e) {
         ui::showMessage(this,
                         QStringLiteral("The runs could not be exported.\n%1")
                             .arg(QString::fromStdString(e.what())),
                         ui::MessageIcon::Warning);
+        return;
     }
+    if (runs < 0)
+        return; // cancelled: no file written
+    ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
+                              .arg(runs)
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 void RunSheet::importRunsFromCsv() {

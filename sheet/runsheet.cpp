@@ -104,6 +104,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
         e->setMaxLength(std::numeric_limits<int>::max());
     installEntryRules();
     addCsvEntries();
+    installUndo();
     installDatabaseCommands();
     installGuards();
     installMarks();

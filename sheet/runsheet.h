@@ -114,6 +114,10 @@ public:
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 
+    // The run at `position` of the record set shown, as the navigator would reach it;
+    // VIEW only (false, the sheet unmoved, in any other mode). The Run Log asks it.
+    bool showRunAt(int position);
+
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
 
@@ -163,6 +167,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Another record (or the same one read again) is shown: the Run Log marks it.
+    void runShown();
     // Calculate wrote its results; the texts it left in the fields the advice reads.
     void calculated(const sheet::CalculatedTexts& texts);
 
@@ -320,6 +326,11 @@ private:
 
     // Printing: the print key's entries (printcommands.cpp).
     void connectPrintKeys();
+    // File > Undo Last Change (undo.cpp).
+    void installUndo();
+    void undoLastChange();
+    void updateUndoEntry();
+    QAction* undoEntry_ = nullptr;
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);

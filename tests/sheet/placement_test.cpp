@@ -99,9 +99,9 @@ protected:
             << " outside " << available().width() << "x" << available().height() << where();
     }
 
-    ui::WindowPlacement placement_{
-        QStringLiteral("Form1"),
-        {QStringLiteral("Form7"), QStringLiteral("Form8"), QStringLiteral("Form11")}};
+    ui::WindowPlacement placement_{QStringLiteral("Form1"),
+                                   {QStringLiteral("Form7"), QStringLiteral("Form8"),
+                                    QStringLiteral("Form11"), QStringLiteral("Form13")}};
     TestSettings settings_;
 };
 
@@ -132,7 +132,7 @@ TEST_F(PlacementTest, EveryWindowOpensOnTheScreenWithEveryButtonInSight) {
         expectEveryButtonInSight(window, c.name);
         const QLatin1String name(c.name);
         if (name == QLatin1String("Form7") || name == QLatin1String("Form8") ||
-            name == QLatin1String("Form11")) {
+            name == QLatin1String("Form11") || name == QLatin1String("Form13")) {
             EXPECT_FALSE(window->frameGeometry().intersects(toolbarOnScreen))
                 << c.name << " over the run sheet's toolbar" << where();
         }
