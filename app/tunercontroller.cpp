@@ -120,6 +120,16 @@ TunerController::~TunerController() {
             disconnect(w, nullptr, this, nullptr);
 }
 
+namespace {
+
+// What an import tells the racer in the tuner's status line: "3 runs taken from Runs."
+QString takenText(std::size_t count, const QString& source) {
+    return (count == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(count)) +
+           QStringLiteral(" taken from ") + source + QLatin1Char('.');
+}
+
+} // namespace
+
 tuners::TunerWindow* TunerController::window(std::size_t kind) const {
     return kind < windows_.size() ? windows_[kind].data() : nullptr;
 }
@@ -223,7 +233,8 @@ void TunerController::importShown() {
         else
             row.push_back(orNull(run.at(std::string(f)))); // every field is there (tunerkinds.h)
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row});
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row}))
+        target->showStatus(takenText(1, sheet_.currentRunDatabase()));
 }
 
 void TunerController::importRecordSet(sheet::ExportScope scope) {
@@ -247,9 +258,10 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()),
-                       importRows(fields, rows, scope, snapshot,
-                                  orNull(sheet_.currentRunDatabase().toStdString())));
+    const auto taken = importRows(fields, rows, scope, snapshot,
+                                  orNull(sheet_.currentRunDatabase().toStdString()));
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), taken))
+        target->showStatus(takenText(taken.size(), sheet_.currentRunDatabase()));
 }
 
 bool TunerController::storeConstant(std::string_view field, float value) {

@@ -191,6 +191,8 @@ private:
     QWidget* makeCell(const SheetControl& c, QWidget* control);
     QWidget* makeDateRow();
     QWidget* buildSideColumn();
+    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
+    QWidget* buildModeStrip();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
     QLabel* makeHiddenLabel(const QString& name);
@@ -263,8 +265,10 @@ private:
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
     void installKeyboardFlow();
-    // The mode word and the results beside the boxes, outside their scrolling.
-    void keepResultsInSight();
+    // The logo and support text only where the boxes leave room for them; the box
+    // with the cursor scrolled into view where they do not all fit.
+    void showDecorationWhereRoom();
+    void followFocus();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
     void markCurrentDatabase();
@@ -399,6 +403,7 @@ private:
     QLabel* runDatabaseName_ = nullptr;
     QLabel* recordCounter_ = nullptr;
     QLabel* modeLabel_ = nullptr;
+    QWidget* sideColumn_ = nullptr;
     QFrame* navigator_ = nullptr;
     QComboBox* laneBox_ = nullptr;
     QDateEdit* datePicker_ = nullptr;

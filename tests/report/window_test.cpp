@@ -17,11 +17,13 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
 
@@ -76,6 +78,7 @@ protected:
     }
 
     app::ReportCard* card_ = nullptr;
+    TestSettings settings_;
 };
 
 TEST_F(ReportCardTest, FileMenuOpensAModelessWindowShowingTheFigures) {
@@ -144,6 +147,32 @@ TEST_F(ReportCardTest, RiskSettingChangesTheMarginAndIsKept) {
     w = openReport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->findChild<QSpinBox*>("risk")->value(), 20);
+    // And at the next start of the program.
+    auto* next = new app::ReportCard(*sheet_, *db_);
+    EXPECT_EQ(next->riskPercent(), 20);
+}
+
+TEST_F(ReportCardTest, ExportStartsAtHomeWhereThereIsNoDocumentsFolder) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir fresh;
+    qputenv("HOME", fresh.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", fresh.filePath(QStringLiteral(".config")).toLocal8Bit());
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    ui::takeChooserRequests();
+    ui::setNextPath(QString());
+    QTest::mouseClick(w->findChild<QAbstractButton*>("exportpdf"), Qt::LeftButton);
+    const auto asked = ui::takeChooserRequests();
+    qputenv("HOME", home);
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked[0].suggested).absoluteDir().canonicalPath(),
+              QDir(fresh.path()).canonicalPath());
 }
 
 TEST_F(ReportCardTest, FollowsTheSheetsRecordSet) {
