@@ -24,6 +24,7 @@
 #include "ui/marks.h"
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
+#include "ui/placement.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -42,10 +43,8 @@ QGroupBox* box(const QString& title, const QString& name) {
 TunerWindow::TunerWindow(store::Database& db, TunerNames names, QWidget* parent)
     // A window of the sheet's, kept above it while open (the sheet stays usable
     // beside it); on its own it is an ordinary window.
-    : QWidget(parent, parent ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
-                             : Qt::Window),
-      db_(db), rs_(std::make_unique<store::RecordSet>(db)), names_(std::move(names)) {
+    : QWidget(parent, ui::besideMainFlags(parent)), db_(db),
+      rs_(std::make_unique<store::RecordSet>(db)), names_(std::move(names)) {
     setObjectName(names_.window);
     setWindowTitle(names_.title);
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));

@@ -305,4 +305,11 @@ void WindowPlacement::remember(QWidget* w) {
     }
 }
 
+Qt::WindowFlags besideMainFlags(const QWidget* parent) {
+    if (!parent)
+        return Qt::Window;
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
 } // namespace ui
