@@ -80,25 +80,53 @@ void BM_FindFirstRunNearEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_FindFirstRunNearEnd)->Unit(benchmark::kMicrosecond);
 
+// The durable commit against the alternatives, in the same run: each setting keeps a
+// reported Save through a power cut except the first (the one used before, where the
+// journal's deletion was not synced with its folder). The program runs the second.
+struct Durability {
+    const char* label;
+    const char* pragmas;
+};
+const Durability kDurability[] = {
+    {"delete+full (before, not durable)",
+     "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"},
+    {"delete+extra (the program's)", "PRAGMA journal_mode = DELETE; PRAGMA synchronous = EXTRA"},
+    {"truncate+full (leaves a -journal file)",
+     "PRAGMA journal_mode = TRUNCATE; PRAGMA synchronous = FULL"},
+    {"wal+full (leaves -wal and -shm files)",
+     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"},
+};
+constexpr const char* kProgramsDurability =
+    "PRAGMA journal_mode = DELETE; PRAGMA synchronous = EXTRA";
+
 // One saved change of one run: a committed, fully synced write.
 void BM_UpdateOneRun(benchmark::State& state) {
     auto& db = bench::fullRunDatabase("bench-store");
-    store::RecordSet rs(db);
-    rs.setReadOnly(false);
-    rs.setSource("Runs");
-    rs.reload();
-    rs.findFirstRun(kRuns / 2);
-    int i = 0;
-    for (auto _ : state) {
-        rs.setValue("quarter", (++i % 2) ? "10.512" : "10.498");
-        rs.update();
+    const Durability& d = kDurability[state.range(0)];
+    store::rawExec(db, d.pragmas);
+    state.SetLabel(d.label);
+    {
+        store::RecordSet rs(db);
+        rs.setReadOnly(false);
+        rs.setSource("Runs");
+        rs.reload();
+        rs.findFirstRun(kRuns / 2);
+        int i = 0;
+        for (auto _ : state) {
+            rs.setValue("quarter", (++i % 2) ? "10.512" : "10.498");
+            rs.update();
+        }
     }
+    store::rawExec(db, kProgramsDurability);
 }
-BENCHMARK(BM_UpdateOneRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateOneRun)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // One new run saved, as "Save" in ADD does (the set at the last run).
 void BM_AddOneRun(benchmark::State& state) {
     auto& db = bench::fullRunDatabase("bench-store");
+    const Durability& d = kDurability[state.range(0)];
+    store::rawExec(db, d.pragmas);
+    state.SetLabel(d.label);
     store::RecordSet rs(db);
     rs.setReadOnly(false);
     rs.setSource("Runs");
@@ -117,8 +145,9 @@ void BM_AddOneRun(benchmark::State& state) {
     store::rawExec(db,
                    "DELETE FROM \"Runs\" WHERE rowid > (SELECT rowid FROM \"Runs\" WHERE run = " +
                        std::to_string(kRuns) + " ORDER BY rowid LIMIT 1)");
+    store::rawExec(db, kProgramsDurability);
 }
-BENCHMARK(BM_AddOneRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddOneRun)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // A back-up of the file holding the full run database, and restoring it again.
 void BM_BackUp(benchmark::State& state) {
