@@ -28,6 +28,7 @@ Startup::~Startup() {
     // The sheet holds record sets on the database: it goes first.
     delete sheet_.data();
     db_.reset();
+    lock_.reset();
     delete splash_.data();
 }
 
@@ -42,6 +43,17 @@ void Startup::start() {
     // Until the run sheet is up, the only windows are passing ones (the splash, a
     // message); closing them must not end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // One program per file: a second start leaves the file alone, and shows no splash.
+    path_ = databaseFile_();
+    lock_ = std::make_unique<DatabaseLock>(path_);
+    if (lock_->state() == DatabaseLock::State::HeldByAnother) {
+        const QString text = lock_->heldMessage();
+        lock_.reset();
+        ui::showMessage(nullptr, text);
+        // Queued: the event loop that is to end may not run yet.
+        QTimer::singleShot(0, this, [this] { emit finished(1); });
+        return;
+    }
     splash_ = new Splash;
     splash_->timer()->setInterval(splashMs_);
     // Queued: the splash is deleted in handOver, which must not happen inside its
@@ -61,7 +73,7 @@ void Startup::handOver() {
         delete splash_.data();
     }
 
-    const QString path = databaseFile_();
+    const QString path = path_;
     bool created = false;
     try {
         db_ = store::Database::openOrCreate(ui::toPath(path), created);
@@ -108,6 +120,7 @@ void Startup::fail(const QString& path, const QString& what) {
         text = QStringLiteral("The database file %1 cannot be used.\n\n%2")
                    .arg(QDir::toNativeSeparators(path), what);
     db_.reset();
+    lock_.reset();
     ui::showMessage(nullptr, text, ui::MessageIcon::Warning);
     emit finished(1);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/filelock.h"
 #include "app/splash.h"
 
 namespace store {
@@ -23,8 +24,8 @@ namespace app {
 class Startup : public QObject {
     Q_OBJECT
 public:
-    // `databaseFile` gives the database file's path when it is needed (after the
-    // splash), so that nothing is done before the splash shows.
+    // `databaseFile` gives the database file's path when the program starts: its lock
+    // is taken before the splash shows, the file itself opened only after it.
     explicit Startup(std::function<QString()> databaseFile,
                      int splashDurationMs = Splash::kDefaultDurationMs, QObject* parent = nullptr);
     ~Startup() override;
@@ -48,6 +49,8 @@ private:
     void fail(const QString& path, const QString& what);
 
     std::function<QString()> databaseFile_;
+    QString path_;
+    std::unique_ptr<DatabaseLock> lock_; // outlives the database
     int splashMs_;
     QPointer<Splash> splash_;
     std::unique_ptr<store::Database> db_;
