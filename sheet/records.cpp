@@ -29,11 +29,28 @@ bool RunSheet::guard(const std::function<void()>& step) {
 // Back in VIEW: the set read-only and reloaded on the whole run database, its last run
 // shown and counted.
 void RunSheet::showLastRunReadOnly() {
-    guard([&] {
+    const bool shown = guard([&] {
         session_.toLastRun();
         showCurrent();
         updateCounterFromSet();
     });
+    if (!shown)
+        showNothingRead();
+}
+
+// The file could not be read (the message said so): the boxes are emptied, so the
+// sheet never shows in VIEW what was typed but is not stored.
+void RunSheet::showNothingRead() {
+    showing_ = true;
+    for (auto& b : bound_) {
+        b.shown.reset();
+        setWidgetText(b.widget, QString());
+        b.displayed = widgetValue(b.widget);
+    }
+    laneBox_->setEditText(QString());
+    showing_ = false;
+    racerTyped_ = false;
+    refreshMarks();
 }
 
 // --- EDIT ------------------------------------------------------------------------

@@ -58,6 +58,10 @@ int xClose(sqlite3_file* f) {
     return rc;
 }
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
+    if (strikes(f) && g.kind == DiskFault::Kind::Unreadable) {
+        ++g.struck;
+        return SQLITE_IOERR_READ;
+    }
     return real(f)->pMethods->xRead(real(f), p, n, off);
 }
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {

@@ -16,6 +16,7 @@ public:
         Full,       // every write fails: SQLITE_FULL
         WriteError, // every write fails: SQLITE_IOERR_WRITE
         SyncError,  // writes pass, every sync fails: SQLITE_IOERR_FSYNC
+        Unreadable, // every write and every read fails: SQLITE_IOERR_WRITE, _READ
     };
     // Registers the VFS (unarmed). One at a time.
     explicit DiskFault(Kind kind);
