@@ -2,6 +2,7 @@
 // evening leaves in them. The file is made once, in one transaction, before timing.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -166,5 +167,61 @@ void BM_Restore(benchmark::State& state) {
         db.restoreFrom(target);
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
+
+// The largest file the program allows: 8 run databases of 32,767 runs, each run with a
+// long comment, about 1.08 GB. Made once (from the full run database, by plain SQL).
+store::Database& largestFile() {
+    static bench::TempFolder folder("bench-store-largest");
+    static std::unique_ptr<store::Database> db = [] {
+        auto d = store::Database::create(folder.file("drvldbse.mdb"));
+        bench::fillRuns(*d, "Runs");
+        d->begin();
+        store::rawExec(*d, "UPDATE \"Runs\" SET comments = comments || printf('%.3400c', 'x')");
+        for (int i = 2; i <= 8; ++i) {
+            const std::string name = "Runs " + std::to_string(i);
+            d->createRunDatabase(name, 0.05f, 0.25f);
+            store::rawExec(*d,
+                           "INSERT INTO \"" + name + "\" SELECT * FROM \"Runs\" WHERE rowid > 1");
+        }
+        d->commit();
+        return d;
+    }();
+    return *db;
+}
+
+std::filesystem::path largestCopy() {
+    return largestFile().path().parent_path() / "stick" / "drvldbse.mdb";
+}
+
+void BM_BackUpLargest(benchmark::State& state) {
+    auto& db = largestFile();
+    std::filesystem::create_directories(largestCopy().parent_path());
+    for (auto _ : state)
+        db.backUpTo(largestCopy());
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(db.path())) / 1e6;
+}
+BENCHMARK(BM_BackUpLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreLargest(benchmark::State& state) {
+    auto& db = largestFile();
+    std::filesystem::create_directories(largestCopy().parent_path());
+    db.backUpTo(largestCopy());
+    for (auto _ : state)
+        db.restoreFrom(largestCopy());
+}
+BENCHMARK(BM_RestoreLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of both: the file copied by the system's cp and synced to the disk.
+void BM_CopyAndSyncFloor(benchmark::State& state) {
+    auto& db = largestFile();
+    const auto target = largestFile().path().parent_path() / "floor.mdb";
+    const std::string command = "cp '" + db.path().string() + "' '" + target.string() +
+                                "' && sync '" + target.string() + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cp failed");
+    }
+}
+BENCHMARK(BM_CopyAndSyncFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
