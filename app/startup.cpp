@@ -4,7 +4,9 @@
 #include "app/reportcard.h"
 #include "app/splash.h"
 #include "app/tunercontroller.h"
+#include "sheet/backupdrives.h"
 #include "sheet/runsheet.h"
+#include "store/backup.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"
@@ -54,12 +56,26 @@ void Startup::start() {
         QTimer::singleShot(0, this, [this] { emit finished(1); });
         return;
     }
+    if (lock_->state() == DatabaseLock::State::Held)
+        removeLeftovers();
     splash_ = new Splash;
     splash_->timer()->setInterval(splashMs_);
     // Queued: the splash is deleted in handOver, which must not happen inside its
     // own timer's signal.
     connect(splash_, &Splash::timeUp, this, &Startup::handOver, Qt::QueuedConnection);
     splash_->show();
+}
+
+// What programs stopped midway left behind (a kill, a power cut): a restore's copy
+// beside the file and in the temporary folder, a back-up's part in the folder last
+// backed up to. Only what was written before this start and no program holds.
+void Startup::removeLeftovers() {
+    const auto started = std::filesystem::file_time_type::clock::now();
+    const auto file = ui::toPath(path_);
+    store::removeLeftovers(file, started);
+    const QString backups = sheet::lastBackupFolder();
+    if (!backups.isEmpty())
+        store::removeBackupPart(ui::toPath(backups), file, started);
 }
 
 void Startup::handOver() {

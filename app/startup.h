@@ -46,6 +46,7 @@ signals:
 
 private:
     void handOver();
+    void removeLeftovers();
     void fail(const QString& path, const QString& what);
 
     std::function<QString()> databaseFile_;

@@ -1,7 +1,10 @@
 // Back-up and restore of the database file, and deleting a run database with the
 // tuners fed from it: each checked with plain SQL on the files.
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -409,6 +412,91 @@ TEST_F(BackupTest, RefusedDeleteChangesNothing) {
     }
     EXPECT_EQ(fileState(file_), before);
     EXPECT_EQ(sql("SELECT count(*) FROM predtuner")[0][0], "1");
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+// The system's temporary folder, as the store finds it, moved to a folder of the test.
+class TempFolderAt {
+public:
+    explicit TempFolderAt(const fs::path& folder) {
+        const char* was = std::getenv(kName);
+        if (was)
+            old_ = was;
+        set(store::utf8Path(folder).c_str());
+    }
+    ~TempFolderAt() { set(old_ ? old_->c_str() : ""); }
+
+private:
+#ifdef _WIN32
+    static constexpr const char* kName = "TMP";
+    static void set(const char* v) {
+        _putenv_s(kName, v);
+    }
+#else
+    static constexpr const char* kName = "TMPDIR";
+    static void set(const char* v) {
+        if (*v)
+            ::setenv(kName, v, 1);
+        else
+            ::unsetenv(kName);
+    }
+#endif
+    std::optional<std::string> old_;
+};
+
+TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
+    const fs::path temp = dir_.path() / "temp";
+    fs::create_directory(temp);
+    const TempFolderAt moved(temp);
+    ASSERT_EQ(fs::temp_directory_path(), temp);
+    const auto start = fs::file_time_type::clock::now();
+    auto made = [&](const fs::path& file, bool beforeStart) {
+        db_->backUpTo(file);
+        fs::last_write_time(file,
+                            start + (beforeStart ? -std::chrono::hours(1) : std::chrono::hours(1)));
+        return file;
+    };
+    const auto killed = made(temp / "dravlin-restore-17-42.mdb", true);
+    const auto killedJournal = fs::path(killed) += "-journal";
+    std::ofstream(killedJournal) << "x";
+    const auto later = made(temp / "dravlin-restore-18-43.mdb", false);
+    const auto held = made(temp / "dravlin-restore-19-44.mdb", true);
+    const auto foreign = made(temp / "other-restore-1.mdb", true);
+    const auto besideFile = fs::path(file_) += ".restore";
+    std::ofstream(besideFile) << "half";
+    const auto oldPart = fs::path(target_) += ".part";
+    std::ofstream(oldPart) << "half";
+    fs::last_write_time(oldPart, start - std::chrono::hours(1));
+
+    // Another program is checking this one.
+    sqlite3* checking = nullptr;
+    ASSERT_EQ(sqlite3_open(store::utf8Path(held).c_str(), &checking), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(checking, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    store::removeLeftovers(file_, start);
+    store::removeBackupPart(target_.parent_path(), file_, start);
+    sqlite3_exec(checking, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(checking);
+
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killedJournal));
+    EXPECT_TRUE(fs::exists(later)) << "written after the start: another program's";
+    EXPECT_TRUE(fs::exists(held)) << "held open by another program";
+    EXPECT_TRUE(fs::exists(foreign)) << "not this program's name";
+    EXPECT_FALSE(fs::exists(besideFile));
+    EXPECT_FALSE(fs::exists(oldPart));
+    EXPECT_TRUE(fs::exists(file_));
+
+    // A part newer than the start belongs to a back-up running now.
+    std::ofstream(oldPart) << "running";
+    store::removeBackupPart(target_.parent_path(), file_, start);
+    EXPECT_TRUE(fs::exists(oldPart));
 }
 
 } // namespace
