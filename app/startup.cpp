@@ -99,9 +99,10 @@ void Startup::handOver() {
     }
 
     if (created)
-        ui::showMessage(nullptr, QStringLiteral("A new database file was created at %1. It holds "
-                                                "one run database, \"Runs\".")
-                                     .arg(QDir::toNativeSeparators(path)));
+        ui::showMessage(nullptr, (creationNote_ ? creationNote_() : QString()) +
+                                     QStringLiteral("A new database file was created at %1. It "
+                                                    "holds one run database, \"Runs\".")
+                                         .arg(QDir::toNativeSeparators(path)));
 
     try {
         sheet_ = new sheet::RunSheet(*db_);

@@ -30,6 +30,10 @@ public:
                      int splashDurationMs = Splash::kDefaultDurationMs, QObject* parent = nullptr);
     ~Startup() override;
 
+    // Said before the message that a new file was made, when there is a reason the file
+    // is not where the racer may look for it (a program folder that cannot be written).
+    void setCreationNote(std::function<QString()> note) { creationNote_ = std::move(note); }
+
     // Shows the splash; its timer hands over to the run sheet.
     void start();
 
@@ -50,6 +54,7 @@ private:
     void fail(const QString& path, const QString& what);
 
     std::function<QString()> databaseFile_;
+    std::function<QString()> creationNote_;
     QString path_;
     std::unique_ptr<DatabaseLock> lock_; // outlives the database
     int splashMs_;

@@ -138,6 +138,22 @@ TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
 }
 
+// A reason the file is not where the racer may look goes before the message.
+TEST_F(StartupTest, FirstStartSaysWhyTheProgramFolderWasPassedOver) {
+    const QString note = QStringLiteral("The folder /opt/x cannot be written, so ... ");
+    startup_ = std::make_unique<app::Startup>([this] { return path_; }, kShortSplashMs);
+    startup_->setCreationNote([&] { return note; });
+    QSignalSpy shown(startup_.get(), &app::Startup::sheetShown);
+    startup_->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 5000));
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {note + QStringLiteral("A new database file was created at %1. It holds one "
+                                         "run database, \"Runs\".")
+                              .arg(QDir::toNativeSeparators(path_)),
+                   ui::MessageIcon::Plain}}));
+}
+
 // The first start in a folder whose name is not plain ASCII: the file is made in
 // it, the message names it as the racer typed it, and the next start opens it.
 TEST_F(StartupTest, FirstStartInFoldersOfEveryName) {
