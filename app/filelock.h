@@ -26,9 +26,15 @@ public:
     // "Dravlin is already open on this database file (process N)."
     QString heldMessage() const;
 
+    // A second start asks the program holding the lock to bring its window to the
+    // front: it touches the lock file, which that program watches. False where the
+    // system does not let it.
+    bool askHolderToShow() const;
+
     static QString lockPath(const QString& databaseFile);
 
 private:
+    QString path_;
     QLockFile lock_;
     State state_ = State::NotTaken;
     qint64 holder_ = 0;

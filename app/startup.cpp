@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -50,6 +51,7 @@ void Startup::start() {
     lock_ = std::make_unique<DatabaseLock>(path_);
     if (lock_->state() == DatabaseLock::State::HeldByAnother) {
         const QString text = lock_->heldMessage();
+        lock_->askHolderToShow();
         lock_.reset();
         ui::showMessage(nullptr, text);
         // Queued: the event loop that is to end may not run yet.
@@ -125,6 +127,19 @@ void Startup::handOver() {
         return;
     }
     sheet_->show();
+    // A second start on the file touches the lock: the run sheet comes to the front.
+    if (lock_ && lock_->state() == DatabaseLock::State::Held) {
+        auto* watcher = new QFileSystemWatcher({DatabaseLock::lockPath(path_)}, sheet_);
+        connect(watcher, &QFileSystemWatcher::fileChanged, sheet_, [this] {
+            if (!sheet_)
+                return;
+            if (sheet_->isMinimized())
+                sheet_->showNormal();
+            sheet_->raise();
+            sheet_->activateWindow();
+            emit broughtToFront();
+        });
+    }
     QGuiApplication::setQuitOnLastWindowClosed(true);
     emit sheetShown();
 }

@@ -44,6 +44,8 @@ public:
 signals:
     // The run sheet is loaded and on screen.
     void sheetShown();
+    // A second start on the same file asked for the run sheet, and it came forward.
+    void broughtToFront();
     // The program is to end with `exitCode` (Exit, the sheet closed, or a start-up
     // that could not go on: non-zero).
     void finished(int exitCode);
