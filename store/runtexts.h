@@ -3,6 +3,7 @@
 // order, by one statement of its own, so nobody's cursor moves.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,5 +23,14 @@ std::vector<std::vector<std::optional<std::string>>>
 readFieldTexts(Database& db, const std::string& table,
                const std::vector<PrefixCondition>& selection,
                const std::vector<std::string>& fields, bool none = false);
+
+// The texts of `fields` of the first record of run `run` in `table` (as a record set
+// shows them; no value for Null or a field the table lacks), read through a connection
+// of its own: for when the shared connection failed but the file may still be read
+// (SQLite rolls back first what the failure cut short). None when no record has that run. Throws
+// store::Error when it cannot be read.
+std::optional<std::vector<std::optional<std::string>>>
+readRunByItself(const std::filesystem::path& file, const std::string& table, int run,
+                const std::vector<std::string>& fields);
 
 } // namespace store

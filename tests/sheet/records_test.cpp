@@ -562,3 +562,18 @@ TEST_F(FailedCommitTest, UnreadableAfterAFailedSaveEmptiesTheBoxes) {
     EXPECT_EQ(text("run"), "");
     EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run = 5"), (std::vector<Row>{{"10.55"}}));
 }
+
+TEST_F(FailedCommitTest, WhenOnlyTheConnectionBrokeTheRunIsShownAsStored) {
+    trigger("edit");
+    type("quarter", "10.666");
+    ui::takeCapturedMessages();
+    fault_.armOpenOnly(path_);
+    click("updatebutt");
+    fault_.disarm();
+    EXPECT_EQ(ui::takeCapturedMessages().size(), 2);
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "5");
+    EXPECT_EQ(text("quarter"), "10.55") << "as the file holds it, read by itself";
+    EXPECT_EQ(text("lane"),
+              QString::fromStdString(*sql("SELECT lane FROM Runs WHERE run = 5")[0][0]));
+}

@@ -30,6 +30,8 @@ struct State {
     DiskFault::Kind kind = DiskFault::Kind::Full;
     bool armed = false;
     std::string part;
+    long openedBefore = -1; // strike only files opened before this count (-1: every file)
+    long opened = 0;
     int struck = 0;
 };
 State g;
@@ -39,6 +41,7 @@ struct FaultFile {
     sqlite3_file base;
     sqlite3_file* real;
     std::string* name; // the file's path, for the armed check
+    long serial;       // order of opening
 };
 
 sqlite3_file* real(sqlite3_file* f) {
@@ -47,7 +50,8 @@ sqlite3_file* real(sqlite3_file* f) {
 
 bool strikes(sqlite3_file* f) {
     const auto* ff = reinterpret_cast<FaultFile*>(f);
-    return g.armed && ff->name && ff->name->find(g.part) != std::string::npos;
+    return g.armed && ff->name && ff->name->find(g.part) != std::string::npos &&
+           (g.openedBefore < 0 || ff->serial < g.openedBefore);
 }
 
 int xClose(sqlite3_file* f) {
@@ -174,6 +178,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         return rc;
     }
     ff->name = new std::string(name ? name : "");
+    ff->serial = g.opened++;
     f->pMethods = &kMethods;
     return SQLITE_OK;
 }
@@ -220,6 +225,13 @@ void DiskFault::setKind(Kind kind) {
 
 void DiskFault::arm(const std::string& pathPart) {
     g.part = pathPart;
+    g.openedBefore = -1;
+    g.armed = true;
+}
+
+void DiskFault::armOpenOnly(const std::string& pathPart) {
+    g.part = pathPart;
+    g.openedBefore = g.opened;
     g.armed = true;
 }
 

@@ -28,6 +28,9 @@ public:
     void setKind(Kind kind);
     // Fails files whose path contains `pathPart` from now on.
     void arm(const std::string& pathPart);
+    // The same, but only for the handles open now: a file opened afresh is read and
+    // written as usual (a connection that broke on a file that is sound).
+    void armOpenOnly(const std::string& pathPart);
     void disarm();
     // How many operations were failed.
     int struck() const;
