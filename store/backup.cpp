@@ -101,8 +101,9 @@ sqlite3_file* fileOf(sqlite3* db) {
 }
 
 // A read transaction: no change is written into the file while it stands. A writer
-// holding the file is waited for a little (the busy time-out covers most of it).
+// holding the file is waited for a little.
 void holdReadLock(sqlite3* db, const std::string& what) {
+    sqlite3_busy_timeout(db, 0); // the waiting is done here, two seconds in all
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < 20; ++attempt) {
         rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
