@@ -298,14 +298,15 @@ fs::path restoreCopyName(const fs::path& databaseFile) {
     return withSuffix(databaseFile, ".restore");
 }
 
-void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBefore) {
+void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBefore,
+                     const fs::path& temporaryFolder) {
     // Beside the file: the program holds the file's lock, so a copy there is its own,
     // left by a restore that was cut short.
     removeQuietly(restoreCopyName(databaseFile));
     // The temporary folder is shared: only copies of this program's name pattern, made
     // before this start, that no program holds open.
     std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
+    const fs::path temp = temporaryFolder.empty() ? fs::temp_directory_path(ec) : temporaryFolder;
     if (ec)
         return;
     std::vector<fs::path> found;

@@ -24,9 +24,10 @@ std::filesystem::path restoreCopyName(const std::filesystem::path& databaseFile)
 // What stopped programs left behind, removed at the start (while the program holds the
 // file's lock): a restore's copy beside the database file, and the private copies of
 // this program's name pattern in the temporary folder written before `startedBefore`
-// that no program holds open.
+// that no program holds open. `temporaryFolder`: the system's when empty.
 void removeLeftovers(const std::filesystem::path& databaseFile,
-                     std::filesystem::file_time_type startedBefore);
+                     std::filesystem::file_time_type startedBefore,
+                     const std::filesystem::path& temporaryFolder = {});
 // A back-up's part left in `folder` by a back-up cut short, when written before
 // `startedBefore`.
 void removeBackupPart(const std::filesystem::path& folder,

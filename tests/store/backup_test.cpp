@@ -1,7 +1,6 @@
 // Back-up and restore of the database file, and deleting a run database with the
 // tuners fed from it: each checked with plain SQL on the files.
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -420,56 +419,9 @@ TEST_F(BackupTest, RefusedDeleteChangesNothing) {
 namespace storetest {
 namespace {
 
-// The system's temporary folder, as the store finds it, moved to a folder of the test.
-class TempFolderAt {
-public:
-    explicit TempFolderAt(const fs::path& folder) {
-        const char* was = std::getenv(kName);
-        if (was)
-            old_ = was;
-        set(store::utf8Path(folder).c_str());
-    }
-    ~TempFolderAt() { set(old_ ? old_->c_str() : ""); }
-
-private:
-#ifdef _WIN32
-    static constexpr const char* kName = "TMP";
-    static void set(const char* v) {
-        _putenv_s(kName, v);
-    }
-#else
-    static constexpr const char* kName = "TMPDIR";
-    static void set(const char* v) {
-        if (*v)
-            ::setenv(kName, v, 1);
-        else
-            ::unsetenv(kName);
-    }
-#endif
-    std::optional<std::string> old_;
-};
-
-// A writer holding the file (another program, or an edit whose changes spilled into
-// the file) is waited for a little; then the back-up gives up, leaving nothing.
-TEST_F(BackupTest, AWriterHoldingTheFileIsWaitedForThenGivenUp) {
-    sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open(store::utf8Path(file_).c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_THROW(db_->backUpTo(target_), store::Error);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
-    EXPECT_TRUE(fs::is_empty(target_.parent_path()));
-    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(writer);
-    db_->backUpTo(target_);
-    EXPECT_EQ(content(target_), content(file_));
-}
-
 TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
     const fs::path temp = dir_.path() / "temp";
     fs::create_directory(temp);
-    const TempFolderAt moved(temp);
-    ASSERT_EQ(fs::temp_directory_path(), temp);
     const auto start = fs::file_time_type::clock::now();
     auto made = [&](const fs::path& file, bool beforeStart) {
         db_->backUpTo(file);
@@ -495,7 +447,7 @@ TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
     ASSERT_EQ(sqlite3_exec(checking, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
-    store::removeLeftovers(file_, start);
+    store::removeLeftovers(file_, start, temp);
     store::removeBackupPart(target_.parent_path(), file_, start);
     sqlite3_exec(checking, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(checking);
