@@ -403,6 +403,10 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
     EXPECT_EQ(last[0].icon, MessageIcon::Question);
     EXPECT_EQ(bytesOf(dbPath()), live);
     EXPECT_EQ(text("dbname"), "Runs");
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(dbPath())).path())
+                  .entryList({"*.restore*"}, QDir::Files),
+              QStringList{})
+        << "the checked copy goes with the No";
 }
 
 TEST_F(BackupWindowTest, DiskFaultsAreNamedAndLeaveNothingInTheFolder) {

@@ -463,6 +463,7 @@ TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
 
     // A part newer than the start belongs to a back-up running now.
     std::ofstream(oldPart) << "running";
+    fs::last_write_time(oldPart, start + std::chrono::seconds(5));
     store::removeBackupPart(target_.parent_path(), file_, start);
     EXPECT_TRUE(fs::exists(oldPart));
 }
