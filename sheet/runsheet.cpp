@@ -101,6 +101,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     installDatabaseCommands();
     installGuards();
     installMarks();
+    installResults();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through
     // the file meanwhile (a run database made or dropped): the menu follows the file.
@@ -404,6 +405,14 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
         g->addWidget(calculateButton_, row, 0, 1, 2);
         tabChain_.push_back(calculateButton_);
         connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
+        // What the racer should know of these results, under them; hidden when nothing.
+        resultsNote_ = new QLabel;
+        resultsNote_->setObjectName(QStringLiteral("resultsnote"));
+        resultsNote_->setTextFormat(Qt::PlainText);
+        resultsNote_->setWordWrap(true);
+        resultsNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        resultsNote_->hide();
+        g->addWidget(resultsNote_, row + 1, 0, 1, 3);
     }
     return b;
 }
@@ -550,8 +559,8 @@ void RunSheet::buildUi() {
     });
     connect(deleteButton_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
     connect(saveButton_, &QPushButton::clicked, this, [this] {
-        saveClicked();
-        focusFirstField(); // ready for the next run's weather
+        if (saveClicked())
+            focusFirstField(); // ready for the next run's weather
     });
     connect(quitAddButton_, &QPushButton::clicked, this, [this] {
         quitAdd();

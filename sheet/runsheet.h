@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/sheetentry.h"
 #include "sheet/session.h"
 #include "ui/clock.h"
 
@@ -229,7 +230,8 @@ private:
     void enterEdit();
     void enterAdd();
     void beginNewRun(int lastRun);
-    void saveClicked();
+    // False when the racer chose not to save (the cursor is in the box asked about).
+    bool saveClicked();
     void saveEdit();
     void saveAdd();
     void cancelEdits();
@@ -272,6 +274,22 @@ private:
     calc::WeatherTexts readWeather() const;
     void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
+    calc::SheetEntry entry_; // the entry rules as applied to what the racer typed
+
+    // Calculate's results and what is said under them (results.cpp): the note under
+    // the results, results older than the readings, predictions no car can run, the
+    // air of the readings shown, and Save's question for a slip figure that is no number.
+    void installResults();
+    void setResultsNote(const QString& text);
+    void clearResultMarks();
+    void markUnrunnableResults();
+    void resultsInputChanged();
+    QStringList calculateInputTexts() const;
+    void showAirOfReadings();
+    bool slipFiguresMaySave();
+    QLabel* resultsNote_ = nullptr;
+    QStringList calculatedInputs_; // the inputs as the last Calculate left them; empty: none
+    QString calculatedNote_;       // what that Calculate said under the results
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
@@ -290,9 +308,11 @@ private:
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
     void recordChoice(int which);
-    void previousRunBaseline();
+    // Why the source run cannot be a baseline; empty when it was copied.
+    QString previousRunBaseline();
     void runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
+    void showSameRunAfterCopy();
     void optionsFollowFlags();
 
     // Printing: the print key's entries (printcommands.cpp).
@@ -304,9 +324,11 @@ private:
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.
     void installGuards();
-    bool typedWorkWouldBeLost() const;
+    // `exiting`: the program ends (a run stored early by a baseline copy stays), else
+    // the mode is left by Escape (Quit 'ADD' or Cancel Edits, which take it away).
+    bool typedWorkWouldBeLost(bool exiting) const;
     // True when nothing would be lost or the racer answered Yes to dropping it.
-    bool mayDropTypedWork();
+    bool mayDropTypedWork(bool exiting);
     void escapePressed();
     // The racer typed (or picked) something into a box since the run was shown; a box
     // an entry rule filled while the racer only moved through it is not typed.
@@ -319,7 +341,7 @@ private:
     void installMarks();
     void refreshMarks();
     void controlChanged(QWidget* w);
-    void noteKeptRange(std::string_view key, const std::string& typed, const std::string& kept);
+    void showRangeNote(const std::string& note);
     void clearRangeNote();
     QLabel* rangeNote_ = nullptr;
     QObject* actionWatcher_ = nullptr; // on the application, for the range note

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/baseline.h"
+#include "calc/notanumber.h"
 #include "calc/numbers.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -23,7 +24,7 @@ QString copied(const std::optional<std::string>& shown) {
 }
 
 Session::Baseline baselineOf(const store::RecordSet& rs) {
-    return {copied(rs.value("hcf")), copied(rs.value("quarter")), copied(rs.value("tsused"))};
+    return {copied(rs.value("hcf")), copied(rs.value("quarter")), copied(rs.value("tsused")), {}};
 }
 
 } // namespace
@@ -54,6 +55,7 @@ void Session::setTuningConstants(float tscalcd, float predcalcd) {
 void Session::setMode(Mode mode) {
     mode_ = mode;
     changed_ = false; // every mode starts with nothing of its own to lose
+    changedSinceStored_ = false;
     // Entering QUERY (again) starts from a blank sheet; leaving it ends the browsing.
     browsing_ = false;
 }
@@ -113,6 +115,7 @@ void Session::setValue(std::string_view field, std::optional<std::string> text) 
     if (takesValues()) {
         rs_->setValue(field, std::move(text));
         changed_ = true;
+        changedSinceStored_ = true;
     }
 }
 
@@ -222,6 +225,7 @@ void Session::enterAdd() {
 bool Session::beginNewRun(int lastRun) {
     newRunStored_ = false;
     changed_ = false; // its number, TS ratio and date are the sheet's, not typed
+    changedSinceStored_ = false;
     if (lastRun >= kHighestRun)
         return false;
     rs_->addNew();
@@ -236,6 +240,7 @@ bool Session::beginNewRun(int lastRun) {
 void Session::saveAdd() {
     if (rs_->hasPending())
         rs_->update();
+    changedSinceStored_ = false;
     newRunStored_ = false;
     rs_->moveLast();
 }
@@ -254,9 +259,56 @@ void Session::quitAdd() {
 
 // --- Baseline -----------------------------------------------------------------------
 
+std::optional<Session::Baseline> Session::refusalOf(const store::RecordSet& source) const {
+    const std::string run = source.value("run").value_or(std::string());
+    static constexpr std::pair<const char*, const char*> kFigures[] = {
+        {"hcf", "HCF"}, {"quarter", "1/4 ET"}, {"tsused", "TS setting Used"}};
+    for (const auto& [field, caption] : kFigures) {
+        const auto refusal =
+            calc::baselineRefusal(run, caption, source.value(field).value_or(std::string()));
+        if (refusal)
+            return Baseline{{}, {}, {}, QString::fromStdString(*refusal)};
+    }
+    return std::nullopt;
+}
+
+Session::Baseline Session::peekBaseline(std::int64_t rowid) const {
+    store::RecordSet source(db_);
+    source.setSource(rs_->table());
+    source.setReadOnly(true);
+    source.reload();
+    const auto& ids = source.recordIds();
+    source.moveFirst();
+    for (std::size_t i = 0; i < ids.size() && ids[i] != rowid; ++i)
+        source.moveNext();
+    if (auto refused = refusalOf(source))
+        return *refused;
+    return baselineOf(source);
+}
+
 std::optional<Session::Baseline> Session::previousRunBaseline() {
     if (mode_ != Mode::Add && mode_ != Mode::Edit)
         return std::nullopt;
+    // The source is checked before anything is stored or the cursor moves: a run that
+    // cannot be a baseline leaves everything as it was.
+    {
+        const auto& ids = rs_->recordIds();
+        std::optional<std::int64_t> source;
+        if (mode_ == Mode::Add) {
+            // The last run stored before the new one: the last of all while the new
+            // run is pending, the one before it once a copy stored it.
+            const std::size_t before = rs_->isNewPending() ? 0 : 1;
+            if (ids.size() > before)
+                source = ids[ids.size() - 1 - before];
+        } else if (const int at = rs_->position(); at >= 1 && std::size_t(at) <= ids.size()) {
+            source = ids[std::size_t(at) - 1];
+        }
+        if (source) {
+            const Baseline peeked = peekBaseline(*source);
+            if (!peeked.refusal.isEmpty())
+                return peeked;
+        }
+    }
     if (mode_ == Mode::Add) {
         // The new run is stored first, with everything typed so far and its flags; it
         // stays the run being entered.
@@ -264,13 +316,14 @@ std::optional<Session::Baseline> Session::previousRunBaseline() {
             rs_->update();
             newRunStored_ = true;
         }
-        rs_->moveLast();
+        rs_->moveLast(); // stores what was handed over to a run stored early
+        changedSinceStored_ = false;
     }
     rs_->movePrevious();
     if (rs_->bof()) {
         // No run before this one.
         rs_->moveNext();
-        return Baseline{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")};
+        return Baseline{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), {}};
     }
     const Baseline b = baselineOf(*rs_);
     rs_->moveNext();
@@ -281,11 +334,23 @@ std::optional<Session::Baseline> Session::lookupRun(std::optional<int> wanted,
                                                     std::optional<int> current) {
     if (mode_ != Mode::Add && mode_ != Mode::Edit)
         return std::nullopt;
+    if (wanted) {
+        // A run that cannot be a baseline is refused before the new run is stored.
+        store::RecordSet source(db_);
+        source.setSource(rs_->table());
+        source.setReadOnly(true);
+        source.reload();
+        if (source.findFirstRun(*wanted))
+            if (auto refused = refusalOf(source))
+                return refused;
+    }
     if (mode_ == Mode::Add && rs_->isNewPending()) {
         rs_->update();
         newRunStored_ = true;
     }
-    rs_->reload();
+    rs_->reload(); // stores what is pending first
+    if (mode_ == Mode::Add)
+        changedSinceStored_ = false;
     if (!wanted || !rs_->findFirstRun(*wanted))
         return std::nullopt;
     const Baseline b = baselineOf(*rs_);
@@ -302,6 +367,12 @@ void Session::returnToRunNumber(std::optional<int> current) {
 
 bool Session::holdsUnsavedWork() const {
     return (mode_ == Mode::Edit || mode_ == Mode::Add) && (changed_ || newRunStored_);
+}
+
+bool Session::exitWouldDropWork() const {
+    if (mode_ == Mode::Add)
+        return changedSinceStored_;
+    return holdsUnsavedWork();
 }
 
 // --- QUERY --------------------------------------------------------------------------

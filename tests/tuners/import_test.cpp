@@ -134,6 +134,7 @@ TEST_F(ImportTest, ATextThatIsNoNumberIsMarkedInBothTuners) {
     trigger("edit");
     showRun(3);
     type("quarter", "1o.52");
+    ui::setNextAnswer(ui::Answer::Yes); // Save anyway
     click("updatebutt");
     showRun(3);
     const std::pair<std::function<QWidget*()>, const char*> tuners[] = {
