@@ -36,25 +36,32 @@ public:
         vfs_ = sqlite3_vfs_find(nullptr);
         name_ = sqlite3_create_filename(utf8Path(path).c_str(), "", "", 0, nullptr);
         file_ = static_cast<sqlite3_file*>(sqlite3_malloc(vfs_->szOsFile));
-        if (!name_ || !file_)
+        if (!name_ || !file_) {
+            release();
             throw Error(what + ": out of memory.");
+        }
         std::memset(static_cast<void*>(file_), 0, static_cast<std::size_t>(vfs_->szOsFile));
         int out = 0;
         const int rc = vfs_->xOpen(vfs_, name_, file_, flags | SQLITE_OPEN_TRANSIENT_DB, &out);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            release(); // a layer that set its methods is closed even after a failed open
             throw Error(what + ": " + sqlite3_errstr(rc) + ".", diskFaultOf(rc));
+        }
     }
-    ~LayerFile() {
-        if (file_ && file_->pMethods)
-            file_->pMethods->xClose(file_);
-        sqlite3_free(file_);
-        sqlite3_free_filename(name_);
-    }
+    ~LayerFile() { release(); }
     LayerFile(const LayerFile&) = delete;
     LayerFile& operator=(const LayerFile&) = delete;
     sqlite3_file* get() const { return file_; }
 
 private:
+    void release() {
+        if (file_ && file_->pMethods)
+            file_->pMethods->xClose(file_);
+        sqlite3_free(file_);
+        sqlite3_free_filename(name_);
+        file_ = nullptr;
+        name_ = nullptr;
+    }
     sqlite3_vfs* vfs_ = nullptr;
     sqlite3_filename name_ = nullptr;
     sqlite3_file* file_ = nullptr;
