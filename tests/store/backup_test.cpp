@@ -419,6 +419,22 @@ TEST_F(BackupTest, RefusedDeleteChangesNothing) {
 namespace storetest {
 namespace {
 
+// A writer holding the file (another program, or an edit whose changes spilled into
+// the file) is waited for a little; then the back-up gives up, leaving nothing.
+TEST_F(BackupTest, AWriterHoldingTheFileIsWaitedForThenGivenUp) {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(store::utf8Path(file_).c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_THROW(db_->backUpTo(target_), store::Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_TRUE(fs::is_empty(target_.parent_path()));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    db_->backUpTo(target_);
+    EXPECT_EQ(content(target_), content(file_));
+}
+
 TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
     const fs::path temp = dir_.path() / "temp";
     fs::create_directory(temp);
