@@ -72,6 +72,30 @@ void check(int rc, const std::string& what) {
         throw Error(what + ": " + sqlite3_errstr(rc) + ".", diskFaultOf(rc));
 }
 
+// The bytes SQLite locks at 1 GiB into the file (the pending byte, the reserved byte,
+// the shared range). It never stores anything there; on Windows the locks are binding,
+// so another handle cannot read them while the program edits.
+constexpr sqlite3_int64 kLockBytes = 0x40000000;
+constexpr sqlite3_int64 kLockBytesEnd = kLockBytes + 512;
+
+void readAroundLockBytes(sqlite3_file* from, char* into, int n, sqlite3_int64 at,
+                         const std::string& what) {
+    const sqlite3_int64 end = at + n;
+    if (end <= kLockBytes || at >= kLockBytesEnd) {
+        check(from->pMethods->xRead(from, into, n, at), what);
+        return;
+    }
+    const sqlite3_int64 gapFrom = std::max(at, kLockBytes);
+    const sqlite3_int64 gapTo = std::min(end, kLockBytesEnd);
+    if (gapFrom > at)
+        check(from->pMethods->xRead(from, into, static_cast<int>(gapFrom - at), at), what);
+    std::memset(into + (gapFrom - at), 0, static_cast<std::size_t>(gapTo - gapFrom));
+    if (end > gapTo)
+        check(
+            from->pMethods->xRead(from, into + (gapTo - at), static_cast<int>(end - gapTo), gapTo),
+            what);
+}
+
 // Copies every byte of `from` to `to` (empty) and syncs `to`. `share`: the part of
 // the whole step this copy is, for the progress.
 void copyBytes(sqlite3_file* from, sqlite3_file* to, const Progress& progress, double share,
@@ -81,7 +105,7 @@ void copyBytes(sqlite3_file* from, sqlite3_file* to, const Progress& progress, d
     std::vector<char> buffer(static_cast<std::size_t>(std::min(size, kChunk)) + 1);
     for (sqlite3_int64 at = 0; at < size;) {
         const int n = static_cast<int>(std::min(kChunk, size - at));
-        check(from->pMethods->xRead(from, buffer.data(), n, at), what);
+        readAroundLockBytes(from, buffer.data(), n, at, what);
         // SQLite's POSIX layer writes at most 128 KiB a call.
         for (int done = 0; done < n; done += kWriteSlice) {
             const int slice = std::min(kWriteSlice, n - done);
