@@ -47,6 +47,9 @@ void StepProgress::update(double done) {
             dialog_->setAutoClose(false);
             dialog_->setAutoReset(false);
             dialog_->setMinimumDuration(0);
+            dialog_->setMinimumWidth(
+                dialog_->fontMetrics().horizontalAdvance(dialog_->windowTitle()) * 3 /
+                2); // the title whole
             dialog_->show();
         }
     }
