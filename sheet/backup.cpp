@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "ui/messages.h"
 #include "ui/paths.h"
 #include "ui/stepprogress.h"
+#include "ui/startfolders.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -266,10 +268,11 @@ void RunSheet::restoreFromBackup() {
         return;
     }
     const QString file = ui::chooseOpenFile(
-        this, QStringLiteral("Restore from Back-Up"), QDir::rootPath(),
+        this, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Backup, file);
     const QFileInfo info(file);
     if (info.exists() &&
         info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
@@ -293,7 +296,7 @@ void RunSheet::restoreFromBackup() {
         if (refused([&] { copy = db_.prepareRestore(ui::toPath(file), progress.callback()); }))
             return;
     }
-    const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
                              "tuners are replaced by the back-up's; what they hold now is lost.")

@@ -416,6 +416,9 @@ void Database::restoreFrom(RestoreCopy& copy) {
     // the copy takes its place and the file is opened again.
     for (RecordSet* rs : recordSets_)
         rs->dropConnection();
+    const auto listeners = connectionListeners_;
+    for (const auto& l : listeners)
+        l.second();
     connection_ = Connection();
     db_ = nullptr;
     std::error_code renamed;

@@ -543,6 +543,16 @@ void Database::removeRollbackListener(int id) {
     std::erase_if(rollbackListeners_, [id](const auto& l) { return l.first == id; });
 }
 
+int Database::onConnectionReplaced(std::function<void()> listener) {
+    const int id = nextListener_++;
+    connectionListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Database::removeConnectionListener(int id) {
+    std::erase_if(connectionListeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Database::notifyRollback() {
     // Copies: a listener may add or remove listeners, or close record sets.
     const auto sets = recordSets_;

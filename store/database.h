@@ -128,6 +128,11 @@ public:
     int onRollback(std::function<void()> listener);
     void removeRollbackListener(int id);
 
+    // Called before a restore replaces the file's connection: whoever keeps a statement
+    // prepared on it lets it go (and prepares it again when next needed).
+    int onConnectionReplaced(std::function<void()> listener);
+    void removeConnectionListener(int id);
+
     // Record sets register the tables they hold open (dropTable refuses those).
     void retainTable(const std::string& name);
     void releaseTable(const std::string& name);
@@ -195,6 +200,7 @@ private:
     std::filesystem::path path_;
     std::vector<std::string> openTables_;
     std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;
+    std::vector<std::pair<int, std::function<void()>>> connectionListeners_;
     int nextListener_ = 1;
     std::vector<RecordSet*> recordSets_;
     bool userTransaction_ = false;

@@ -12,6 +12,7 @@
 #include "store/backup.h"
 #include "store/error.h"
 #include "store/paths.h"
+#include "store/recordtexts.h"
 
 namespace storetest {
 namespace {
@@ -433,6 +434,23 @@ TEST_F(BackupTest, AWriterHoldingTheFileIsWaitedForThenGivenUp) {
     sqlite3_close(writer);
     db_->backUpTo(target_);
     EXPECT_EQ(content(target_), content(file_));
+}
+
+// Readers that keep a statement prepared (a record set, a table of runs) read the
+// restored file, not the one it replaced.
+TEST_F(BackupTest, KeptReadersReadTheRestoredFile) {
+    db_->backUpTo(target_);
+    execSql(file_, "UPDATE \"Runs\" SET quarter = '9.99' WHERE run = 2");
+    store::RecordTexts texts(*db_, "Runs", {"quarter"});
+    const auto rowid = std::stoll(*sql("SELECT rowid FROM \"Runs\" WHERE run = 2")[0][0]);
+    ASSERT_EQ(texts.read(rowid), (store::RecordTexts::Texts{"9.99"}));
+    auto rs = openSet("Runs", true);
+    ASSERT_TRUE(rs->findFirstRun(2));
+    ASSERT_EQ(rs->value("quarter"), "9.99");
+    db_->restoreFrom(target_);
+    EXPECT_EQ(texts.read(rowid), (store::RecordTexts::Texts{"10.2"}));
+    ASSERT_TRUE(rs->findFirstRun(2));
+    EXPECT_EQ(rs->value("quarter"), "10.2");
 }
 
 TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
