@@ -9,8 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -30,8 +30,8 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
-#include "ui/stepprogress.h"
 #include "ui/startfolders.h"
+#include "ui/stepprogress.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
