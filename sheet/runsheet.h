@@ -253,6 +253,7 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     void showLastRunReadOnly();
+    void showStoredOrNothing(std::optional<int> run, const QString& runDatabase);
 
     // Query by example (query.cpp): the query key makes the blank binding, "Start
     // Query" selects the runs matching the examples typed, "Return to D/B" binds the
