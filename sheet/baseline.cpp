@@ -66,6 +66,10 @@ void RunSheet::showSameRunAfterCopy() {
     calculatedInputs_ = inputs;
     calculatedNote_ = note;
     resultsInputChanged();
+    // In ADD the copy stored the run being entered: the file holds one run more, and
+    // Exit now keeps it, so the counter says so.
+    if (session_.mode() == Mode::Add)
+        updateCounterFromSet();
 }
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
@@ -88,9 +92,9 @@ QString RunSheet::previousRunBaseline() {
     return refusal;
 }
 
-void RunSheet::runNumberLookup(bool fromEnter) {
+bool RunSheet::runNumberLookup(bool fromEnter) {
     if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
-        return;
+        return true;
     inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
     const QString t = oldrun->text();
@@ -133,6 +137,8 @@ void RunSheet::runNumberLookup(bool fromEnter) {
         try {
             session_.returnToRunNumber(c);
             showCurrent();
+            if (session_.mode() == Mode::Add)
+                updateCounterFromSet(); // the refresh stored the run being entered
         } catch (const store::Error&) {
         }
         oldrun->setFocus(Qt::OtherFocusReason);
@@ -141,6 +147,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
                         ui::MessageIcon::Warning);
     }
     inLookup_ = false;
+    return found && refusal.isEmpty();
 }
 
 } // namespace sheet

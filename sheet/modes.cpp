@@ -136,6 +136,8 @@ void RunSheet::addKey() {
 
 // Navigator keys: first, previous, next, last.
 void RunSheet::navigate(Move move) {
+    if (session_.takesValues() && !finishEntryInFocus())
+        return;
     guard([&] {
         flushControls();
         session_.step(move);

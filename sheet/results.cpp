@@ -86,6 +86,8 @@ void RunSheet::showAirOfReadings() {
 }
 
 void RunSheet::calculate() {
+    if (!finishEntryInFocus())
+        return;
     calc::SheetCalcTexts in;
     in.pressmb = controlText(controlOf("pressuremb")).toStdString();
     in.presshg = controlText(controlOf("pressurehg")).toStdString();

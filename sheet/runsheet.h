@@ -270,6 +270,7 @@ private:
     void installEntryRules();
     bool enterPressed(std::string_view key);
     void focusLeft(std::string_view key);
+    bool finishEntryInFocus();
     calc::WeatherTexts readWeather() const;
     void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
@@ -309,7 +310,8 @@ private:
     void recordChoice(int which);
     // Why the source run cannot be a baseline; empty when it was copied.
     QString previousRunBaseline();
-    void runNumberLookup(bool fromEnter);
+    // False when no baseline came of it (the racer was told why).
+    bool runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
     void showSameRunAfterCopy();
     void optionsFollowFlags();

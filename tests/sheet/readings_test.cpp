@@ -192,6 +192,89 @@ TEST_F(ReadingsTest, AnEmptyPressureNeverBecomesAReading) {
     EXPECT_EQ(results(), (QStringList{"", "", "", "", "0"}));
 }
 
+// Calculate, Save and the navigator keys leave the cursor in its box (a click does not
+// take it, their keys work from inside a box): the box counts as left first, so nothing
+// is worked out or stored from the reading its new text replaces in its twin, from a
+// pressure in the other unit, or from a baseline the run number typed replaces. Each
+// case gives what leaving the box by hand and then pressing the key gives.
+TEST_F(ReadingsTest, TheBoxHoldingTheCursorCountsAsLeftFirst) {
+    struct Case {
+        const char* name;
+        const char* first; // typed and left before (nullptr: none)
+        const char* firstText;
+        const char* box; // typed, the cursor stays
+        const char* boxText;
+        const char* key; // "calc", "updatebutt" or "navprev"
+    };
+    const Case cases[] = {
+        {"DegFRetyped", "tempc", "60", "tempf", "68", "calc"},
+        {"InHgRetyped", "pressmb", "1013", "presshg", "29.5", "calc"},
+        {"InHgInTheMbarBox", nullptr, nullptr, "pressmb", "29.85", "calc"},
+        {"HumidityAbove100", nullptr, nullptr, "humid", "150", "calc"},
+        {"RunNumberRetyped", "oldrun", "1", "oldrun", "2", "calc"},
+        {"DegFRetypedThenSave", "tempc", "60", "tempf", "68", "updatebutt"},
+        {"DegFRetypedThenAnotherRun", "tempc", "60", "tempf", "68", "navprev"},
+    };
+    const auto shown = [this] {
+        QStringList s;
+        for (const char* n : kInputs)
+            s << text(n);
+        for (const char* n : kResults)
+            s << text(n);
+        return s;
+    };
+    const auto stored = [this] {
+        return sql("SELECT pressuremb, pressurehg, tempc, tempf, humidity, prevet FROM Runs "
+                   "WHERE run=2");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> got;
+        std::vector<std::vector<Row>> file;
+        for (const bool leftByHand : {true, false}) {
+            openAt(0.2f);
+            trigger("edit");
+            ASSERT_EQ(text("run"), "2");
+            for (const auto& [box, t] : {std::pair{"pressmb", "1000"},
+                                         {"tempc", "20"},
+                                         {"humid", "50"},
+                                         {"prevet", "10.5"}}) {
+                type(box, QString::fromLatin1(t));
+                leave(box);
+            }
+            if (std::string_view(c.box) == "oldrun")
+                doubleClick("Option2");
+            if (c.first) {
+                type(c.first, QString::fromLatin1(c.firstText));
+                if (std::string_view(c.first) == "oldrun")
+                    enter(c.first);
+                leave(c.first);
+            }
+            type(c.box, QString::fromLatin1(c.boxText));
+            if (leftByHand)
+                leave(c.box);
+            ui::takeCapturedMessages();
+            click(c.key);
+            EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+            got.push_back(shown());
+            if (std::string_view(c.key) != "calc") {
+                if (std::string_view(c.key) == "updatebutt")
+                    ASSERT_EQ(text("status"), "VIEW");
+                else
+                    click("updatebutt");
+                file.push_back(stored());
+            }
+            sheet_.reset();
+            db_.reset();
+            std::filesystem::remove(dbPath());
+        }
+        EXPECT_EQ(got[1], got[0]);
+        if (!file.empty()) {
+            EXPECT_EQ(file[1], file[0]);
+        }
+    }
+}
+
 // After Calculate a change of any of its inputs greys the results and says so; the next
 // Calculate, another run shown or a mode change takes the mark away.
 TEST_F(ReadingsTest, ResultsOlderThanTheReadingsAreMarked) {
