@@ -130,6 +130,7 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
     } catch (const store::Error&) {
         found = false;
     }
+    refusedRun_ = refusal.isEmpty() ? std::nullopt : std::optional<QString>(t);
     if (!refusal.isEmpty()) {
         oldrun->setFocus(Qt::OtherFocusReason);
         ui::showMessage(this, refusal, ui::MessageIcon::Warning);

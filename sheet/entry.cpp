@@ -59,7 +59,10 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
             runNumberLookup(true);
             return false; // the key goes on to the box
         }
-        if (racerLeft(event) && baselineOptions_[1]->isChecked())
+        // A run refused as a baseline is not looked up again as the cursor goes: the
+        // racer was told, and may go on to another choice or type another number.
+        if (racerLeft(event) && baselineOptions_[1]->isChecked() &&
+            static_cast<QLineEdit*>(watched)->text() != refusedRun_)
             runNumberLookup(false);
         return false;
     }

@@ -359,6 +359,7 @@ private:
     const Mode& mode_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
+    std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
     int rollbackListener_ = 0;
 

@@ -254,6 +254,29 @@ TEST_F(BaselineTest, TheRunOnTheSheetAsItsOwnBaseline) {
     }
 }
 
+// A run refused as a baseline does not hold the cursor in the run-number box: leaving
+// it asks nothing more, so the racer can take another choice (on a fresh file no run
+// may be one). Another number typed is looked up as ever.
+TEST_F(BaselineTest, ARefusedRunNumberLetsTheCursorGo) {
+    trigger("add");
+    doubleClick("Option2");
+    type("oldrun", "3"); // run 3 has no 1/4 ET
+    enter("oldrun");
+    ASSERT_EQ(ui::takeCapturedMessages().size(), 1);
+    leave("oldrun");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    doubleClick("Option3");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_TRUE(checked("Option3"));
+    EXPECT_EQ(QApplication::focusWidget(), w("prevhcf"));
+
+    doubleClick("Option2");
+    type("oldrun", "2");
+    leave("oldrun");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.02", "10.12", "1.2"}));
+}
+
 TEST_F(BaselineTest, UserDefinedMovesFocusAndChangesNothing) {
     trigger("edit");
     type("prevhcf", "1.1");
