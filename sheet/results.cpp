@@ -48,6 +48,7 @@ void RunSheet::clearResultMarks() {
     calculatedNote_.clear();
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), false);
+    ui::markOutOfDate(predtshint_, false);
     setResultsNote(QString());
 }
 
@@ -75,6 +76,8 @@ void RunSheet::resultsInputChanged() {
     const bool stale = calculateInputTexts() != calculatedInputs_;
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), stale);
+    // The report card's hint beside the setting was worked out from the same results.
+    ui::markOutOfDate(predtshint_, stale);
     setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
 }
 
@@ -116,6 +119,7 @@ void RunSheet::calculate() {
     markUnrunnableResults();
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), false);
+    ui::markOutOfDate(predtshint_, false);
     calculatedNote_ = QString::fromStdString(out.note);
     calculatedInputs_ = calculateInputTexts();
     setResultsNote(calculatedNote_);

@@ -192,6 +192,25 @@ TEST_F(ReadingsTest, AnEmptyPressureNeverBecomesAReading) {
     EXPECT_EQ(results(), (QStringList{"", "", "", "", "0"}));
 }
 
+// The report card's hint beside the setting is built from Calculate's results: it greys
+// with them when the readings change, and the next Calculate takes the mark away.
+TEST_F(ReadingsTest, TheHintBesideTheSettingGreysWithTheResults) {
+    openAt(0.2f);
+    trigger("edit");
+    park();
+    preset({"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "10.4", "0.03"});
+    click("calc");
+    sheet_->setPredictionHint(QStringLiteral("10 % risk: 0.7875")); // as the report card does
+    EXPECT_FALSE(marked("predtshint", "outOfDate"));
+    type("class", "10.5");
+    EXPECT_TRUE(marked("predtshint", "outOfDate"));
+    click("calc");
+    EXPECT_FALSE(marked("predtshint", "outOfDate"));
+    type("class", "10.6");
+    click("navfirst");
+    EXPECT_FALSE(marked("predtshint", "outOfDate")) << "another run shown";
+}
+
 // Calculate, Save and the navigator keys leave the cursor in its box (a click does not
 // take it, their keys work from inside a box): the box counts as left first, so nothing
 // is worked out or stored from the reading its new text replaces in its twin, from a
