@@ -62,9 +62,12 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
 void RunSheet::showSameRunAfterCopy() {
     const QStringList inputs = calculatedInputs_;
     const QString note = calculatedNote_;
+    const bool ofRun = resultsOfRunShown_, typed = readingTyped_;
     showCurrent();
     calculatedInputs_ = inputs;
     calculatedNote_ = note;
+    resultsOfRunShown_ = ofRun;
+    readingTyped_ = typed;
     resultsInputChanged();
     // In ADD the copy stored the run being entered: the file holds one run more, and
     // Exit now keeps it, so the counter says so.

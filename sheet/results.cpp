@@ -29,8 +29,13 @@ void RunSheet::installResults() {
     // Any input of Calculate changed: its results may no longer fit.
     for (const auto& c : kSheetControls)
         if (!c.calcKey.empty())
-            if (auto* e = qobject_cast<QLineEdit*>(control(c.control)))
+            if (auto* e = qobject_cast<QLineEdit*>(control(c.control))) {
                 connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
+                connect(e, &QLineEdit::textEdited, this, [this] {
+                    readingTyped_ = true;
+                    resultsInputChanged();
+                });
+            }
     connect(this, &RunSheet::modeChanged, this, [this] { clearResultMarks(); });
 }
 
@@ -50,6 +55,17 @@ void RunSheet::clearResultMarks() {
         ui::markOutOfDate(control(r), false);
     ui::markOutOfDate(predtshint_, false);
     setResultsNote(QString());
+    // Results the run holds were worked out from the readings it holds: a reading the
+    // racer changes now leaves them as out of date as one changed after Calculate (the
+    // sheet filling a twin as the cursor passes changes no reading).
+    resultsOfRunShown_ = false;
+    readingTyped_ = false;
+    for (const auto r : kResults)
+        if (r != "tsused" && !calc::isBlankText(controlText(r).toStdString())) {
+            calculatedInputs_ = calculateInputTexts();
+            resultsOfRunShown_ = true;
+            break;
+        }
 }
 
 // A stored prediction no car can run is marked where it is shown, too.
@@ -71,7 +87,7 @@ QStringList RunSheet::calculateInputTexts() const {
 }
 
 void RunSheet::resultsInputChanged() {
-    if (showing_ || calculatedInputs_.isEmpty())
+    if (showing_ || calculatedInputs_.isEmpty() || (resultsOfRunShown_ && !readingTyped_))
         return;
     const bool stale = calculateInputTexts() != calculatedInputs_;
     for (const auto r : kResults)
@@ -113,6 +129,7 @@ void RunSheet::calculate() {
         return;
     }
     calculatedInputs_.clear(); // its own writes are no change of the readings
+    resultsOfRunShown_ = false;
     for (const auto& w : out.writes)
         if (const SheetControl* c = controlForField(w.field))
             setControlText(c->control, QString::fromStdString(w.text));

@@ -288,8 +288,10 @@ private:
     void showAirOfReadings();
     bool slipFiguresMaySave();
     QLabel* resultsNote_ = nullptr;
-    QStringList calculatedInputs_; // the inputs as the last Calculate left them; empty: none
-    QString calculatedNote_;       // what that Calculate said under the results
+    QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
+    QString calculatedNote_;         // what that Calculate said under the results
+    bool resultsOfRunShown_ = false; // the results are those the run shown holds
+    bool readingTyped_ = false;      // a reading typed since the run was shown
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();

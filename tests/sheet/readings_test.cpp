@@ -192,6 +192,31 @@ TEST_F(ReadingsTest, AnEmptyPressureNeverBecomesAReading) {
     EXPECT_EQ(results(), (QStringList{"", "", "", "", "0"}));
 }
 
+// The results a stored run holds were worked out from its readings: changing one of
+// them marks the results as a change after Calculate does; a run without results has
+// nothing to mark.
+TEST_F(ReadingsTest, StoredResultsOlderThanTheReadingsAreMarked) {
+    openAt(0.2f);
+    trigger("edit");
+    ASSERT_EQ(text("relalt"), "111");
+    type("humid", "80");
+    EXPECT_TRUE(marked("relalt", "outOfDate"));
+    EXPECT_TRUE(marked("predts", "outOfDate"));
+    EXPECT_EQ(note(), QString::fromLatin1(calc::kResultsStale));
+    click("calc");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    click("navlast");
+    leave("pressmb"); // fills the inHg box the run left empty: no reading changed
+    leave("presshg");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    EXPECT_EQ(note(), "");
+    click("updatebutt");
+    trigger("add"); // a new run holds no results
+    type("humid", "80");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    EXPECT_EQ(note(), "");
+}
+
 // The report card's hint beside the setting is built from Calculate's results: it greys
 // with them when the readings change, and the next Calculate takes the mark away.
 TEST_F(ReadingsTest, TheHintBesideTheSettingGreysWithTheResults) {
