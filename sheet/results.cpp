@@ -93,7 +93,7 @@ void RunSheet::resultsInputChanged() {
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), stale);
     // The report card's hint beside the setting was worked out from the same results.
-    ui::markOutOfDate(predtshint_, stale);
+    ui::markOutOfDate(predtshint_, stale && !predtshint_->text().isEmpty());
     setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
 }
 

@@ -234,6 +234,8 @@ TEST_F(ReadingsTest, TheHintBesideTheSettingGreysWithTheResults) {
     type("class", "10.6");
     click("navfirst");
     EXPECT_FALSE(marked("predtshint", "outOfDate")) << "another run shown";
+    type("class", "10.7");
+    EXPECT_FALSE(marked("predtshint", "outOfDate")) << "no hint, no grey face";
 }
 
 // Calculate, Save and the navigator keys leave the cursor in its box (a click does not
