@@ -60,6 +60,7 @@ void RunSheet::clearResultMarks() {
     // sheet filling a twin as the cursor passes changes no reading).
     resultsOfRunShown_ = false;
     readingTyped_ = false;
+    predtsKept_ = false;
     for (const auto r : kResults)
         if (r != "tsused" && !calc::isBlankText(controlText(r).toStdString())) {
             calculatedInputs_ = calculateInputTexts();
@@ -91,7 +92,7 @@ void RunSheet::resultsInputChanged() {
         return;
     const bool stale = calculateInputTexts() != calculatedInputs_;
     for (const auto r : kResults)
-        ui::markOutOfDate(control(r), stale);
+        ui::markOutOfDate(control(r), stale || (r == "predts" && predtsKept_));
     // The report card's hint beside the setting was worked out from the same results.
     ui::markOutOfDate(predtshint_, stale && !predtshint_->text().isEmpty());
     setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
@@ -134,8 +135,14 @@ void RunSheet::calculate() {
         if (const SheetControl* c = controlForField(w.field))
             setControlText(c->control, QString::fromStdString(w.text));
     markUnrunnableResults();
+    // Without a TS ratio the setting shown stays as it was (the TS setting of another
+    // Calculate, or of the run as stored): it did not come of these readings.
+    predtsKept_ = true;
+    for (const auto& w : out.writes)
+        predtsKept_ = predtsKept_ && w.field != "predts";
+    predtsKept_ = predtsKept_ && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
     for (const auto r : kResults)
-        ui::markOutOfDate(control(r), false);
+        ui::markOutOfDate(control(r), r == "predts" && predtsKept_);
     ui::markOutOfDate(predtshint_, false);
     calculatedNote_ = QString::fromStdString(out.note);
     calculatedInputs_ = calculateInputTexts();

@@ -292,6 +292,7 @@ private:
     QString calculatedNote_;         // what that Calculate said under the results
     bool resultsOfRunShown_ = false; // the results are those the run shown holds
     bool readingTyped_ = false;      // a reading typed since the run was shown
+    bool predtsKept_ = false;        // Calculate worked out no TS setting and left the old one
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();

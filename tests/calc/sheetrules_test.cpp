@@ -375,6 +375,39 @@ TEST(SheetCalculate, WithoutABaselineEtOnlyTheAir) {
     EXPECT_EQ(out.note, kAirOnly);
 }
 
+// A TS setting needs the class index and the baseline TS setting: from an empty one it
+// would be worked out from 0 (once -30.4245 for a missing class index, said to be "no
+// setting reaches the class index in this air"). The air and the ET are still worked out.
+TEST(SheetCalculate, NoTsSettingFromAMissingClassIndexOrBaselineTs) {
+    struct Case {
+        const char* classIndex;
+        const char* prevts;
+        const char* tsratio;
+        const char* note;
+    } cases[] = {
+        {" ", "1.2", "0.03", kNoClassIndex},
+        {"10.4", "", "0.03", kNoBaselineTs},
+        {"", "", "0.03", kNoClassIndexNorBaselineTs},
+        {"", "", "0", ""}, // no TS ratio: no TS setting asked for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.classIndex) + "|" + c.prevts + "|" + c.tsratio);
+        SheetCalcTexts in = typical();
+        in.classIndex = c.classIndex;
+        in.prevts = c.prevts;
+        in.tsratio = c.tsratio;
+        const auto out = calculateOnSheet(in);
+        ASSERT_TRUE(out.written());
+        std::vector<std::pair<std::string, std::string>> want = {
+            {"relalt", "1423"}, {"hcf", "1.040293"}, {"predet", "10.5415"}};
+        if (*c.note)
+            want.emplace_back("predts", "");
+        EXPECT_EQ(pairs(out.writes), want);
+        EXPECT_EQ(out.note, c.note);
+        EXPECT_FALSE(out.tsUnrunnable);
+    }
+}
+
 TEST(SheetCalculate, APredictionNoCarRunsIsNotPassedOn) {
     SheetCalcTexts in = typical();
     in.pressmb = "800";

@@ -105,6 +105,9 @@ const CalcCase kCalcCases[] = {
     {"NoBaselineEtOnlyTheAir", 0.2f, {"1000", "", "20", "", "50", "1.02", "", "1.2", "10.4", "0.03"},
      nullptr, {"1423", "1.040293", "", "", "0.4444"},
      "No baseline ET: only the air was worked out.", false, false},
+    {"NoClassIndexNoSetting", 0.2f, {"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "", "0.03"},
+     nullptr, {"1423", "1.040293", "10.5415", "", "0.4444"},
+     "No class index: the TS setting was not worked out.", false, false},
     {"NoSettingReachesTheIndex", 0.2f, {"800", "", "60", "", "100", "1", "10", "0", "10", "0.03"},
      nullptr, {"20905", "2.11449", "11.6156", "-4.8468", "0.4444"},
      "No throttle-stop setting reaches the class index in this air.", false, true},
@@ -143,6 +146,9 @@ TEST_P(CalculateCaseTest, WritesOnlyFromReadingsGiven) {
     EXPECT_EQ(note(), QString::fromLatin1(c.note));
     EXPECT_EQ(w("resultsnote")->isVisibleTo(sheet_.get()), *c.note != '\0');
     EXPECT_EQ(w("resultsnote")->toolTip(), QString::fromLatin1(c.note));
+    // A TS setting Calculate did not work out, left as it was, does not look fresh.
+    EXPECT_EQ(marked("predts", "outOfDate"), !c.warning && want[3] == "0.5555");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
     EXPECT_EQ(marked("predet", "unrunnable"), c.etRed);
     EXPECT_EQ(marked("predts", "unrunnable"), c.tsRed);
     if (c.tsRed) {
