@@ -138,6 +138,9 @@ void RunSheet::addKey() {
 void RunSheet::navigate(Move move) {
     if (session_.takesValues() && !finishEntryInFocus())
         return;
+    // In EDIT moving on stores the run left, and Save then commits it unasked.
+    if (session_.mode() == Mode::Edit && !slipFiguresMaySave(true))
+        return;
     guard([&] {
         flushControls();
         session_.step(move);

@@ -1,6 +1,8 @@
 // What the sheet says about Calculate's results: a note under them, a grey face when
 // the readings changed since, a red mark on a prediction no car can run; the air of the
 // readings on the sheet; and Save's question before a slip figure that is no number.
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -153,12 +155,19 @@ void RunSheet::calculate() {
                      controlText(controlOf("tsratio"))});
 }
 
-bool RunSheet::slipFiguresMaySave() {
+bool RunSheet::slipFiguresMaySave(bool typedOnly) {
     for (const auto name : kSlip) {
         const SheetControl* c = sheetControl(name);
         if (!c)
             continue;
         const std::string text = controlText(c->control).toStdString();
+        if (typedOnly) {
+            const auto b = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& x) {
+                return x.widget == control(c->control);
+            });
+            if (b == bound_.end() || b->shown.value_or(std::string()) == text)
+                continue; // as the run holds it: asked when it was stored
+        }
         if (calc::isBlankText(text) || calc::isNumberText(text))
             continue;
         const std::string question =

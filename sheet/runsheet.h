@@ -286,7 +286,8 @@ private:
     void resultsInputChanged();
     QStringList calculateInputTexts() const;
     void showAirOfReadings();
-    bool slipFiguresMaySave();
+    // Only the boxes typed into since the run was shown, with `typedOnly`.
+    bool slipFiguresMaySave(bool typedOnly = false);
     QLabel* resultsNote_ = nullptr;
     QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
     QString calculatedNote_;         // what that Calculate said under the results

@@ -454,6 +454,26 @@ TEST_F(ReadingsTest, SaveAsksBeforeStoringASlipFigureThatIsNoNumber) {
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(sql("SELECT sixty, quartermph FROM Runs WHERE run=3"),
               (std::vector<Row>{{"1,4", "abc"}}));
+
+    // In EDIT moving to another run stores the run left, which Save then commits: the
+    // same question comes first. No stays on the run, with the cursor in that box.
+    trigger("edit");
+    click("navfirst");
+    type("quarter", "1o.52");
+    ui::setNextAnswer(ui::Answer::No);
+    click("navnext");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"Run 1's 1/4 ET \"1o.52\" is not a number. Save anyway?",
+                                        ui::MessageIcon::Question}}));
+    EXPECT_EQ(text("run"), "1");
+    EXPECT_EQ(QApplication::focusWidget(), w("quarter"));
+    ui::setNextAnswer(ui::Answer::Yes);
+    click("navnext");
+    EXPECT_EQ(text("run"), "2");
+    ui::takeCapturedMessages();
+    click("updatebutt");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run=1")[0][0], "1o.52");
 }
 
 // --- Exit after a baseline copy ------------------------------------------------------------
