@@ -117,6 +117,7 @@ void RunSheet::showCurrent() {
     clearResultMarks();
     showAirOfReadings(); // the air of the run shown, never stored
     refreshMarks();
+    emit runShown();
 }
 
 // Hands every changed text to the session as a pending value of the run shown. Nothing

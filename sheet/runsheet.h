@@ -114,6 +114,10 @@ public:
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 
+    // The run at `position` of the record set shown, as the navigator would reach it;
+    // VIEW only (false, the sheet unmoved, in any other mode). The Run Log asks it.
+    bool showRunAt(int position);
+
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
 
@@ -163,6 +167,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Another record (or the same one read again) is shown: the Run Log marks it.
+    void runShown();
     // Calculate wrote its results; the texts it left in the fields the advice reads.
     void calculated(const sheet::CalculatedTexts& texts);
 
@@ -183,6 +189,8 @@ private:
     QWidget* makeCell(const SheetControl& c, QWidget* control);
     QWidget* makeDateRow();
     QWidget* buildSideColumn();
+    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
+    QWidget* buildModeStrip();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
     QLabel* makeHiddenLabel(const QString& name);
@@ -243,6 +251,7 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     void showLastRunReadOnly();
+    void showStoredOrNothing(std::optional<int> run, const QString& runDatabase);
 
     // Query by example (query.cpp): the query key makes the blank binding, "Start
     // Query" selects the runs matching the examples typed, "Return to D/B" binds the
@@ -255,8 +264,10 @@ private:
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
     void installKeyboardFlow();
-    // The mode word and the results beside the boxes, outside their scrolling.
-    void keepResultsInSight();
+    // The logo and support text only where the boxes leave room for them; the box
+    // with the cursor scrolled into view where they do not all fit.
+    void showDecorationWhereRoom();
+    void followFocus();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
     void markCurrentDatabase();
@@ -322,6 +333,11 @@ private:
 
     // Printing: the print key's entries (printcommands.cpp).
     void connectPrintKeys();
+    // File > Undo Last Change (undo.cpp).
+    void installUndo();
+    void undoLastChange();
+    void updateUndoEntry();
+    QAction* undoEntry_ = nullptr;
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
@@ -386,6 +402,7 @@ private:
     QLabel* runDatabaseName_ = nullptr;
     QLabel* recordCounter_ = nullptr;
     QLabel* modeLabel_ = nullptr;
+    QWidget* sideColumn_ = nullptr;
     QFrame* navigator_ = nullptr;
     QComboBox* laneBox_ = nullptr;
     QDateEdit* datePicker_ = nullptr;

@@ -1,5 +1,6 @@
 #include "sheet/session.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/baseline.h"
@@ -8,6 +9,7 @@
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/recordimage.h"
 #include "store/recordset.h"
 
 namespace sheet {
@@ -29,17 +31,190 @@ Session::Baseline baselineOf(const store::RecordSet& rs) {
 
 } // namespace
 
+// What a change in EDIT or ADD did to the stored runs, noted as the record set writes.
+struct Session::ChangeRecord {
+    std::string table;
+    std::vector<store::RecordImage> before; // changed or deleted, as they were before
+    std::vector<std::int64_t> added;        // records inserted by the change
+    std::vector<std::int64_t> deleted;      // of `before`, the ones deleted
+    std::vector<std::int64_t> carriers;     // of `before`, changed only to carry the constants
+
+    bool empty() const { return before.empty() && added.empty(); }
+    bool imaged(std::int64_t id) const {
+        return std::any_of(before.begin(), before.end(),
+                           [id](const store::RecordImage& r) { return r.rowid == id; });
+    }
+};
+
 Session::Session(store::Database& db, std::function<QDate()> today)
     : db_(db), today_(std::move(today)), rs_(std::make_unique<store::RecordSet>(db)),
-      catalogue_(std::make_unique<store::Catalogue>(db)) {}
+      catalogue_(std::make_unique<store::Catalogue>(db)) {
+    watcher_ = rs_->watchWrites([this](store::RecordWrite w, std::int64_t rowid) {
+        watchWrite(static_cast<int>(w), rowid);
+    });
+}
 
 Session::~Session() = default;
+
+// --- Undo: what a change does ---------------------------------------------------------
+
+void Session::startRecording() {
+    recording_ = std::make_unique<ChangeRecord>();
+    recording_->table = rs_->table();
+}
+
+// The change stored: it becomes the one an undo takes back (a change that stored
+// nothing leaves the one before).
+void Session::keepRecording() {
+    if (recording_ && !recording_->empty())
+        last_ = std::move(recording_);
+    recording_.reset();
+}
+
+void Session::watchWrite(int write, std::int64_t rowid) {
+    if (!recording_)
+        return;
+    ChangeRecord& r = *recording_;
+    const auto kind = static_cast<store::RecordWrite>(write);
+    const auto added = std::find(r.added.begin(), r.added.end(), rowid);
+    switch (kind) {
+    case store::RecordWrite::Insert:
+        r.added.push_back(rowid);
+        return;
+    case store::RecordWrite::Update:
+    case store::RecordWrite::Delete:
+        if (added != r.added.end()) {
+            // A run this change added: an undo takes it away whatever became of it.
+            if (kind == store::RecordWrite::Delete)
+                r.added.erase(added);
+            return;
+        }
+        if (!r.imaged(rowid)) {
+            // The first write to a run in this change: as it was before the change.
+            if (auto image = store::readRecordImage(db_, r.table, rowid)) {
+                r.before.push_back(std::move(*image));
+                if (kind == store::RecordWrite::Update && carryingConstants_)
+                    r.carriers.push_back(rowid);
+            }
+        } else if (kind == store::RecordWrite::Update && !carryingConstants_) {
+            std::erase(r.carriers, rowid); // changed by the racer too
+        }
+        if (kind == store::RecordWrite::Delete) {
+            r.deleted.push_back(rowid);
+            std::erase(r.carriers, rowid);
+        }
+        return;
+    }
+}
+
+namespace {
+
+std::optional<int> runOf(const store::RecordImage& image) {
+    for (std::size_t k = 0; k < image.columns.size(); ++k) {
+        if (image.columns[k] != "run")
+            continue;
+        const store::StoredCell& c = image.cells[k];
+        if (c.kind == store::StoredCell::Kind::Integer)
+            return static_cast<int>(c.integer);
+        if (c.kind == store::StoredCell::Kind::Real && std::floor(c.real) == c.real)
+            return static_cast<int>(c.real);
+        if (c.kind == store::StoredCell::Kind::Text) {
+            bool ok = false;
+            const int n = QString::fromStdString(c.bytes).toInt(&ok);
+            if (ok)
+                return n;
+        }
+    }
+    return std::nullopt;
+}
+
+QString runList(const std::vector<int>& runs) {
+    QStringList texts;
+    for (int n : runs)
+        texts << QString::number(n);
+    if (texts.size() < 2)
+        return texts.join(QString());
+    const QString last = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+std::optional<Session::LastChange> Session::lastChange() const {
+    if (!last_)
+        return std::nullopt;
+    LastChange c;
+    const bool onlyDeleted =
+        !last_->deleted.empty() && last_->added.empty() &&
+        std::all_of(last_->before.begin(), last_->before.end(), [&](const store::RecordImage& r) {
+            return std::find(last_->deleted.begin(), last_->deleted.end(), r.rowid) !=
+                       last_->deleted.end() ||
+                   std::find(last_->carriers.begin(), last_->carriers.end(), r.rowid) !=
+                       last_->carriers.end();
+        });
+    c.kind = !last_->added.empty() ? LastChange::Kind::Added
+             : onlyDeleted         ? LastChange::Kind::Deleted
+                                   : LastChange::Kind::Saved;
+    for (const auto& image : last_->before) {
+        if (std::find(last_->carriers.begin(), last_->carriers.end(), image.rowid) !=
+            last_->carriers.end())
+            continue;
+        if (const auto n = runOf(image))
+            c.runs.push_back(*n);
+    }
+    for (const std::int64_t id : last_->added) {
+        if (const auto image = store::readRecordImage(db_, last_->table, id))
+            if (const auto n = runOf(*image))
+                c.runs.push_back(*n);
+    }
+    std::sort(c.runs.begin(), c.runs.end());
+    c.runs.erase(std::unique(c.runs.begin(), c.runs.end()), c.runs.end());
+    return c;
+}
+
+QString Session::undoQuestion() const {
+    const auto c = lastChange();
+    if (!c)
+        return {};
+    const QString runs = runList(c->runs);
+    const QString noun = c->runs.size() == 1 ? QStringLiteral("run") : QStringLiteral("runs");
+    if (c->kind == LastChange::Kind::Deleted)
+        return QStringLiteral("Undo the deletion of %1 %2?").arg(noun, runs);
+    return QStringLiteral("Undo the Save of %1 %2?").arg(noun, runs);
+}
+
+bool Session::canUndo() const {
+    return mode_ == Mode::View && last_ && last_->table == rs_->table();
+}
+
+bool Session::undoLastChange() {
+    if (!canUndo())
+        return false;
+    const Place at = place();
+    rs_->dropPending();
+    store::putBackRecords(db_, last_->table, last_->before, last_->added);
+    // Those showing the runs read them again.
+    const auto undone = std::move(last_);
+    for (const auto& image : undone->before)
+        rs_->announceWrite(store::RecordWrite::Update, image.rowid);
+    for (const std::int64_t id : undone->added)
+        rs_->announceWrite(store::RecordWrite::Delete, id);
+    rs_->setReadOnly(true);
+    rs_->reload();
+    rs_->moveLast();
+    rs_->moveFirst();
+    returnTo(at);
+    return true;
+}
 
 // --- Run databases ----------------------------------------------------------------
 
 int Session::bindRunDatabase(const QString& name) {
     const auto binding = store::Catalogue::bind(*rs_, name.toStdString());
     runDatabase_ = name;
+    // Another run database (or the file restored): the last change is not undone here.
+    last_.reset();
+    recording_.reset();
     tsRatio_ = binding.tscalcd;
     predExponent_ = binding.predcalcd;
     return binding.recordCount;
@@ -151,6 +326,7 @@ void Session::enterEdit() {
     rs_->reload();
     returnTo(at);
     rs_->beginTransaction();
+    startRecording();
 }
 
 Session::Place Session::saveEdit() {
@@ -158,6 +334,7 @@ Session::Place Session::saveEdit() {
     if (rs_->hasPending())
         rs_->update();
     rs_->commit();
+    keepRecording();
     setMode(Mode::View);
     return at;
 }
@@ -173,6 +350,7 @@ void Session::afterSave(const Place& place) {
 
 void Session::rollbackEdit() {
     setMode(Mode::View);
+    recording_.reset();
     rs_->dropPending();
     rs_->rollback();
 }
@@ -184,6 +362,7 @@ void Session::abandonEdit() {
             rs_->rollback();
     } catch (const store::Error&) {
     }
+    recording_.reset();
     setMode(Mode::View);
 }
 
@@ -208,7 +387,14 @@ void Session::deleteRecord() {
         if (rs_->hasCurrent()) {
             rs_->setSingleValue("tscalcd", ts);
             rs_->setSingleValue("predcalcd", pred);
-            rs_->update();
+            carryingConstants_ = true;
+            try {
+                rs_->update();
+            } catch (...) {
+                carryingConstants_ = false;
+                throw;
+            }
+            carryingConstants_ = false;
         }
     }
 }
@@ -228,6 +414,7 @@ bool Session::beginNewRun(int lastRun) {
     changedSinceStored_ = false;
     if (lastRun >= kHighestRun)
         return false;
+    startRecording();
     rs_->addNew();
     rs_->setValue("run", std::to_string(lastRun + 1));
     rs_->setValue("tsratio", sevenDigit(tsRatio_).toStdString());
@@ -242,11 +429,13 @@ void Session::saveAdd() {
         rs_->update();
     changedSinceStored_ = false;
     newRunStored_ = false;
+    keepRecording();
     rs_->moveLast();
 }
 
 void Session::quitAdd() {
     setMode(Mode::View);
+    recording_.reset();
     rs_->dropPending();
     if (newRunStored_) {
         // A baseline copy stored the new run early; it goes with the rest of it.

@@ -188,6 +188,31 @@ public:
     // the last run.
     void returnToDatabase(std::optional<int> shownRun);
 
+    // --- Undo the last change ----------------------------------------------------------
+    // What the last stored change did, kept by the session: a Save in ADD (the run
+    // added), a Save in EDIT (every run it changed or deleted, as they were before EDIT).
+    // One change is kept; it goes when the next one is stored, when a run database is
+    // bound (also the same one again, as after a restore) and when the program ends.
+    struct LastChange {
+        enum class Kind { Added, Saved, Deleted };
+        Kind kind = Kind::Saved;
+        // The runs the racer changed, added or deleted, as their numbers read
+        // (ascending; runs without a readable number are left out).
+        std::vector<int> runs;
+    };
+    std::optional<LastChange> lastChange() const;
+    // The question that names what an undo takes back ("Undo the Save of run 12?");
+    // empty when there is nothing to undo.
+    QString undoQuestion() const;
+    // In VIEW with a change kept (of the run database bound).
+    bool canUndo() const;
+    // Takes the last change back in one transaction: every run it changed or deleted as
+    // it was before, every run it added gone. The set is reloaded read-only, on the
+    // run shown (or the last run when that went). Throws store::Error with the file
+    // and the change kept as they were; refused (false, nothing done) when canUndo()
+    // is false.
+    bool undoLastChange();
+
     // --- Exit ------------------------------------------------------------------------
     // Nothing pending stored, an open edit not committed, the set let go. Never throws.
     void close();
@@ -197,6 +222,10 @@ private:
     // refusal; read through a set of its own, so the current record stays.
     Baseline peekBaseline(std::int64_t rowid) const;
     std::optional<Baseline> refusalOf(const store::RecordSet& source) const;
+    struct ChangeRecord;
+    void watchWrite(int write, std::int64_t rowid);
+    void startRecording();
+    void keepRecording();
 
     store::Database& db_;
     std::function<QDate()> today_;
@@ -210,6 +239,10 @@ private:
     bool changed_ = false;            // EDIT or ADD: something handed over since it began
     bool changedSinceStored_ = false; // ADD: handed over since the new run was stored
     bool browsing_ = false;
+    std::unique_ptr<ChangeRecord> recording_; // EDIT or ADD: what the change does so far
+    std::unique_ptr<ChangeRecord> last_;      // the last change stored
+    bool carryingConstants_ = false; // Delete Record moves the constants to the new first run
+    int watcher_ = 0;
 };
 
 } // namespace sheet
