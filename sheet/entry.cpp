@@ -119,7 +119,8 @@ bool RunSheet::finishEntryInFocus() {
         focusLeft(c->calcKey);
         return true;
     }
-    if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked())
+    if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked() &&
+        static_cast<const QLineEdit*>(f)->text() != refusedRun_)
         return runNumberLookup(false);
     return true;
 }

@@ -265,6 +265,11 @@ TEST_F(BaselineTest, ARefusedRunNumberLetsTheCursorGo) {
     ASSERT_EQ(ui::takeCapturedMessages().size(), 1);
     leave("oldrun");
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    w("oldrun")->setFocus(Qt::OtherFocusReason);
+    click("calc"); // nor does Calculate with the cursor still there
+    for (const auto& m : ui::takeCapturedMessages())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("cannot be a baseline")))
+            << m.text.toStdString();
     doubleClick("Option3");
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_TRUE(checked("Option3"));
