@@ -93,7 +93,8 @@ void RunSheet::endEditTransaction() {
 }
 
 bool RunSheet::saveClicked() {
-    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) && !slipFiguresMaySave())
+    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) &&
+        (!finishEntryInFocus() || !slipFiguresMaySave()))
         return false;
     if (session_.mode() == Mode::Add)
         saveAdd();
