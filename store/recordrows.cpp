@@ -13,6 +13,99 @@
 
 namespace store {
 
+namespace {
+
+// What copyFrom's own SQL functions work from, for the one statement they serve.
+struct CopyState {
+    // The source set's records, ascending; the scan meets the table in the same order.
+    const std::vector<std::int64_t>* ids = nullptr;
+    std::size_t next = 0;
+    std::size_t found = 0;
+    FieldType keepType = FieldType::Text;
+    const RecordRows::CopyFilter* keep = nullptr;
+    std::vector<const RecordRows::CopiedField*> converted;
+    std::vector<FieldType> convertedTypes;
+};
+
+CopyState& stateOf(sqlite3_context* ctx) {
+    return *static_cast<CopyState*>(sqlite3_user_data(ctx));
+}
+
+// Whether the record with this rowid is one of the set's.
+void memberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    const std::int64_t id = sqlite3_value_int64(argv[0]);
+    const auto& ids = *s.ids;
+    while (s.next < ids.size() && ids[s.next] < id)
+        ++s.next;
+    const bool in = s.next < ids.size() && ids[s.next] == id;
+    if (in) {
+        ++s.found;
+        ++s.next;
+    }
+    sqlite3_result_int(ctx, in ? 1 : 0);
+}
+
+void keepFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    try {
+        sqlite3_result_int(ctx, (*s.keep)(readValue(argv[0], s.keepType).text) ? 1 : 0);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the filter failed", -1);
+    }
+}
+
+// convert(k, value): the k-th converted field's conversion of the value's text.
+void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
+    try {
+        const auto out = s.converted.at(k)->convert(readValue(argv[1], s.convertedTypes[k]).text);
+        if (out)
+            sqlite3_result_text64(ctx, out->data(), out->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            sqlite3_result_null(ctx);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the conversion failed", -1);
+    }
+}
+
+// The three functions live only while one copy runs.
+class CopyFunctions {
+public:
+    CopyFunctions(sqlite3* h, CopyState& state) : h_(h) {
+        add("dravlin_copy_member", 1, &state, memberFunction);
+        add("dravlin_copy_keep", 1, &state, keepFunction);
+        add("dravlin_copy_convert", 2, &state, convertFunction);
+    }
+    ~CopyFunctions() {
+        for (const auto& [name, argc] : made_)
+            sqlite3_create_function_v2(h_, name, argc, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr);
+    }
+    CopyFunctions(const CopyFunctions&) = delete;
+    CopyFunctions& operator=(const CopyFunctions&) = delete;
+
+private:
+    void add(const char* name, int argc, CopyState* state,
+             void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+        // Direct only: no view or trigger a file carries can reach them.
+        if (sqlite3_create_function_v2(h_, name, argc, SQLITE_UTF8 | SQLITE_DIRECTONLY, state, fn,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(std::string("Could not prepare the copy: ") + sqlite3_errmsg(h_) + ".");
+        made_.emplace_back(name, argc);
+    }
+    sqlite3* h_;
+    std::vector<std::pair<const char*, int>> made_;
+};
+
+bool isUtf8(sqlite3* h) {
+    Statement st(h, "PRAGMA encoding", "Could not read the file's text encoding");
+    return st.step() && st.text(0) == "UTF-8";
+}
+
+} // namespace
+
 std::vector<int> RecordRows::fieldIndexes(const std::vector<std::string>& fields) const {
     if (!set_.bound_)
         throw Error("The record set is not open.");
@@ -128,6 +221,124 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
         }
         step.commit();
     });
+    noteAdded(added);
+}
+
+bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField>& fields,
+                          const std::string& keepField, const CopyFilter& keep) {
+    checkWritable("no record can be added");
+    if (!source.bound_)
+        throw Error("The record set is not open.");
+    std::vector<std::string> names;
+    names.reserve(fields.size());
+    for (const auto& f : fields)
+        names.push_back(f.field);
+    const auto idx = fieldIndexes(names);
+    RecordSet& from = const_cast<RecordSet&>(source);
+    RecordRows src(from);
+    std::vector<std::string> fromNames;
+    for (const auto& f : fields)
+        if (f.from)
+            fromNames.push_back(*f.from);
+    if (keep)
+        fromNames.push_back(keepField);
+    const auto fromIdx = src.fieldIndexes(fromNames);
+
+    // Where SQL's own text of a value is the codec's: text fields written, and read from
+    // fields that hold no Single or Double (whose texts the codec makes itself).
+    for (int i : idx)
+        if (!isTextType(set_.fieldTypes_[i]))
+            return false;
+    for (int i : fromIdx) {
+        const FieldType t = source.fieldTypes_[i];
+        if (t == FieldType::Single || t == FieldType::Double)
+            return false;
+    }
+    const auto& ids = source.rowids_;
+    if (!std::is_sorted(ids.begin(), ids.end()) ||
+        std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return false;
+    if (source.retained_ == set_.retained_)
+        return false;
+    if (ids.empty())
+        return true; // nothing to copy, as rows() would read none
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    if (!isUtf8(h))
+        return false;
+
+    CopyState state;
+    state.ids = &ids;
+    std::string cols, exprs;
+    std::vector<std::optional<std::string>> fixed;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto& f = fields[i];
+        cols += (i ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[i]]);
+        exprs += i ? ", " : "";
+        if (!f.from) {
+            fixed.push_back(f.fixed);
+            exprs += "?" + std::to_string(fixed.size());
+            continue;
+        }
+        const int c = fromIdx[k++];
+        const std::string col = quoteIdentifier(source.fieldNames_[c]);
+        if (f.convert) {
+            exprs +=
+                "dravlin_copy_convert(" + std::to_string(state.converted.size()) + ", " + col + ")";
+            state.converted.push_back(&f);
+            state.convertedTypes.push_back(source.fieldTypes_[c]);
+        } else {
+            // The text the codec reads (SQLite's own for a number), an empty one as none;
+            // compared byte by byte whatever collation the field declares.
+            exprs += "NULLIF(CAST(" + col + " AS TEXT) COLLATE BINARY, '')";
+        }
+    }
+    std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
+                        std::to_string(fixed.size() + 2) + " AND dravlin_copy_member(rowid)";
+    if (keep) {
+        state.keep = &keep;
+        state.keepType = source.fieldTypes_[fromIdx.back()];
+        where +=
+            " AND dravlin_copy_keep(" + quoteIdentifier(source.fieldNames_[fromIdx.back()]) + ")";
+    }
+    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
+    bool exact = false;
+    std::vector<std::int64_t> added;
+    set_.db_.guardWrite([&] {
+        CopyFunctions functions(h, state);
+        Transaction step(set_.db_);
+        Statement last(h, "SELECT max(rowid) FROM " + quoteIdentifier(set_.retained_), what);
+        last.step(what);
+        const std::int64_t before = last.isNull(0) ? 0 : last.int64(0);
+        last.reset();
+        Statement st(h,
+                     "INSERT INTO " + quoteIdentifier(set_.retained_) + " (" + cols + ") SELECT " +
+                         exprs + " FROM " + quoteIdentifier(source.retained_) + " WHERE " + where +
+                         " ORDER BY rowid",
+                     what);
+        for (std::size_t p = 0; p < fixed.size(); ++p)
+            st.bind(static_cast<int>(p) + 1, fixed[p]);
+        st.bind(static_cast<int>(fixed.size()) + 1, ids.front());
+        st.bind(static_cast<int>(fixed.size()) + 2, ids.back());
+        st.run(what);
+        const auto n = static_cast<std::int64_t>(sqlite3_changes64(h));
+        // Every record of the list met once, and the new ones numbered on from the last
+        // as one insert at a time numbers them; else the step is taken back unmade.
+        if (state.found != ids.size() || (n > 0 && sqlite3_last_insert_rowid(h) != before + n))
+            return;
+        step.commit();
+        exact = true;
+        added.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t id = before + 1; id <= before + n; ++id)
+            added.push_back(id);
+    });
+    if (!exact)
+        return false;
+    noteAdded(added);
+    return true;
+}
+
+void RecordRows::noteAdded(const std::vector<std::int64_t>& added) {
     // The end of the set stays the end: a cursor past the last record stays past it.
     const int oldSize = static_cast<int>(set_.rowids_.size());
     set_.rowids_.insert(set_.rowids_.end(), added.begin(), added.end());

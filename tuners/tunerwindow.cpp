@@ -259,6 +259,22 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     return ok;
 }
 
+bool TunerWindow::importBy(const std::function<bool(store::RecordRows&)>& add) {
+    bool declined = false;
+    guarded([&] {
+        store::RecordRows rows(*rs_);
+        declined = !add(rows);
+    });
+    if (declined)
+        return false;
+    guarded([&] {
+        setCounterFromSet();
+        reloadSource();
+    });
+    showCurrent();
+    return true;
+}
+
 void TunerWindow::reloadFromFile() {
     guarded([&] {
         reloadSource();
