@@ -141,6 +141,39 @@ void BM_PlainInsertSelectIntoPredictionTuner(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 
+// The import's store step alone: the copy the window makes, committed, with no window
+// or chart (the plain INSERT ... SELECT above is its floor).
+void copyStep(benchmark::State& state, std::size_t kind) {
+    bool created = false;
+    auto db = store::Database::openOrCreate(file(), created);
+    store::RecordSet runs(*db);
+    runs.setSource("Runs");
+    runs.reload();
+    store::RecordSet tuner(*db);
+    tuner.setSource(std::string(app::kTunerKinds[kind].table));
+    tuner.setReadOnly(false);
+    tuner.reload();
+    const auto copy = app::importCopy(app::kTunerKinds[kind].fields, sheet::ExportScope::All, "",
+                                      std::string("Runs"));
+    for (auto _ : state) {
+        if (!store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep))
+            state.SkipWithError("the copy went the long way");
+        state.PauseTiming();
+        store::RecordRows(tuner).deleteAll();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CopyStepIntoThrottleStopTuner(benchmark::State& state) {
+    copyStep(state, 0);
+}
+BENCHMARK(BM_CopyStepIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
+
+void BM_CopyStepIntoPredictionTuner(benchmark::State& state) {
+    copyStep(state, 1);
+}
+BENCHMARK(BM_CopyStepIntoPredictionTuner)->Unit(benchmark::kMillisecond);
+
 // A full tuner's records: ETs, HCFs and TS settings spread so no two runs standardise
 // alike (equal standardised ETs next to each other would stop the fit).
 std::vector<tuners::TsRecord> tsRecords() {

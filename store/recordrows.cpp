@@ -290,7 +290,9 @@ bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField
         } else {
             // The text the codec reads (SQLite's own for a number), an empty one as none;
             // compared byte by byte whatever collation the field declares.
-            exprs += "NULLIF(CAST(" + col + " AS TEXT) COLLATE BINARY, '')";
+            // (CASE, not NULLIF: a function would copy every text once more.)
+            const std::string text = "CAST(" + col + " AS TEXT)";
+            exprs += "CASE WHEN " + text + " COLLATE BINARY = '' THEN NULL ELSE " + text + " END";
         }
     }
     std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
@@ -347,6 +349,49 @@ void RecordRows::noteAdded(const std::vector<std::int64_t>& added) {
     set_.cacheValid_ = false;
 }
 
+namespace {
+
+// The numbers of one setNumbersAt, for its one statement: each record's by its rowid.
+struct NumberState {
+    std::vector<std::pair<std::int64_t, std::size_t>> byId; // rowid, position; ascending
+    const std::vector<std::vector<double>>* rows = nullptr;
+    std::int64_t lastId = 0;
+    std::ptrdiff_t lastAt = -1;
+
+    std::ptrdiff_t find(std::int64_t id) {
+        if (lastAt >= 0 && lastId == id)
+            return lastAt;
+        const auto it = std::lower_bound(byId.begin(), byId.end(), id,
+                                         [](const std::pair<std::int64_t, std::size_t>& e,
+                                            std::int64_t v) { return e.first < v; });
+        lastId = id;
+        lastAt = it != byId.end() && it->first == id ? static_cast<std::ptrdiff_t>(it->second) : -1;
+        return lastAt;
+    }
+};
+
+// number(k, rowid): the k-th number of the record; Null for a record not written.
+void numberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
+    const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
+    const auto at = s.find(sqlite3_value_int64(argv[1]));
+    if (at < 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, (*s.rows)[static_cast<std::size_t>(at)][k]);
+}
+
+void writtenFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, s.find(sqlite3_value_int64(argv[0])) >= 0 ? 1 : 0);
+}
+
+bool isReal(FieldType t) {
+    return t == FieldType::Single || t == FieldType::Double;
+}
+
+} // namespace
+
 void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                               const std::vector<std::vector<double>>& rows) {
     checkWritable("nothing can be stored");
@@ -355,34 +400,94 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
         throw Error("There are more values than records.");
     if (rows.empty())
         return;
-    std::string sets;
-    for (std::size_t k = 0; k < idx.size(); ++k)
-        sets += (k ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[k]]) + " = ?" +
-                std::to_string(k + 1);
-    const int idParam = static_cast<int>(idx.size()) + 1;
-    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
-    set_.db_.guardWrite([&] {
-        Transaction step(set_.db_);
-        Statement st(DatabaseAccess::handle(set_.db_),
-                     "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                         " WHERE rowid = ?" + std::to_string(idParam),
-                     what);
-        for (std::size_t p = 0; p < rows.size(); ++p) {
-            if (rows[p].size() != idx.size())
-                throw Error("A record's values do not match its fields.");
-            for (std::size_t k = 0; k < idx.size(); ++k) {
-                const double v = rows[p][k];
-                if (!std::isfinite(v))
-                    throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
-                                " cannot hold a number out of range.");
-                if (set_.fieldTypes_[idx[k]] == FieldType::Single)
-                    st.bind(static_cast<int>(k) + 1, static_cast<double>(static_cast<float>(v)));
-                else
-                    st.bind(static_cast<int>(k) + 1, v);
-            }
-            st.bind(idParam, set_.rowids_[p]);
-            st.run(what);
+    // Every value checked first: a refused one leaves the file as it was.
+    std::vector<std::vector<double>> values = rows;
+    for (auto& r : values) {
+        if (r.size() != idx.size())
+            throw Error("A record's values do not match its fields.");
+        for (std::size_t k = 0; k < idx.size(); ++k) {
+            if (!std::isfinite(r[k]))
+                throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
+                            " cannot hold a number out of range.");
+            if (set_.fieldTypes_[idx[k]] == FieldType::Single)
+                r[k] = static_cast<double>(static_cast<float>(r[k]));
         }
+    }
+    NumberState state;
+    state.rows = &values;
+    state.byId.reserve(values.size());
+    for (std::size_t p = 0; p < values.size(); ++p)
+        state.byId.emplace_back(set_.rowids_[p], p);
+    std::sort(state.byId.begin(), state.byId.end());
+    const bool unique =
+        std::adjacent_find(state.byId.begin(), state.byId.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first;
+        }) == state.byId.end();
+
+    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    if (!unique) {
+        // A record listed twice takes its last values, one record at a time.
+        std::string sets;
+        for (std::size_t k = 0; k < idx.size(); ++k)
+            sets += (k ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[k]]) + " = ?" +
+                    std::to_string(k + 1);
+        const int idParam = static_cast<int>(idx.size()) + 1;
+        set_.db_.guardWrite([&] {
+            Transaction step(set_.db_);
+            Statement st(h,
+                         "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                             " WHERE rowid = ?" + std::to_string(idParam),
+                         what);
+            for (std::size_t p = 0; p < values.size(); ++p) {
+                for (std::size_t k = 0; k < idx.size(); ++k)
+                    st.bind(static_cast<int>(k) + 1, values[p][k]);
+                st.bind(idParam, set_.rowids_[p]);
+                st.run(what);
+            }
+            step.commit();
+        });
+        set_.cacheValid_ = false;
+        return;
+    }
+    // One statement over the records, rewriting only those whose numbers differ: a
+    // number stored again unchanged would leave the same bytes (in a field of real
+    // affinity, where 2 and 2.0 are stored alike).
+    std::string sets, differs;
+    bool allReal = true;
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        const std::string col = quoteIdentifier(set_.fieldNames_[idx[k]]);
+        const std::string number = "dravlin_number(" + std::to_string(k) + ", rowid)";
+        sets += (k ? ", " : "") + col + " = " + number;
+        differs += (k ? " OR " : "") + col + " IS NOT " + number;
+        allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
+    }
+    std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                      " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
+    if (allReal)
+        sql += " AND (" + differs + ")";
+    set_.db_.guardWrite([&] {
+        struct Functions {
+            sqlite3* h;
+            ~Functions() {
+                sqlite3_create_function_v2(h, "dravlin_number", 2, SQLITE_UTF8, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
+                sqlite3_create_function_v2(h, "dravlin_written", 1, SQLITE_UTF8, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
+            }
+        } functions{h};
+        if (sqlite3_create_function_v2(h, "dravlin_number", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       &state, numberFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(h, "dravlin_written", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       &state, writtenFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw Error(what + ": " + sqlite3_errmsg(h) + ".");
+        Transaction step(set_.db_);
+        Statement st(h, sql, what);
+        st.bind(1, state.byId.front().first);
+        st.bind(2, state.byId.back().first);
+        st.run(what);
         step.commit();
     });
     set_.cacheValid_ = false;
