@@ -292,7 +292,11 @@ bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField
             // compared byte by byte whatever collation the field declares.
             // (CASE, not NULLIF: a function would copy every text once more.)
             const std::string text = "CAST(" + col + " AS TEXT)";
-            exprs += "CASE WHEN " + text + " COLLATE BINARY = '' THEN NULL ELSE " + text + " END";
+            exprs += "CASE WHEN ";
+            exprs += text;
+            exprs += " COLLATE BINARY = '' THEN NULL ELSE ";
+            exprs += text;
+            exprs += " END";
         }
     }
     std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
@@ -458,8 +462,14 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
     for (std::size_t k = 0; k < idx.size(); ++k) {
         const std::string col = quoteIdentifier(set_.fieldNames_[idx[k]]);
         const std::string number = "dravlin_number(" + std::to_string(k) + ", rowid)";
-        sets += (k ? ", " : "") + col + " = " + number;
-        differs += (k ? " OR " : "") + col + " IS NOT " + number;
+        sets += k ? ", " : "";
+        sets += col;
+        sets += " = ";
+        sets += number;
+        differs += k ? " OR " : "";
+        differs += col;
+        differs += " IS NOT ";
+        differs += number;
         allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
     }
     std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
