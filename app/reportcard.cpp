@@ -9,11 +9,23 @@
 #include <optional>
 
 #include <QAction>
+#include <QSettings>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace app {
 
+namespace {
+// The breakout risk the racer chose last, kept between starts.
+QString riskSettingsKey() {
+    return QStringLiteral("ReportCard/risk");
+}
+} // namespace
+
 ReportCard::ReportCard(sheet::RunSheet& sheet, store::Database& db)
-    : QObject(&sheet), sheet_(sheet), db_(db), misses_(db) {
+    : QObject(&sheet), sheet_(sheet), db_(db), misses_(db),
+      risk_(std::clamp(QSettings().value(riskSettingsKey(), 10).toInt(), 1, 50)) {
     QAction* entry =
         sheet_.addFileEntry(QStringLiteral("Report Card..."), QStringLiteral("mnureport"));
     connect(entry, &QAction::triggered, this, &ReportCard::open);
@@ -40,6 +52,7 @@ void ReportCard::open() {
         window_->setAttribute(Qt::WA_DeleteOnClose);
         connect(window_, &report::ReportWindow::riskChanged, this, [this](int risk) {
             risk_ = risk;
+            QSettings().setValue(riskSettingsKey(), risk);
             // A hint already shown follows the new risk.
             if (calculatedRun_)
                 showHint();

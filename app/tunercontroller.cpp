@@ -158,6 +158,16 @@ TunerController::~TunerController() {
             disconnect(w, nullptr, this, nullptr);
 }
 
+namespace {
+
+// What an import tells the racer in the tuner's status line: "3 runs taken from Runs."
+QString takenText(std::size_t count, const QString& source) {
+    return (count == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(count)) +
+           QStringLiteral(" taken from ") + source + QLatin1Char('.');
+}
+
+} // namespace
+
 tuners::TunerWindow* TunerController::window(std::size_t kind) const {
     return kind < windows_.size() ? windows_[kind].data() : nullptr;
 }
@@ -261,7 +271,8 @@ void TunerController::importShown() {
         else
             row.push_back(orNull(run.at(std::string(f)))); // every field is there (tunerkinds.h)
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row});
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row}))
+        target->showStatus(takenText(1, sheet_.currentRunDatabase()));
 }
 
 void TunerController::importRecordSet(sheet::ExportScope scope) {
@@ -285,10 +296,17 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     if (std::all_of(read.fields.begin(), read.fields.end(),
                     [&](const std::string& f) { return runs.hasField(f); })) {
         const auto copy = importCopy(fields, scope, snapshot, source);
-        if (target->importBy([&](store::RecordRows& into) {
-                return into.copyFrom(runs, copy.fields, std::string(kDateField), copy.keep);
-            }))
+        std::size_t taken = 0;
+        const auto stored = target->importBy([&](store::RecordRows& into) {
+            const auto n = into.copyFrom(runs, copy.fields, std::string(kDateField), copy.keep);
+            taken = n.value_or(0);
+            return n.has_value();
+        });
+        if (stored) {
+            if (*stored)
+                target->showStatus(takenText(taken, sheet_.currentRunDatabase()));
             return;
+        }
     }
     std::vector<store::RecordRows::Row> rows;
     try {
@@ -297,8 +315,9 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()),
-                       importRows(fields, rows, scope, snapshot, source));
+    const auto taken = importRows(fields, rows, scope, snapshot, source);
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), taken))
+        target->showStatus(takenText(taken.size(), sheet_.currentRunDatabase()));
 }
 
 bool TunerController::storeConstant(std::string_view field, float value) {

@@ -7,6 +7,7 @@
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/startfolders.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -607,13 +609,15 @@ void ReportWindow::fillHcfChart() {
 }
 
 void ReportWindow::exportClicked() {
-    const QString suggested = QDir::home().filePath(
+    const QString suggested = ui::proposedPath(
+        ui::FileKind::Pdf,
         QStringLiteral("Report card %1.pdf").arg(clock_.today().toString(Qt::ISODate)));
     const QString path =
         ui::chooseSaveFile(this, QStringLiteral("Export Report Card"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("report-card"));
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Pdf, path);
     if (!exportPdf(path))
         ui::showMessage(this,
                         QStringLiteral("The report could not be written to %1.")
@@ -653,7 +657,7 @@ void ReportWindow::paintPage(QPainter& p, const QRect& page) {
                Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Breakout risk %1 %    %2")
                    .arg(risk_->value())
-                   .arg(clock_.today().toString(Qt::ISODate)));
+                   .arg(QLocale().toString(clock_.today(), QLocale::ShortFormat)));
 
     const QRect area(page.left(), page.top() + unit * 5 / 2, page.width(),
                      page.height() - unit * 5 / 2);

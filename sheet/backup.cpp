@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -28,6 +30,8 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/startfolders.h"
+#include "ui/stepprogress.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -178,6 +182,12 @@ BackupProgressDialog::BackupProgressDialog(RunSheet& sheet, store::Database& db,
     text->setMinimumWidth(260);
     text->setAlignment(Qt::AlignCenter);
     v->addWidget(text);
+    // Shown once the copy has taken half a second.
+    progress1_ = new QProgressBar;
+    progress1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress1_->setTextVisible(false);
+    progress1_->hide();
+    v->addWidget(progress1_);
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
@@ -198,7 +208,8 @@ void BackupProgressDialog::copy() {
     QString failure;
     bool ownFile = false;
     try {
-        db_.backUpTo(target_);
+        ui::StepProgress progress(this, QString(), progress1_);
+        db_.backUpTo(target_, progress.callback());
     } catch (const store::Error& e) {
         std::error_code ec;
         ownFile = std::filesystem::equivalent(target_, db_.path(), ec);
@@ -257,10 +268,11 @@ void RunSheet::restoreFromBackup() {
         return;
     }
     const QString file = ui::chooseOpenFile(
-        this, QStringLiteral("Restore from Back-Up"), QDir::rootPath(),
+        this, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Backup, file);
     const QFileInfo info(file);
     if (info.exists() &&
         info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
@@ -276,16 +288,22 @@ void RunSheet::restoreFromBackup() {
         return !ui::runStoreStep(
             this, step, {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
     };
-    if (refused([&] { store::Database::checkFile(ui::toPath(file)); }))
-        return;
-    const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // One private copy, checked once: it is what takes the file's place when the racer
+    // says yes, and goes when not.
+    std::unique_ptr<store::RestoreCopy> copy;
+    {
+        ui::StepProgress progress(this, QStringLiteral("Checking the back-up..."));
+        if (refused([&] { copy = db_.prepareRestore(ui::toPath(file), progress.callback()); }))
+            return;
+    }
+    const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
                              "tuners are replaced by the back-up's; what they hold now is lost.")
                   .arg(QDir::toNativeSeparators(file), when));
     if (answer != ui::Answer::Yes)
         return;
-    if (refused([&] { db_.restoreFrom(ui::toPath(file)); }))
+    if (refused([&] { db_.restoreFrom(*copy); }))
         return;
     // The file is another now: the menu from its tables, its first run database bound.
     rebuildDatabaseMenu();

@@ -24,6 +24,7 @@
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/placement.h"
 
 namespace sheet {
 
@@ -46,8 +47,9 @@ QString RunLogWindow::settingsKey() {
 
 RunLogWindow::RunLogWindow(store::RecordSet& set, std::function<QString()> dbname, ui::Clock clock,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), dbname_(std::move(dbname)), clock_(std::move(clock)),
-      model_(std::make_unique<RunLogModel>(set)) {
+    // Like a tuner: kept above the sheet it belongs to, which stays usable beside it.
+    : QWidget(parent, ui::besideMainFlags(parent)), dbname_(std::move(dbname)),
+      clock_(std::move(clock)), model_(std::make_unique<RunLogModel>(set)) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Run Log"));
     ui::setHelpTopic(this, QStringLiteral("run-log"));

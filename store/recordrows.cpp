@@ -224,8 +224,10 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
     noteAdded(added);
 }
 
-bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField>& fields,
-                          const std::string& keepField, const CopyFilter& keep) {
+std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
+                                                const std::vector<CopiedField>& fields,
+                                                const std::string& keepField,
+                                                const CopyFilter& keep) {
     checkWritable("no record can be added");
     if (!source.bound_)
         throw Error("The record set is not open.");
@@ -248,23 +250,23 @@ bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField
     // fields that hold no Single or Double (whose texts the codec makes itself).
     for (int i : idx)
         if (!isTextType(set_.fieldTypes_[i]))
-            return false;
+            return std::nullopt;
     for (int i : fromIdx) {
         const FieldType t = source.fieldTypes_[i];
         if (t == FieldType::Single || t == FieldType::Double)
-            return false;
+            return std::nullopt;
     }
     const auto& ids = source.rowids_;
     if (!std::is_sorted(ids.begin(), ids.end()) ||
         std::adjacent_find(ids.begin(), ids.end()) != ids.end())
-        return false;
+        return std::nullopt;
     if (source.retained_ == set_.retained_)
-        return false;
+        return std::nullopt;
     if (ids.empty())
-        return true; // nothing to copy, as rows() would read none
+        return 0; // nothing to copy, as rows() would read none
     sqlite3* h = DatabaseAccess::handle(set_.db_);
     if (!isUtf8(h))
-        return false;
+        return std::nullopt;
 
     CopyState state;
     state.ids = &ids;
@@ -339,9 +341,9 @@ bool RecordRows::copyFrom(const RecordSet& source, const std::vector<CopiedField
             added.push_back(id);
     });
     if (!exact)
-        return false;
+        return std::nullopt;
     noteAdded(added);
-    return true;
+    return added.size();
 }
 
 void RecordRows::noteAdded(const std::vector<std::int64_t>& added) {

@@ -44,12 +44,14 @@ public:
     using CopyFilter = std::function<bool(const std::optional<std::string>&)>;
     // Adds a copy of every record of `source` (in its order) that `keep` takes, given the
     // text of the source's field `keepField` (no filter: every record), in one
-    // statement: what appendRows would store from the texts rows() reads. False, with
-    // nothing written, where one statement could not store exactly that (a field that
-    // would change a text, a source in an order of its own, a record of the source's
-    // list gone from its table): the caller then copies through rows() and appendRows.
-    bool copyFrom(const RecordSet& source, const std::vector<CopiedField>& fields,
-                  const std::string& keepField, const CopyFilter& keep);
+    // statement: what appendRows would store from the texts rows() reads; the number
+    // of records added. None, with nothing written, where one statement could not store
+    // exactly that (a field that would change a text, a source in an order of its own,
+    // a record of the source's list gone from its table): the caller then copies
+    // through rows() and appendRows.
+    std::optional<std::size_t> copyFrom(const RecordSet& source,
+                                        const std::vector<CopiedField>& fields,
+                                        const std::string& keepField, const CopyFilter& keep);
     // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
     void setNumbersAt(const std::vector<std::string>& fields,
                       const std::vector<std::vector<double>>& rows);

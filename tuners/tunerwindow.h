@@ -59,9 +59,9 @@ public:
     bool importRows(const std::vector<std::string>& fields,
                     const std::vector<std::vector<std::optional<std::string>>>& rows);
     // The same as one store step `add` takes on the window's records (a copy made in the
-    // file): false, with nothing done, when `add` answers false (it left the rows to
-    // importRows).
-    bool importBy(const std::function<bool(store::RecordRows&)>& add);
+    // file); whether it stored them, as importRows answers. None, with nothing done,
+    // when `add` answers false (it left the rows to importRows).
+    std::optional<bool> importBy(const std::function<bool(store::RecordRows&)>& add);
     // The table was changed from outside (a run database deleted, a back-up restored):
     // read it afresh.
     void reloadFromFile();
@@ -72,6 +72,8 @@ public:
 
     // Accept stored `value`: the window says so beside its keys, without a box to close.
     void showAccepted(float value);
+    // Says what the last command did in the status line under the buttons.
+    void showStatus(const QString& text);
 
     QString counterText() const;
     store::RecordSet& recordSet() { return *rs_; }

@@ -72,7 +72,7 @@ QString groupBoxes(const QStringList& plain, const char* valueProperty) {
 QString runSheet() {
     return nameLabel("dbname") +
            QStringLiteral("QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; "
-                          "padding: 6px; }") +
+                          "padding: 0px 6px; }") +
            valueLabels("result", "11pt") +
            QStringLiteral("QLabel[runNumber=\"true\"] { font-size: 13pt; }") +
            QStringLiteral("QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; "
@@ -84,6 +84,9 @@ QString runSheet() {
            groupBoxes({"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
                        "QPlainTextEdit", "QPushButton", "QCheckBox"},
                       "result") +
+           // The sheet's boxes close under their titles: its height is for the boxes.
+           QStringLiteral(
+               "QGroupBox { padding-top: 0px; } QGroupBox#boxQuarter { margin-top: 0px; }") +
            QStringLiteral("QPushButton#calc { font-weight: bold; padding: 4px; }"
                           "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
                           // The two numbers read in the staging lanes: the largest on the

@@ -17,11 +17,13 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
 
@@ -76,6 +78,7 @@ protected:
     }
 
     app::ReportCard* card_ = nullptr;
+    TestSettings settings_;
 };
 
 TEST_F(ReportCardTest, FileMenuOpensAModelessWindowShowingTheFigures) {
@@ -144,6 +147,32 @@ TEST_F(ReportCardTest, RiskSettingChangesTheMarginAndIsKept) {
     w = openReport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->findChild<QSpinBox*>("risk")->value(), 20);
+    // And at the next start of the program.
+    auto* next = new app::ReportCard(*sheet_, *db_);
+    EXPECT_EQ(next->riskPercent(), 20);
+}
+
+TEST_F(ReportCardTest, ExportStartsAtHomeWhereThereIsNoDocumentsFolder) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir fresh;
+    qputenv("HOME", fresh.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", fresh.filePath(QStringLiteral(".config")).toLocal8Bit());
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    ui::takeChooserRequests();
+    ui::setNextPath(QString());
+    QTest::mouseClick(w->findChild<QAbstractButton*>("exportpdf"), Qt::LeftButton);
+    const auto asked = ui::takeChooserRequests();
+    qputenv("HOME", home);
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked[0].suggested).absoluteDir().canonicalPath(),
+              QDir(fresh.path()).canonicalPath());
 }
 
 TEST_F(ReportCardTest, FollowsTheSheetsRecordSet) {
@@ -390,6 +419,66 @@ TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     EXPECT_TRUE(card_->misses().evaluation().counted.empty());
     EXPECT_FALSE(card_->misses().stale());
     EXPECT_EQ(card_->misses().reads(), 3);
+}
+
+// Undo Last Change writes runs back (a deleted run in its old place, an added run gone):
+// the kept misses follow it as they follow a Save, and agree with a fresh read.
+TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
+    openDozen({{"Other", {}}});
+    calculateIndexRun();
+    ui::captureMessages(true);
+    click("updatebutt");
+    click("quitbutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    const auto agreesWithAFreshRead = [&] {
+        const auto fresh =
+            report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+        const auto& kept = card_->misses().evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+        }
+        EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+    };
+    const auto undo = [&] {
+        ui::captureMessages(true);
+        ui::setNextAnswer(ui::Answer::Yes);
+        trigger("mnuundo");
+        ui::captureMessages(false);
+        QCoreApplication::processEvents();
+    };
+    const auto runs = [&] {
+        const auto& e = card_->misses().evaluation();
+        return e.counted.size() + e.leftOut.size();
+    };
+    const auto before = runs();
+
+    // The run added by that Save (no slip yet, so left out) taken back.
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
+
+    // A run deleted in the middle, then put back in its old place.
+    trigger("edit");
+    click("navfirst");
+    click("navnext");
+    click("navnext");
+    onNextModal([](QWidget* m) {
+        if (auto* ok = m->findChild<QAbstractButton*>("Command1"))
+            ok->click();
+    });
+    click("deletebutt");
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs(), before - 2);
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
 }
 
 TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {

@@ -189,13 +189,28 @@ TEST_F(PlacementTest, TheRunSheetComesBackMovedResizedAndMaximisedAsLeft) {
         << sheet_->geometry().x() << "," << sheet_->geometry().y() << where();
 }
 
-// The first start on a laptop screen: the sheet's boxes want more than the screen has,
-// so it opens maximised rather than at a toolkit's share of the screen.
+// The first start on a laptop screen: where the sheet's boxes want more than the screen
+// has, it opens maximised rather than at a toolkit's share of the screen; where they fit,
+// at the size they want, whole on the screen.
 TEST_F(PlacementTest, TheRunSheetFirstOpensMaximisedWhereItsBoxesDoNotFit) {
     open({{"Runs", sampleRuns(3)}});
     showAndSettle(sheet_.get());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet_->isMaximized(); }, 2000)) << where();
+    if (!sheet_->isMaximized()) {
+        // Not maximised: then it had room for all its boxes.
+        auto* scroll = w<QAbstractScrollArea>("sheetScroll");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << where();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << where();
+    }
     expectFrameOnScreen(sheet_.get(), "Form1 first start", 1);
+    expectEveryButtonInSight(sheet_.get(), "Form1 first start");
+    if (sheet_->isMaximized()) {
+        // Made normal, it stays whole on the screen, not at a size beyond it.
+        sheet_->showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet_->isMaximized(); }, 2000));
+        QApplication::processEvents();
+        expectFrameOnScreen(sheet_.get(), "Form1 made normal", 1);
+    }
 }
 
 TEST_F(PlacementTest, APlaceNoLongerOnAScreenIsNotTakenAgain) {

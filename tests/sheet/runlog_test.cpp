@@ -82,6 +82,10 @@ TEST_F(RunLogTest, ARowClickedShowsItsRunOnTheSheetInViewOnly) {
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->objectName(), QStringLiteral("Form13"));
     EXPECT_EQ(log->windowTitle(), QStringLiteral("Run Log"));
+    // A window of the sheet's that stays above it, as a tuner does, and is not modal.
+    EXPECT_TRUE(log->isWindow());
+    EXPECT_EQ(log->windowType(), Qt::Dialog);
+    EXPECT_FALSE(log->isModal());
     log->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
     EXPECT_EQ(runColumn(), (QStringList{"1", "2", "3", "4", "5", "6"}));

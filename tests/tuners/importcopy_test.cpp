@@ -95,8 +95,10 @@ protected:
                 app::importRows(k.fields, rows, scope, shown, source));
         } else {
             const auto copy = app::importCopy(k.fields, scope, shown, source);
-            EXPECT_TRUE(store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep))
-                << "the one statement stood back";
+            const auto added =
+                store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep);
+            EXPECT_TRUE(added.has_value()) << "the one statement stood back";
+            EXPECT_EQ(added.value_or(0), tuner.recordIds().size());
         }
         ids = tuner.recordIds();
         return dump(*db_, table);
@@ -135,7 +137,9 @@ TEST_F(ImportCopy, ASelectionCopiesItsOwnRecordsOnly) {
     tuner.reload();
     const auto& k = app::kTunerKinds[0];
     const auto copy = app::importCopy(k.fields, sheet::ExportScope::All, "", "Runs");
-    ASSERT_TRUE(store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep));
+    const auto added = store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep);
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(*added, static_cast<std::size_t>(runs.recordCount()));
     EXPECT_EQ(tuner.recordCount(), runs.recordCount());
     EXPECT_EQ(dump(*db_, "tstuner").size(), static_cast<std::size_t>(runs.recordCount()));
 }
