@@ -56,7 +56,7 @@ const QStringList& HelpWindow::topics() {
         QStringLiteral("query"),     QStringLiteral("printing"),
         QStringLiteral("backup"),    QStringLiteral("create-delete"),
         QStringLiteral("csv"),       QStringLiteral("report-card"),
-        QStringLiteral("run-log"),
+        QStringLiteral("run-log"),   QStringLiteral("weather-log"),
     };
     return list;
 }

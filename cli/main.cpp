@@ -5,6 +5,7 @@
 #include "calc/csv.h"
 #include "calc/numbers.h"
 #include "calc/performance.h"
+#include "calc/weatherlog.h"
 
 #include <array>
 #include <cerrno>
@@ -39,6 +40,7 @@ const char* const helpText =
     R"(Usage: dravlin-calc [INPUT OPTIONS]
        dravlin-calc --csv FILE [INPUT OPTIONS]
        (either form may add --air)
+       dravlin-calc --weather-log FILE [--at "YYYY-MM-DD HH:MM[:SS]"]
 
 Computes the relative altitude, the Horsepower Correction Factor (HCF), the
 predicted ET and the predicted throttle-stop (TS) setting from the weather and
@@ -113,6 +115,32 @@ No figure is written when Calculate gives no result.
                    line ends, kept in the output); fields are quoted on output
                    only when needed. Empty lines are skipped. The file must be
                    UTF-8 text (a byte order mark is kept).
+  --weather-log FILE
+                   Read a weather meter's exported log (device lines, a header
+                   row beginning with FORMATTED DATE, a units row, one reading
+                   a row; comma, semicolon or tab separated; UTF-8, UTF-16 or
+                   Latin-1) and write the reading nearest --at (without it, the
+                   newest reading; of two equally near, the earlier) as the run
+                   sheet's "From Log..." would fill the boxes:
+                     time=2024-04-29 13:37:52
+                     presshg=28.16 or pressmb=1012.0 (the box of the log's
+                                   unit; a pressure in kPa goes to pressmb)
+                     tempf=69.8 or tempc=28.9
+                     humid=32.6
+                     pressure=Station Pressure, or Barometric Pressure at
+                                   119 m where the log has no station pressure
+                                   and it was worked out from the sea-level
+                                   pressure and the altitude:
+                                   P x ((288 - 0.0065 x h) / 288) ^ 5.2561,
+                                   h in metres
+                   The numbers are the log's own texts with a decimal point; a
+                   figure the reading has no value for ("--") is an empty text
+                   (the sheet leaves that box as it is). Lines after the
+                   header without a time (a summary line) are passed over
+                   with a warning on standard error. No other option is
+                   taken with it.
+  --at TIME        The time, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, of the
+                   meter's clock.
   -h, --help       Show this text.
       --version    Show the version.
 
@@ -128,7 +156,8 @@ Exit status:
   2  bad usage: unknown option, option without a value, unreadable file, a
      CSV row whose number of fields differs from the header, an unclosed quote
      or a quote inside an unquoted field, text that is not UTF-8, a file with
-     both a column and its run-table twin (pressmb and pressuremb)
+     both a column and its run-table twin (pressmb and pressuremb), a
+     weather log that cannot be used (the message names its line and why)
 )";
 
 // Input names, in the order of the CalcInputs fields below.
@@ -420,6 +449,44 @@ int runCsv(const std::string& path, const InputTexts& options, bool air) {
     return exitOk;
 }
 
+int runWeatherLog(const std::string& path, const std::optional<std::string>& at) {
+    std::optional<calc::LogTime> when;
+    if (at) {
+        when = calc::parseLogTime(*at);
+        if (!when)
+            return usageError("option '--at' takes a time as YYYY-MM-DD HH:MM[:SS], not '" + *at +
+                              "'");
+    }
+    std::string data;
+    if (!readAll(path, data))
+        return exitUsage;
+    const calc::WeatherLogResult read = calc::readWeatherLog(data);
+    if (!read.log) {
+        printError("'" + path + "' " + read.error);
+        return exitUsage;
+    }
+    const calc::WeatherLog& log = *read.log;
+    if (!log.passedOver.empty()) {
+        // Lines after the header without a time (a summary line, say) are left out.
+        std::string more;
+        if (log.passedOver.size() > 1)
+            more = " (and " + std::to_string(log.passedOver.size() - 1) + " more)";
+        std::fprintf(stderr, "%s: warning: '%s' line %zu%s holds no reading, passed over\n",
+                     program, path.c_str(), log.passedOver.front(), more.c_str());
+    }
+    const auto index = when ? calc::nearestReading(log, *when) : calc::latestReading(log);
+    const calc::WeatherReading& r = log.readings[*index];
+    std::string out = "time=" + calc::formatLogTime(r.time) + "\n";
+    out += log.pressureUnit == calc::PressureUnit::InHg ? "presshg=" : "pressmb=";
+    out += r.pressure + "\n";
+    out += log.temperatureUnit == calc::TemperatureUnit::F ? "tempf=" : "tempc=";
+    out += r.temperature + "\n";
+    out += "humid=" + r.humidity + "\n";
+    out += "pressure=" + r.pressureSource + "\n";
+    writeOut(out);
+    return exitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -441,6 +508,8 @@ int main(int argc, char** argv) {
         return usageError("no inputs given");
     InputTexts options;
     std::optional<std::string> csvPath;
+    std::optional<std::string> weatherLog;
+    std::optional<std::string> at;
     bool air = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -465,7 +534,7 @@ int main(int argc, char** argv) {
             name = name.substr(0, eq);
         }
         const auto index = inputIndex(name);
-        if (!index && name != "csv")
+        if (!index && name != "csv" && name != "weather-log" && name != "at")
             return usageError("unknown option '--" + std::string(name) + "'");
         if (!value) {
             if (i + 1 >= argc)
@@ -474,9 +543,25 @@ int main(int argc, char** argv) {
         }
         if (index)
             options[*index] = std::move(value);
+        else if (name == "weather-log")
+            weatherLog = std::move(value);
+        else if (name == "at")
+            at = std::move(value);
         else
             csvPath = std::move(value);
     }
+    if (weatherLog) {
+        bool others = csvPath || air;
+        for (const auto& o : options)
+            others = others || o.has_value();
+        if (others)
+            return usageError("option '--weather-log' takes no other option but '--at'");
+        if (weatherLog->empty())
+            return usageError("option '--weather-log' needs a file name");
+        return runWeatherLog(*weatherLog, at);
+    }
+    if (at)
+        return usageError("option '--at' goes with '--weather-log' only");
     if (csvPath) {
         if (csvPath->empty())
             return usageError("option '--csv' needs a file name");

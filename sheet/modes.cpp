@@ -86,6 +86,9 @@ void RunSheet::showMode() {
         case ModeControl::DateTick:
             apply(dateTick_);
             break;
+        case ModeControl::WeatherLog:
+            apply(weatherLogButton_);
+            break;
         }
     }
     emit modeChanged(mode);

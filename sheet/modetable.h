@@ -28,6 +28,7 @@ enum class ModeControl {
     QueryBoxes,   // the example boxes laid over some result labels
     QueryCovered, // the result labels those boxes cover
     DateTick,
+    WeatherLog, // "From Log...": the weather meter's log into the boxes
 };
 
 // How the mode shows on a control.
@@ -62,7 +63,7 @@ struct ModeRule {
 
 // The keys that start a mode stay usable in it; pressing one again starts nothing new.
 //                                                            VIEW   EDIT   ADD    QUERY
-inline constexpr std::array<ModeRule, 16> kModeTable{{
+inline constexpr std::array<ModeRule, 17> kModeTable{{
     {ModeControl::ViewKey, ModeEffect::Enabled, true, false, false, false},
     {ModeControl::EditKey, ModeEffect::Enabled, true, true, false, false},
     {ModeControl::AddKey, ModeEffect::Enabled, true, false, true, false},
@@ -79,6 +80,7 @@ inline constexpr std::array<ModeRule, 16> kModeTable{{
     {ModeControl::QueryBoxes, ModeEffect::Visible, false, false, false, true},
     {ModeControl::QueryCovered, ModeEffect::Visible, true, true, true, false},
     {ModeControl::DateTick, ModeEffect::Visible, false, false, false, true},
+    {ModeControl::WeatherLog, ModeEffect::Enabled, false, true, true, false},
 }};
 
 // The caption of the mode label.

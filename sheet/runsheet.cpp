@@ -412,6 +412,8 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
     }
     if (oneRow)
         row = 1;
+    if (panel.panel == Panel::Pressure)
+        addWeatherLogButton(g, row);
     if (panel.panel == Panel::Results) {
         calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
         calculateButton_->setObjectName(QStringLiteral("calc"));

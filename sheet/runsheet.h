@@ -25,6 +25,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,7 @@ namespace sheet {
 class AirPanel;
 struct SheetControl;
 struct SheetPanel;
+struct WeatherLogChoice;
 
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
@@ -305,6 +307,13 @@ private:
     bool resultsOfRunShown_ = false; // the results are those the run shown holds
     bool readingTyped_ = false;      // a reading typed since the run was shown
     bool predtsKept_ = false;        // Calculate worked out no TS setting and left the old one
+
+    // "From Log...": a reading of the weather meter's log into the weather boxes
+    // through their entry rules (weatherlog.cpp).
+    void addWeatherLogButton(QGridLayout* grid, int row);
+    void openWeatherLog();
+    void fillFromWeatherLog(const WeatherLogChoice& choice);
+    QPushButton* weatherLogButton_ = nullptr;
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();

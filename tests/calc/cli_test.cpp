@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -303,3 +304,92 @@ TEST_F(CalcCli, CsvRefusesMalformedQuotingAndNonUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// A small log as a meter's phone software exports it, with its device lines.
+const char* const kMeterLog =
+    "Device Name,WX 5500 - 2234567\r\n"
+    "Device Model,5500\r\n"
+    "Serial Number,2234567\r\n"
+    "FORMATTED DATE_TIME,Temperature,Relative Humidity,Station Pressure,Data Type\r\n"
+    "yyyy-MM-dd hh:mm:ss a,\xC2\xB0"
+    "F,%,inHg\r\n"
+    "2024-04-29 01:27:52 PM,68.9,33.1,28.15,point\r\n"
+    "2024-04-29 01:37:52 PM,69.8,32.6,28.16,point\r\n"
+    "2024-04-29 01:47:52 PM,70.4,31.9,\"28,17\",point\r\n";
+
+} // namespace
+
+TEST_F(CalcCli, WeatherLogGivesTheReadingNearestTheTime) {
+    const auto log = file("meter.csv", kMeterLog);
+    Outcome r = run({"--weather-log", log.string(), "--at", "2024-04-29 13:40"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "time=2024-04-29 13:37:52\npresshg=28.16\ntempf=69.8\nhumid=32.6\n"
+                     "pressure=Station Pressure\n");
+    EXPECT_EQ(r.err, "");
+
+    r = run({"--weather-log=" + log.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "time=2024-04-29 13:47:52\npresshg=28.17\ntempf=70.4\nhumid=31.9\n"
+                     "pressure=Station Pressure\n");
+
+    const auto sea = file("sea.csv", "FORMATTED DATE-TIME;Temperature;Relative Humidity;"
+                                     "Barometric Pressure;Altitude;;;\n"
+                                     "YYYY-MM-DD HH:MM:SS;\xB0"
+                                     "C;%;hPa;m;;;\n"
+                                     "2024-04-29 13:37:52;\"28,9\";\"32,6\";\"1027,0\";119;;;\n");
+    r = run({"--weather-log", sea.string(), "--at", "2024-04-29 13:37:52"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "time=2024-04-29 13:37:52\npressmb=1012.6\ntempc=28.9\nhumid=32.6\n"
+                     "pressure=Barometric Pressure at 119 m\n");
+}
+
+TEST_F(CalcCli, WeatherLogThatCannotBeUsedExitsTwo) {
+    const auto noTemp = file("notemp.csv", "Device Name,WX\nDevice Model,5500\nSerial Number,1\n"
+                                           "FORMATTED DATE_TIME,Relative Humidity,Station "
+                                           "Pressure\n");
+    const auto log = file("meter.csv", kMeterLog);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--weather-log", noTemp.string()},
+         "dravlin-calc: '" + noTemp.string() + "' line 4: no temperature column\n"},
+        {{"--weather-log", (dir_ / "missing.csv").string()}, "dravlin-calc: cannot open '"},
+        {{"--weather-log", log.string(), "--at", "29/04/2024 13:40"},
+         "dravlin-calc: option '--at' takes a time as YYYY-MM-DD HH:MM[:SS], not '29/04/2024 "
+         "13:40'\n"},
+        {{"--at", "2024-04-29 13:40", "--pressmb", "1000"},
+         "dravlin-calc: option '--at' goes with '--weather-log' only\n"},
+        {{"--weather-log", log.string(), "--tempc", "20"},
+         "dravlin-calc: option '--weather-log' takes no other option but '--at'\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome r;
+        if (c.args.size() == 2)
+            r = run({c.args[0], c.args[1]});
+        else
+            r = run({c.args[0], c.args[1], c.args[2], c.args[3]});
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    }
+}
+
+TEST_F(CalcCli, WeatherLogLinesPassedOverAreNamed) {
+    const auto log = file("summary.csv", std::string(kMeterLog) + "Average,69.7,32.5,28.16\r\n" +
+                                             "Maximum,70.4,33.1,28.17\r\n");
+    const Outcome r = run({"--weather-log", log.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 25), "time=2024-04-29 13:47:52\n");
+    EXPECT_EQ(r.err, "dravlin-calc: warning: '" + log.string() +
+                         "' line 9 (and 1 more) holds no reading, passed over\n");
+}
+
+TEST_F(CalcCli, HelpDescribesTheWeatherLog) {
+    const Outcome r = run({"--help"});
+    EXPECT_NE(r.out.find("--weather-log FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("--at TIME"), std::string::npos);
+    EXPECT_NE(r.out.find("5.2561"), std::string::npos);
+}

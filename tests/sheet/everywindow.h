@@ -17,6 +17,7 @@
 #include "sheet/dialogs.h"
 #include "sheet/runlogwindow.h"
 #include "sheet/runsheet.h"
+#include "sheet/weatherlogwindow.h"
 #include "store/database.h"
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
@@ -57,6 +58,8 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
          [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
         {"Form11",
          [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
+        {"Form12",
+         [](QWidget* s) { return std::make_unique<sheet::WeatherLogWindow>(QDateTime(), s); }},
         {"Form13",
          [sh](QWidget* s) {
              return std::make_unique<sheet::RunLogWindow>(

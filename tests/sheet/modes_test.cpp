@@ -71,6 +71,7 @@ const ModeRow kModeTable[] = {
     {"predts", On, On, On, Hidden},
     {"run", On, On, On, Hidden},
     {"datepicktick", Hidden, Hidden, Hidden, On},
+    {"weatherlog", Off, On, On, Off},
 };
 
 class ModeTest : public SheetTest {

@@ -31,12 +31,12 @@ protected:
 };
 
 TEST_F(PanelsTest, TabFollowsTheSheetTopToBottomAndLeftToRight) {
-    const char* order[] = {"pressmb",  "presshg",  "tempc",       "tempf",    "humid",
-                           "wetbulb",  "wetbulbf", "Option1",     "Option2",  "oldrun",
-                           "Option3",  "prevhcf",  "prevet",      "prevts",   "class",
-                           "tsratio",  "tsused",   "calc",        "datepick", "combo1",
-                           "reaction", "sixty",    "threethirty", "sixsixty", "sixsixtymph",
-                           "thousand", "quarter",  "quartermph",  "comments", "Command4"};
+    const char* order[] = {
+        "pressmb",    "presshg",  "weatherlog",  "tempc",    "tempf",       "humid",    "wetbulb",
+        "wetbulbf",   "Option1",  "Option2",     "oldrun",   "Option3",     "prevhcf",  "prevet",
+        "prevts",     "class",    "tsratio",     "tsused",   "calc",        "datepick", "combo1",
+        "reaction",   "sixty",    "threethirty", "sixsixty", "sixsixtymph", "thousand", "quarter",
+        "quartermph", "comments", "Command4"};
     // Each listed control is followed by the next; unlisted focus stops (the date
     // picker's own parts, a combo box's line edit) may lie in between.
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {

@@ -1,0 +1,55 @@
+// "From Log...": the weather meter's log opened beside the pressure boxes, and the
+// reading the racer takes put into the boxes of the log's units as if typed there.
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "sheet/fields.h"
+#include "sheet/runsheet.h"
+#include "sheet/weatherlogwindow.h"
+
+namespace sheet {
+
+void RunSheet::addWeatherLogButton(QGridLayout* grid, int row) {
+    weatherLogButton_ = new QPushButton(QStringLiteral("From Log..."));
+    weatherLogButton_->setObjectName(QStringLiteral("weatherlog"));
+    weatherLogButton_->setAutoDefault(false);
+    weatherLogButton_->setToolTip(
+        QStringLiteral("Fill the pressure, temperature and humidity from your weather "
+                       "meter's log"));
+    controls_.insert(weatherLogButton_->objectName(), weatherLogButton_);
+    grid->addWidget(weatherLogButton_, row, 0, 1, 2);
+    tabChain_.push_back(weatherLogButton_);
+    connect(weatherLogButton_, &QPushButton::clicked, this, &RunSheet::openWeatherLog);
+}
+
+void RunSheet::openWeatherLog() {
+    // The reading of the moment of the pass: now, or this time of day on the run's own
+    // date when the run is not today's.
+    const QDateTime now = clock_.now();
+    const QDate runDate = shownDate();
+    const QDateTime target =
+        runDate.isValid() && runDate != now.date() ? QDateTime(runDate, now.time()) : now;
+    WeatherLogWindow window(target, this);
+    if (window.exec() != QDialog::Accepted || !window.choice())
+        return;
+    fillFromWeatherLog(*window.choice());
+}
+
+void RunSheet::fillFromWeatherLog(const WeatherLogChoice& c) {
+    const std::pair<std::string_view, QString> boxes[] = {
+        {c.inchesOfMercury ? controlOf("pressurehg") : controlOf("pressuremb"), c.pressure},
+        {c.fahrenheit ? controlOf("tempf") : controlOf("tempc"), c.temperature},
+        {controlOf("humidity"), c.humidity},
+    };
+    for (const auto& [name, text] : boxes) {
+        if (text.isEmpty())
+            continue; // no figure in the log: the box keeps what it holds
+        const SheetControl* sc = sheetControl(name);
+        // Typed into the box, then the cursor leaves it: the twin and the range follow.
+        setControlText(name, text);
+        racerTyped_ = typedInMode_ = true;
+        focusLeft(sc->calcKey);
+    }
+}
+
+} // namespace sheet
