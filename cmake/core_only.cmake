@@ -1,5 +1,11 @@
 # The build of the layers that need no Qt: calc, the command line (dravlin-calc) and
-# the store, with their tests. Used for Windows (cmake/mingw-w64-x86_64.cmake).
+# the store, with their tests. Used for Windows (cmake/mingw-w64-x86_64.cmake) where
+# no Qt for Windows is at hand (tools/windows-qt makes one).
+
+# Each program carries the C and C++ runtimes, so it runs with no DLL beside it.
+if(MINGW)
+  add_link_options(-static)
+endif()
 
 # SQLite: built here from a single-file source (sqlite3.c and sqlite3.h in the folder
 # given; tools/windows-sqlite makes one from Debian's source package) when no SQLite
