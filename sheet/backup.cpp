@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "sheet/backupdrives.h"
 #include "sheet/dialogs.h"
@@ -261,9 +263,10 @@ void RunSheet::restoreFromBackup() {
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
+    // The same file under any name: a link of either kind (Windows makes hard ones).
     const QFileInfo info(file);
-    if (info.exists() &&
-        info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
+    std::error_code sameEc;
+    if (info.exists() && std::filesystem::equivalent(ui::toPath(file), db_.path(), sameEc)) {
         ui::showMessage(this,
                         QStringLiteral("%1 is the database file in use, not a back-up of it. "
                                        "Nothing was changed.")

@@ -1,5 +1,6 @@
 #include "faultvfs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -29,9 +30,15 @@ sqlite3_file* real(sqlite3_file* f) {
     return reinterpret_cast<FaultFile*>(f)->real;
 }
 
+// Paths compared with '/' between folders, however the system writes them.
+std::string slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 bool strikes(sqlite3_file* f) {
     const auto* ff = reinterpret_cast<FaultFile*>(f);
-    return g.armed && ff->name && ff->name->find(g.part) != std::string::npos;
+    return g.armed && ff->name && slashed(*ff->name).find(g.part) != std::string::npos;
 }
 
 int xClose(sqlite3_file* f) {
@@ -145,7 +152,7 @@ void DiskFault::setKind(Kind kind) {
 }
 
 void DiskFault::arm(const std::string& pathPart) {
-    g.part = pathPart;
+    g.part = slashed(pathPart);
     g.armed = true;
 }
 
