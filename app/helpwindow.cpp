@@ -56,6 +56,7 @@ const QStringList& HelpWindow::topics() {
         QStringLiteral("query"),     QStringLiteral("printing"),
         QStringLiteral("backup"),    QStringLiteral("create-delete"),
         QStringLiteral("csv"),       QStringLiteral("report-card"),
+        QStringLiteral("run-log"),
     };
     return list;
 }

@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));
 
-    // Every window opens on the screen, the tuners and the report card beside the run
+    // Every window opens on the screen, the tuners, the report card and the run log beside the run
     // sheet, and each where the racer left it.
-    ui::WindowPlacement placement(
-        QStringLiteral("Form1"),
-        {QStringLiteral("Form7"), QStringLiteral("Form8"), QStringLiteral("Form11")});
+    ui::WindowPlacement placement(QStringLiteral("Form1"),
+                                  {QStringLiteral("Form7"), QStringLiteral("Form8"),
+                                   QStringLiteral("Form11"), QStringLiteral("Form13")});
     placement.watchApplication();
     app::HelpFilter help(app::helpFolder());
     app::Startup startup(&app::databaseFilePath);

@@ -4,20 +4,37 @@
 #include "report/stats.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
+#include "ui/progress.h"
+
+#include <optional>
 
 #include <QAction>
+#include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace app {
 
+namespace {
+// The breakout risk the racer chose last, kept between starts.
+QString riskSettingsKey() {
+    return QStringLiteral("ReportCard/risk");
+}
+} // namespace
+
 ReportCard::ReportCard(sheet::RunSheet& sheet, store::Database& db)
-    : QObject(&sheet), sheet_(sheet), db_(db), misses_(db) {
+    : QObject(&sheet), sheet_(sheet), db_(db), misses_(db),
+      risk_(std::clamp(QSettings().value(riskSettingsKey(), 10).toInt(), 1, 50)) {
     QAction* entry =
         sheet_.addFileEntry(QStringLiteral("Report Card..."), QStringLiteral("mnureport"));
     connect(entry, &QAction::triggered, this, &ReportCard::open);
     connect(&sheet_, &sheet::RunSheet::recordSetChanged, this, &ReportCard::sourceChanged);
     // A restore brings back another file's runs under the same names.
-    connect(&sheet_, &sheet::RunSheet::runDatabasesChanged, this, &ReportCard::sourceChanged);
+    connect(&sheet_, &sheet::RunSheet::runDatabasesChanged, this, [this] {
+        misses_.invalidate();
+        sourceChanged();
+    });
     connect(&sheet_, &sheet::RunSheet::calculated, this, &ReportCard::calculated);
     misses_.setSource(source());
 }
@@ -35,12 +52,13 @@ void ReportCard::open() {
         window_->setAttribute(Qt::WA_DeleteOnClose);
         connect(window_, &report::ReportWindow::riskChanged, this, [this](int risk) {
             risk_ = risk;
+            QSettings().setValue(riskSettingsKey(), risk);
             // A hint already shown follows the new risk.
             if (calculatedRun_)
                 showHint();
         });
         window_->setSheetRun(run_);
-        window_->setSource(source());
+        showInWindow();
     }
     window_->show();
     window_->raise();
@@ -49,22 +67,31 @@ void ReportCard::open() {
 
 void ReportCard::sourceChanged() {
     // Another record set (or runs saved, deleted, imported): the hint no longer belongs
-    // to the run shown, and the misses kept are read again once the sheet's own work
-    // is done, so the next Calculate finds them ready.
+    // to the run shown. The misses kept follow the runs changed when next looked at:
+    // at once for an open report card, else at the next Calculate.
     calculatedRun_ = false;
     run_ = {};
     misses_.setSource(source());
-    if (!refreshQueued_) {
-        refreshQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            refreshQueued_ = false;
-            misses_.evaluation();
-        });
-    }
     if (window_) {
         window_->setSheetRun(run_);
-        window_->setSource(source());
+        showInWindow();
     }
+}
+
+void ReportCard::showInWindow() {
+    // The window takes the kept misses: the runs are read once, for both. Reading all
+    // of a large run database shows a bar once it takes more than half a second.
+    std::optional<ui::LongWork> work;
+    if (misses_.readsAll()) {
+        work.emplace(&sheet_, QStringLiteral("Reading the runs..."),
+                     QStringLiteral("reportprogress"), false);
+        const auto total = static_cast<std::size_t>(sheet_.recordSet().recordCount());
+        misses_.setProgress([&work, total](std::size_t done) { work->step(done, total); });
+    }
+    const report::Evaluation& eval = misses_.evaluation();
+    misses_.setProgress({});
+    work.reset();
+    window_->showEvaluation(source(), eval, misses_.readFailed());
 }
 
 void ReportCard::calculated(const sheet::CalculatedTexts& texts) {

@@ -41,6 +41,7 @@ private:
     void sourceChanged();
     void calculated(const sheet::CalculatedTexts& texts);
     void showHint();
+    void showInWindow();
 
     sheet::RunSheet& sheet_;
     store::Database& db_;
@@ -48,7 +49,6 @@ private:
     report::MissCache misses_;
     int risk_ = 10;
     bool calculatedRun_ = false; // the sheet shows a run Calculate has just worked on
-    bool refreshQueued_ = false;
     report::SheetRun run_;
 };
 

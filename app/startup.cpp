@@ -2,6 +2,7 @@
 
 #include "app/about.h"
 #include "app/reportcard.h"
+#include "app/runlog.h"
 #include "app/splash.h"
 #include "app/tunercontroller.h"
 #include "sheet/runsheet.h"
@@ -80,6 +81,7 @@ void Startup::handOver() {
         addAboutEntry(*sheet_, path);
         connect(sheet_, &sheet::RunSheet::exitRequested, this, [this] { emit finished(0); });
         new ReportCard(*sheet_, *db_); // owned by the sheet
+        new RunLog(*sheet_);           // owned by the sheet
         // The sheet's child: goes with it. A run database deleted or the file restored
         // from a back-up: the open tuners read their tables again.
         auto* tunerController = new app::TunerController(*sheet_, *db_, sheet_);

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <map>
 
 #include "store/database.h"
 #include "store/error.h"
@@ -50,6 +51,17 @@ importRows(std::span<const std::string_view> fields,
     const std::size_t dateColumn = importRead(fields).dateColumn;
     std::vector<std::vector<std::optional<std::string>>> copies;
     copies.reserve(runs.size());
+    // A season's runs share few dates: each is put in the short form once.
+    std::map<std::string, std::optional<std::string>, std::less<>> shortDates;
+    auto shortDate = [&](const std::string& iso) -> const std::optional<std::string>& {
+        auto it = shortDates.find(iso);
+        if (it == shortDates.end())
+            it = shortDates
+                     .emplace(iso, tunerDateText(
+                                       QDate::fromString(QString::fromStdString(iso), Qt::ISODate)))
+                     .first;
+        return it->second;
+    };
     for (const auto& r : runs) {
         const auto& date = r.values.at(dateColumn);
         // Dates compare as dates ('YYYY-MM-DD' sorts as the date does). A run is left out
@@ -70,9 +82,7 @@ importRows(std::span<const std::string_view> fields,
             }
             const auto& v = r.values.at(k++);
             if (f == kDateField)
-                copy.push_back(
-                    v ? tunerDateText(QDate::fromString(QString::fromStdString(*v), Qt::ISODate))
-                      : std::nullopt);
+                copy.push_back(v ? shortDate(*v) : std::nullopt);
             else
                 copy.push_back(v && !v->empty() ? v : std::nullopt);
         }
@@ -109,6 +119,16 @@ TunerController::~TunerController() {
         if (w)
             disconnect(w, nullptr, this, nullptr);
 }
+
+namespace {
+
+// What an import tells the racer in the tuner's status line: "3 runs taken from Runs."
+QString takenText(std::size_t count, const QString& source) {
+    return (count == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(count)) +
+           QStringLiteral(" taken from ") + source + QLatin1Char('.');
+}
+
+} // namespace
 
 tuners::TunerWindow* TunerController::window(std::size_t kind) const {
     return kind < windows_.size() ? windows_[kind].data() : nullptr;
@@ -213,7 +233,8 @@ void TunerController::importShown() {
         else
             row.push_back(orNull(run.at(std::string(f)))); // every field is there (tunerkinds.h)
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row});
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), {row}))
+        target->showStatus(takenText(1, sheet_.currentRunDatabase()));
 }
 
 void TunerController::importRecordSet(sheet::ExportScope scope) {
@@ -237,9 +258,10 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
     }
-    target->importRows(std::vector<std::string>(fields.begin(), fields.end()),
-                       importRows(fields, rows, scope, snapshot,
-                                  orNull(sheet_.currentRunDatabase().toStdString())));
+    const auto taken = importRows(fields, rows, scope, snapshot,
+                                  orNull(sheet_.currentRunDatabase().toStdString()));
+    if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), taken))
+        target->showStatus(takenText(taken.size(), sheet_.currentRunDatabase()));
 }
 
 bool TunerController::storeConstant(std::string_view field, float value) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-using bench::kRuns;
-
 struct Fixture {
     static bench::FullRunDatabase& get() { return bench::FullRunDatabase::get("bench-csv"); }
 };
@@ -25,10 +23,10 @@ void BM_ExportAllRuns(benchmark::State& state) {
     rs.setSource("Runs");
     rs.reload();
     for (auto _ : state) {
-        if (store::exportRunsCsv(rs, f.file("runs.csv")) != kRuns)
+        if (store::exportRunsCsv(rs, f.file("runs.csv")) != bench::runs())
             state.SkipWithError("not every run written");
     }
-    state.SetItemsProcessed(state.iterations() * kRuns);
+    state.SetItemsProcessed(state.iterations() * bench::runs());
 }
 BENCHMARK(BM_ExportAllRuns)->Unit(benchmark::kMillisecond);
 
@@ -48,13 +46,13 @@ void BM_ImportAllRuns(benchmark::State& state) {
         f.db().createRunTable(table);
         state.ResumeTiming();
         const auto r = store::importRunsCsv(f.db(), table, f.file("in.csv"));
-        if (r.runs != kRuns)
+        if (r.runs != bench::runs())
             state.SkipWithError("not every run stored");
         state.PauseTiming();
         f.db().dropTable(table);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRuns);
+    state.SetItemsProcessed(state.iterations() * bench::runs());
 }
 BENCHMARK(BM_ImportAllRuns)->Unit(benchmark::kMillisecond);
 

@@ -31,26 +31,27 @@ namespace fs = std::filesystem;
 
 // "Runs" with 32767 runs and "Ten" with 10.
 const fs::path& file() {
-    return bench::madeFile("bench-hint", [](store::Database& db) {
-        bench::fillRuns(db, "Runs");
-        db.createRunDatabase("Ten", 0.05f, 0.2f);
-        store::RecordSet rs(db);
-        rs.setReadOnly(false);
-        rs.setSource("Ten");
-        rs.reload();
-        for (int run = 1; run <= 10; ++run) {
-            if (run > 1)
-                rs.addNew();
-            rs.setValue("run", std::to_string(run));
-            rs.setValue("quarter", "10.9" + std::to_string(run % 10));
-            rs.setValue("class", "10.90");
-            rs.setValue("predet", "10.95");
-            rs.setValue("prevts", "2.1");
-            rs.setValue("tsused", "2.1");
-            rs.setValue("tsratio", "0.05");
-            rs.update();
-        }
-    });
+    return bench::madeFile(
+        "bench-hint", [](store::Database& db) { bench::fillRuns(db, "Runs"); },
+        [](store::Database& db) {
+            db.createRunDatabase("Ten", 0.05f, 0.2f);
+            store::RecordSet rs(db);
+            rs.setReadOnly(false);
+            rs.setSource("Ten");
+            rs.reload();
+            for (int run = 1; run <= 10; ++run) {
+                if (run > 1)
+                    rs.addNew();
+                rs.setValue("run", std::to_string(run));
+                rs.setValue("quarter", "10.9" + std::to_string(run % 10));
+                rs.setValue("class", "10.90");
+                rs.setValue("predet", "10.95");
+                rs.setValue("prevts", "2.1");
+                rs.setValue("tsused", "2.1");
+                rs.setValue("tsratio", "0.05");
+                rs.update();
+            }
+        });
 }
 
 // The program's run sheet with its report card, the last run in EDIT with figures typed

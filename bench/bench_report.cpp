@@ -21,7 +21,7 @@ void BM_ReadRuns(benchmark::State& state) {
     auto& db = fullDb();
     for (auto _ : state) {
         const auto runs = report::readRuns(db, {QStringLiteral("Runs"), {}});
-        if (runs.size() != static_cast<std::size_t>(bench::kRuns))
+        if (runs.size() != static_cast<std::size_t>(bench::runs()))
             state.SkipWithError("not every run was read");
         benchmark::DoNotOptimize(runs.data());
     }

@@ -1,7 +1,8 @@
 // Start-up and switching figures of the whole program, offscreen: the cold start to
 // the run sheet shown (the splash's three seconds aside: open the database file,
-// make the run sheet, load it, show it) and a switch between two run databases
-// through the Database menu. Both run databases hold 32767 runs; the file is made
+// make the run sheet with the report card's link and the tuners, load it, show it) and
+// a switch between two run databases through the Database menu. Both run databases hold
+// --runs runs (32767 unless told), or --file gives the file; the file is made
 // once, before timing.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/startup.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -27,31 +29,46 @@ namespace fs = std::filesystem;
 
 // Two full run databases, "Runs" and "Bracket".
 const fs::path& file() {
-    return bench::madeFile("bench-startup", [](store::Database& db) {
-        db.createRunDatabase("Bracket", 0.05f, 0.2f);
-        bench::fillRuns(db, "Runs", 0.0);
-        bench::fillRuns(db, "Bracket", 0.5);
-    });
+    return bench::madeFile(
+        "bench-startup",
+        [](store::Database& db) {
+            db.createRunDatabase("Bracket", 0.05f, 0.2f);
+            bench::fillRuns(db, "Runs", 0.0);
+            bench::fillRuns(db, "Bracket", 0.5);
+        },
+        [](store::Database& db) {
+            // A file given without a second run database to switch to gets one.
+            if (!db.storedTableName("Bracket")) {
+                db.createRunDatabase("Bracket", 0.05f, 0.2f);
+                bench::fillRuns(db, "Bracket", 0.5);
+            }
+        });
 }
 
-// What the program does once the splash has gone.
+// The program's own start once the splash has gone (app::Startup with no splash time):
+// the database file opened, the run sheet made with its report card and tuners joined
+// as the program joins them, loaded and shown.
 struct Program {
-    std::unique_ptr<store::Database> db;
-    std::unique_ptr<sheet::RunSheet> sheet;
+    std::unique_ptr<app::Startup> startup;
+    sheet::RunSheet* sheet = nullptr;
 
     bool start(const fs::path& file) {
-        bool created = false;
-        db = store::Database::openOrCreate(file, created);
-        sheet = std::make_unique<sheet::RunSheet>(*db);
-        if (!sheet->load())
-            return false;
-        sheet->show();
+        startup = std::make_unique<app::Startup>(
+            [file] { return QString::fromStdString(file.string()); }, 0);
+        bool shown = false, failed = false;
+        QObject::connect(startup.get(), &app::Startup::sheetShown, [&] { shown = true; });
+        QObject::connect(startup.get(), &app::Startup::finished, [&] { failed = true; });
+        startup->start();
+        while (!shown && !failed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(startup.get(), nullptr, nullptr, nullptr);
+        sheet = startup->runSheet();
         QCoreApplication::processEvents(); // laid out and painted
-        return true;
+        return shown && sheet;
     }
     void stop() {
-        sheet.reset();
-        db.reset();
+        startup.reset();
+        sheet = nullptr;
     }
 };
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-using bench::kRuns;
-
 // Binding as the run sheet does: constants from the first run, last run current.
 void BM_Bind(benchmark::State& state) {
     auto& db = bench::fullRunDatabase("bench-store");
@@ -23,7 +21,7 @@ void BM_Bind(benchmark::State& state) {
     for (auto _ : state) {
         const auto b = store::Catalogue::bind(rs, "Runs");
         benchmark::DoNotOptimize(b);
-        if (b.recordCount != kRuns || !rs.hasCurrent())
+        if (b.recordCount != bench::runs() || !rs.hasCurrent())
             state.SkipWithError("bind did not reach the last run");
     }
 }
@@ -73,7 +71,7 @@ void BM_FindFirstRunNearEnd(benchmark::State& state) {
     rs.reload();
     for (auto _ : state) {
         rs.moveFirst();
-        if (!rs.findFirstRun(kRuns - 10))
+        if (!rs.findFirstRun(bench::runs() - 10))
             state.SkipWithError("run not found");
         benchmark::DoNotOptimize(rs.value("quarter"));
     }
@@ -87,7 +85,7 @@ void BM_UpdateOneRun(benchmark::State& state) {
     rs.setReadOnly(false);
     rs.setSource("Runs");
     rs.reload();
-    rs.findFirstRun(kRuns / 2);
+    rs.findFirstRun(bench::runs() / 2);
     int i = 0;
     for (auto _ : state) {
         rs.setValue("quarter", (++i % 2) ? "10.512" : "10.498");
@@ -106,7 +104,7 @@ void BM_AddOneRun(benchmark::State& state) {
     rs.moveLast();
     for (auto _ : state) {
         rs.addNew();
-        rs.setValue("run", std::to_string(kRuns));
+        rs.setValue("run", std::to_string(bench::runs()));
         rs.setValue("tsratio", "0.05");
         rs.setValue("racedate", "2024-06-01");
         rs.setValue("quarter", "10.501");
@@ -116,7 +114,7 @@ void BM_AddOneRun(benchmark::State& state) {
     rs.close();
     store::rawExec(db,
                    "DELETE FROM \"Runs\" WHERE rowid > (SELECT rowid FROM \"Runs\" WHERE run = " +
-                       std::to_string(kRuns) + " ORDER BY rowid LIMIT 1)");
+                       std::to_string(bench::runs()) + " ORDER BY rowid LIMIT 1)");
 }
 BENCHMARK(BM_AddOneRun)->Unit(benchmark::kMicrosecond);
 

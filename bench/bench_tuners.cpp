@@ -31,22 +31,23 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bench::kRuns;
 
 // A full run database whose ETs all differ, its first record a run too, so that
 // both fits go through.
 const fs::path& file() {
-    return bench::madeFile("bench-tuners", [](store::Database& db) {
-        bench::fillRuns(db, "Runs", 0.0);
-        store::rawExec(
-            db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
-                "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
-        store::rawExec(
-            db,
-            "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
-            "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = '10.90' "
-            "WHERE run = 1");
-    });
+    return bench::madeFile(
+        "bench-tuners", [](store::Database& db) { bench::fillRuns(db, "Runs", 0.0); },
+        [](store::Database& db) {
+            store::rawExec(
+                db, "UPDATE Runs SET quarter = printf('%.5f', 10.3 + run * 0.00002), hcf = '1.0', "
+                    "prevhcf = '1.02', tsused = printf('%.5f', 1.0 + run * 0.00001)");
+            store::rawExec(
+                db,
+                "UPDATE Runs SET hcf = '1.0', tsused = '2.0', predet = '10.5', prevet = '10.4', "
+                "prevhcf = '1.02', tsratio = '0.05', predts = '2.1', prevts = '2.0', class = "
+                "'10.90' "
+                "WHERE run = 1");
+        });
 }
 
 // The program with a tuner open.
@@ -92,7 +93,7 @@ void importAll(benchmark::State& state, const char* entry, const char* clear) {
         QCoreApplication::processEvents(); // repainted
         state.PauseTiming();
         const int n = static_cast<tuners::TunerWindow*>(win)->recordSet().recordCount();
-        if (n != kRuns)
+        if (n != bench::runs())
             state.SkipWithError("not every run was imported");
         clearButton->click();
         QCoreApplication::processEvents();
@@ -110,12 +111,42 @@ void BM_ImportAllIntoPredictionTuner(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportAllIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 
+// The floor of the imports: the same copy as one INSERT ... SELECT in plain SQL (every
+// field the tuner takes, the run database's name), committed.
+void plainInsertSelect(benchmark::State& state, const std::string& tuner,
+                       const std::string& fields) {
+    bool created = false;
+    auto db = store::Database::openOrCreate(file(), created);
+    for (auto _ : state) {
+        store::rawExec(*db, "BEGIN; INSERT INTO " + tuner + " (" + fields + ", dbname) SELECT " +
+                                fields + ", 'Runs' FROM Runs ORDER BY rowid; COMMIT");
+        state.PauseTiming();
+        store::rawExec(*db, "DELETE FROM " + tuner);
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainInsertSelectIntoThrottleStopTuner(benchmark::State& state) {
+    plainInsertSelect(state, "tstuner",
+                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
+                      "racedate, hcf, quarter, tsused");
+}
+BENCHMARK(BM_PlainInsertSelectIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
+
+void BM_PlainInsertSelectIntoPredictionTuner(benchmark::State& state) {
+    plainInsertSelect(state, "predtuner",
+                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
+                      "racedate, hcf, quarter, predet, tsratio, predts, prevts, prevet, prevhcf, "
+                      "class");
+}
+BENCHMARK(BM_PlainInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
+
 // A full tuner's records: ETs, HCFs and TS settings spread so no two runs standardise
 // alike (equal standardised ETs next to each other would stop the fit).
 std::vector<tuners::TsRecord> tsRecords() {
     std::vector<tuners::TsRecord> out;
-    for (int k = 0; k < kRuns; ++k) {
-        const double w = static_cast<double>(k) / kRuns;
+    for (int k = 0; k < bench::runs(); ++k) {
+        const double w = static_cast<double>(k) / bench::runs();
         out.push_back({std::to_string(0.98 + 0.05 * ((k * 37) % 1000) / 1000.0),
                        std::to_string(10.2 + 0.8 * w), std::to_string(1.0 + 0.5 * w), k + 1});
     }

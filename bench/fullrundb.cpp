@@ -1,6 +1,8 @@
 #include "fullrundb.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -16,15 +18,82 @@ std::string fixed(double v, int decimals) {
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
 }
+struct Arguments {
+    int runs = kRuns;
+    std::optional<std::filesystem::path> file;
+};
+Arguments& arguments() {
+    static Arguments a;
+    return a;
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(2);
+}
+
+int countRuns(store::Database& db) {
+    store::RecordSet rs(db);
+    rs.setSource("Runs");
+    rs.reload();
+    return rs.recordCount();
+}
+
+// The given file copied into `folder` (a benchmark may write to its file).
+std::filesystem::path copyGiven(const TempFolder& folder) {
+    const auto target = folder.file("drvldbse.mdb");
+    std::filesystem::copy_file(*arguments().file, target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target;
+}
+
 } // namespace
 
-void fillRuns(store::Database& db, const std::string& table, double shift) {
+void takeArguments(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--runs=", 7) == 0) {
+            char* end = nullptr;
+            const long n = std::strtol(a + 7, &end, 10);
+            if (!end || *end || n < 2 || n > kRuns)
+                refuse("--runs takes a number of runs from 2 to 32767.");
+            arguments().runs = static_cast<int>(n);
+        } else if (std::strncmp(a, "--file=", 7) == 0) {
+            const std::filesystem::path file(a + 7);
+            if (!std::filesystem::is_regular_file(file))
+                refuse("--file: no such database file: " + file.string());
+            arguments().file = file;
+            try {
+                arguments().runs = countRuns(*store::Database::open(file));
+            } catch (const std::exception& e) {
+                refuse("--file: " + file.string() +
+                       " has no run database \"Runs\" to measure: " + e.what());
+            }
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+int runs() {
+    return arguments().runs;
+}
+
+const std::optional<std::filesystem::path>& givenFile() {
+    return arguments().file;
+}
+
+void fillRuns(store::Database& db, const std::string& table, double shift, int last,
+              const std::string& comment) {
     store::RecordSet rs(db);
     rs.setReadOnly(false);
     rs.setSource(table);
     rs.reload();
     db.begin();
-    for (int run = 2; run <= kRuns; ++run) {
+    for (int run = 2; run <= last; ++run) {
         const double w = (run % 97) / 97.0;
         rs.addNew();
         rs.setValue("pressuremb", fixed(990 + 40 * w, 1));
@@ -56,7 +125,7 @@ void fillRuns(store::Database& db, const std::string& table, double shift) {
         rs.setValue("thousand", fixed(8.55 + 0.1 * w, 3));
         rs.setValue("quarter", fixed(10.45 + shift + 0.3 * w, 3));
         rs.setValue("quartermph", fixed(129 + 4 * w, 2));
-        rs.setValue("comments", "Track hot, slight headwind, pulled left at the 1/8.");
+        rs.setValue("comments", comment);
         rs.setValue("option1", "1");
         rs.setValue("option2", "0");
         rs.setValue("option3", "0");
@@ -85,21 +154,33 @@ FullRunDatabase& FullRunDatabase::get(const std::string& folder) {
 }
 
 FullRunDatabase::FullRunDatabase(const std::string& folder) : folder_(folder) {
+    if (givenFile()) {
+        db_ = store::Database::open(copyGiven(folder_));
+        return;
+    }
     db_ = store::Database::create(folder_.file("drvldbse.mdb"));
     fillRuns(*db_, "Runs");
 }
 
 const std::filesystem::path& madeFile(const std::string& folder,
-                                      const std::function<void(store::Database&)>& fill) {
+                                      const std::function<void(store::Database&)>& fill,
+                                      const std::function<void(store::Database&)>& adapt) {
     struct Made {
-        Made(const std::string& name, const std::function<void(store::Database&)>& fill)
+        Made(const std::string& name, const std::function<void(store::Database&)>& fill,
+             const std::function<void(store::Database&)>& adapt)
             : folder(name), file(folder.file("drvldbse.mdb")) {
-            fill(*store::Database::create(file)); // closed again before any timing
+            // Closed again before any timing.
+            auto db = givenFile() ? store::Database::open(copyGiven(folder))
+                                  : store::Database::create(file);
+            if (!givenFile())
+                fill(*db);
+            if (adapt)
+                adapt(*db);
         }
         TempFolder folder;
         std::filesystem::path file;
     };
-    static const Made made(folder, fill);
+    static const Made made(folder, fill, adapt);
     return made.file;
 }
 

@@ -6,9 +6,12 @@
 
 #include "ui/messages.h"
 
+#include "fullrundb.h"
+
 namespace bench {
 
 int runWindowBenchmarks(int argc, char** argv, const std::function<void()>& prepare) {
+    takeArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::captureMessages(true);

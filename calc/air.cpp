@@ -55,6 +55,21 @@ AirFigures airFigures(std::string_view pressmb, std::string_view tempc, std::str
     return f;
 }
 
+AirFigures airFiguresOfReadings(std::string_view pressmb, std::string_view tempc,
+                                std::string_view humid) {
+    if (!readStrict(tempc) || !readStrict(humid))
+        return {};
+    if (readStrict(pressmb))
+        return airFigures(pressmb, tempc, humid);
+    // No pressure: only what the temperature and the humidity alone give.
+    AirFigures f = airFigures("1013.25", tempc, humid);
+    AirFigures kept;
+    kept.vapour = std::move(f.vapour);
+    kept.dewpointc = std::move(f.dewpointc);
+    kept.dewpointf = std::move(f.dewpointf);
+    return kept;
+}
+
 std::string airReadingText(std::string_view fourDecimal, int decimals) {
     if (fourDecimal.empty())
         return {};

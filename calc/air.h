@@ -44,6 +44,12 @@ inline AirFigures airFigures(const CalcInputs& in) {
     return airFigures(in.pressmb, in.tempc, in.humid);
 }
 
+// The figures of the readings a run holds, each read strictly: empty where a reading
+// it needs is missing or no number (the vapour pressure and the dew point need the
+// temperature and the humidity, the rest the pressure too).
+AirFigures airFiguresOfReadings(std::string_view pressmb, std::string_view tempc,
+                                std::string_view humid);
+
 // A figure's 4-decimal text rounded for reading to `decimals` places (0 to 4), a tie
 // going to the even last digit, written with exactly that many decimals ("61",
 // "9.3", "1.180"); never "-0". Empty text stays empty.

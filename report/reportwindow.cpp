@@ -7,6 +7,7 @@
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
+#include "ui/startfolders.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 
 namespace report {
 
@@ -95,17 +98,31 @@ void replaceChart(QChartView* view, QChart* chart) {
 
 } // namespace
 
-std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source) {
+void forEachRun(store::Database& db, const RunSource& source,
+                const std::function<void(std::int64_t rowid, const RunTexts&)>& run,
+                const std::vector<std::pair<std::int64_t, std::int64_t>>* ranges) {
     static const std::vector<std::string> fields = {"run",    "quarter", "class",   "predet",
                                                     "prevts", "tsused",  "tsratio", "hcf"};
-    const auto rows = store::readFieldTexts(db, source.runDatabase.toStdString(), source.selection,
-                                            fields, source.none);
+    RunTexts texts; // one, its strings' room reused from run to run
+    std::string* const into[] = {&texts.run,    &texts.quarter, &texts.classIndex, &texts.predet,
+                                 &texts.prevts, &texts.tsused,  &texts.tsratio,    &texts.hcf};
+    store::forEachFieldTexts(
+        db, source.runDatabase.toStdString(), source.selection, fields, source.none,
+        [&](std::int64_t rowid, std::span<const std::optional<std::string_view>> row) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (row[i])
+                    into[i]->assign(*row[i]);
+                else
+                    into[i]->clear();
+            }
+            run(rowid, texts);
+        },
+        ranges);
+}
+
+std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source) {
     std::vector<RunTexts> runs;
-    runs.reserve(rows.size());
-    for (const auto& row : rows) {
-        auto t = [&](int i) { return row[static_cast<std::size_t>(i)].value_or(std::string()); };
-        runs.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7)});
-    }
+    forEachRun(db, source, [&](std::int64_t, const RunTexts& r) { runs.push_back(r); });
     return runs;
 }
 
@@ -118,7 +135,7 @@ ReportWindow::ReportWindow(store::Database& db, ui::Clock clock, int riskPercent
     risk_->setValue(riskPercent);
     connect(risk_, &QSpinBox::valueChanged, this, [this](int v) {
         fillSummary();
-        fillCharts();
+        fillMissChart();
         emit riskChanged(v);
     });
     resize(1180, 720);
@@ -222,13 +239,24 @@ void ReportWindow::setSource(const RunSource& source) {
 void ReportWindow::refresh() {
     readFailed_ = false;
     try {
-        eval_ = source_.runDatabase.isEmpty() ? Evaluation{} : evaluate(readRuns(db_, source_));
+        eval_ = {};
+        if (!source_.runDatabase.isEmpty())
+            forEachRun(db_, source_,
+                       [this](std::int64_t, const RunTexts& run) { addRun(eval_, run); });
     } catch (const store::Error&) {
         // A table that went away (dropped, restored) shows as no runs; the run sheet
         // tells the racer what happened to it.
         eval_ = {};
         readFailed_ = true;
     }
+    redraw();
+}
+
+void ReportWindow::showEvaluation(const RunSource& source, const Evaluation& eval,
+                                  bool readFailed) {
+    source_ = source;
+    eval_ = eval;
+    readFailed_ = readFailed;
     redraw();
 }
 
@@ -421,45 +449,69 @@ void ReportWindow::fillDialIn() {
 }
 
 void ReportWindow::fillCharts() {
+    fillIndexChart();
+    fillMissChart();
+    fillHcfChart();
+}
+
+namespace {
+
+// The legend's name of a series that shows `shown` of `all` runs.
+QString shownOf(const QString& name, std::size_t shown, std::size_t all) {
+    if (shown == all)
+        return name;
+    return QStringLiteral("%1 (last %2 of %3 runs)").arg(name).arg(shown).arg(all);
+}
+
+} // namespace
+
+// Index miss run by run, breakouts marked, the index as the zero line.
+void ReportWindow::fillIndexChart() {
     const auto& runs = eval_.counted;
     const auto x = runAxis(runs);
-
-    // Index miss run by run, breakouts marked, the index as the zero line.
-    {
-        auto* chart = charts::newChart(QStringLiteral("Index miss run by run"));
-        auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Index miss"));
-        auto* breakouts = new QScatterSeries;
-        breakouts->setName(QStringLiteral("Breakout"));
-        breakouts->setColor(kBreakout);
-        breakouts->setMarkerSize(9);
-        auto* zero = new QLineSeries;
-        zero->setName(QStringLiteral("Class index"));
-        zero->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
-        double lo = 0, hi = 0;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            line->append(x[i], runs[i].indexMiss);
-            if (runs[i].breakout())
-                breakouts->append(x[i], runs[i].indexMiss);
-            lo = std::min(lo, runs[i].indexMiss);
-            hi = std::max(hi, runs[i].indexMiss);
-        }
-        const double x0 = x.empty() ? 0 : *std::min_element(x.begin(), x.end());
-        const double x1 = x.empty() ? 1 : *std::max_element(x.begin(), x.end());
-        zero->append(x0, 0);
-        zero->append(x1, 0);
-        chart->addSeries(zero);
-        chart->addSeries(line);
-        chart->addSeries(breakouts);
-        auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
-        auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
-        charts::attachAxes(chart, ax, ay);
-        charts::runAxis(ax, x0, x1);
-        charts::padAxis(ay, lo, hi, charts::Flat::Narrow);
-        replaceChart(indexChart_, chart);
+    // The most recent runs; each series is filled in one step.
+    const std::size_t from = runs.size() > kMostChartPoints ? runs.size() - kMostChartPoints : 0;
+    QList<QPointF> points;
+    QList<QPointF> broke;
+    points.reserve(static_cast<qsizetype>(runs.size() - from));
+    double lo = 0, hi = 0;
+    for (std::size_t i = from; i < runs.size(); ++i) {
+        points.append(QPointF(x[i], runs[i].indexMiss));
+        if (runs[i].breakout())
+            broke.append(QPointF(x[i], runs[i].indexMiss));
+        lo = std::min(lo, runs[i].indexMiss);
+        hi = std::max(hi, runs[i].indexMiss);
     }
+    auto* chart = charts::newChart(QStringLiteral("Index miss run by run"));
+    auto* line = new QLineSeries;
+    line->setName(shownOf(QStringLiteral("Index miss"), runs.size() - from, runs.size()));
+    auto* breakouts = new QScatterSeries;
+    breakouts->setName(QStringLiteral("Breakout"));
+    breakouts->setColor(kBreakout);
+    breakouts->setMarkerSize(9);
+    auto* zero = new QLineSeries;
+    zero->setName(QStringLiteral("Class index"));
+    zero->setPen(QPen(Qt::darkGray, 1.5, Qt::DashLine));
+    const auto shownX = std::span(x).subspan(from);
+    const double x0 = shownX.empty() ? 0 : *std::min_element(shownX.begin(), shownX.end());
+    const double x1 = shownX.empty() ? 1 : *std::max_element(shownX.begin(), shownX.end());
+    zero->replace(QList<QPointF>{QPointF(x0, 0), QPointF(x1, 0)});
+    line->replace(points);
+    breakouts->replace(broke);
+    chart->addSeries(zero);
+    chart->addSeries(line);
+    chart->addSeries(breakouts);
+    auto* ax = valueAxis(QStringLiteral("Run"), QStringLiteral("%d"));
+    auto* ay = valueAxis(QStringLiteral("Index miss (s)"), QStringLiteral("%.3f"));
+    charts::attachAxes(chart, ax, ay);
+    charts::runAxis(ax, x0, x1);
+    charts::padAxis(ay, lo, hi, charts::Flat::Narrow);
+    replaceChart(indexChart_, chart);
+}
 
-    // Histogram of the misses.
+void ReportWindow::fillMissChart() {
+    const auto& runs = eval_.counted;
+    // Histogram of the misses: every run counted, whatever their number.
     {
         auto* chart = charts::newChart(QStringLiteral("Misses"));
         // A bracket run database has no class index: its misses are the dial-in's.
@@ -511,48 +563,61 @@ void ReportWindow::fillCharts() {
         }
         replaceChart(missChart_, chart);
     }
+}
 
-    // Actual ET against the HCF of the run's air.
-    {
-        auto* chart = charts::newChart(QStringLiteral("1/4 ET against HCF"));
-        auto* fair = new QScatterSeries;
-        fair->setName(QStringLiteral("Run"));
-        fair->setMarkerSize(8);
-        auto* broke = new QScatterSeries;
-        broke->setName(QStringLiteral("Breakout"));
-        broke->setColor(kBreakout);
-        broke->setMarkerSize(8);
-        double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-        bool any = false;
-        for (const auto& r : runs) {
-            if (r.hcf <= 0)
-                continue;
-            (r.breakout() ? broke : fair)->append(r.hcf, r.quarter);
-            xlo = any ? std::min(xlo, r.hcf) : r.hcf;
-            xhi = any ? std::max(xhi, r.hcf) : r.hcf;
-            ylo = any ? std::min(ylo, r.quarter) : r.quarter;
-            yhi = any ? std::max(yhi, r.quarter) : r.quarter;
-            any = true;
-        }
-        chart->addSeries(fair);
-        chart->addSeries(broke);
-        auto* ax = valueAxis(QStringLiteral("HCF"), QStringLiteral("%.3f"));
-        auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"), QStringLiteral("%.3f"));
-        charts::attachAxes(chart, ax, ay);
-        charts::padAxis(ax, xlo, xhi, charts::Flat::Narrow);
-        charts::padAxis(ay, ylo, yhi, charts::Flat::Narrow);
-        replaceChart(hcfChart_, chart);
+// Actual ET against the HCF of the run's air, the most recent runs.
+void ReportWindow::fillHcfChart() {
+    const auto& runs = eval_.counted;
+    std::size_t withHcf = 0;
+    for (const auto& r : runs)
+        if (r.hcf > 0)
+            ++withHcf;
+    const std::size_t skip = withHcf > kMostChartPoints ? withHcf - kMostChartPoints : 0;
+    QList<QPointF> fairPoints;
+    QList<QPointF> brokePoints;
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool any = false;
+    std::size_t seen = 0;
+    for (const auto& r : runs) {
+        if (r.hcf <= 0 || seen++ < skip)
+            continue;
+        (r.breakout() ? brokePoints : fairPoints).append(QPointF(r.hcf, r.quarter));
+        xlo = any ? std::min(xlo, r.hcf) : r.hcf;
+        xhi = any ? std::max(xhi, r.hcf) : r.hcf;
+        ylo = any ? std::min(ylo, r.quarter) : r.quarter;
+        yhi = any ? std::max(yhi, r.quarter) : r.quarter;
+        any = true;
     }
+    auto* chart = charts::newChart(QStringLiteral("1/4 ET against HCF"));
+    auto* fair = new QScatterSeries;
+    fair->setName(shownOf(QStringLiteral("Run"), withHcf - skip, withHcf));
+    fair->setMarkerSize(8);
+    auto* broke = new QScatterSeries;
+    broke->setName(QStringLiteral("Breakout"));
+    broke->setColor(kBreakout);
+    broke->setMarkerSize(8);
+    fair->replace(fairPoints);
+    broke->replace(brokePoints);
+    chart->addSeries(fair);
+    chart->addSeries(broke);
+    auto* ax = valueAxis(QStringLiteral("HCF"), QStringLiteral("%.3f"));
+    auto* ay = valueAxis(QStringLiteral("1/4 ET (s)"), QStringLiteral("%.3f"));
+    charts::attachAxes(chart, ax, ay);
+    charts::padAxis(ax, xlo, xhi, charts::Flat::Narrow);
+    charts::padAxis(ay, ylo, yhi, charts::Flat::Narrow);
+    replaceChart(hcfChart_, chart);
 }
 
 void ReportWindow::exportClicked() {
-    const QString suggested = QDir::home().filePath(
+    const QString suggested = ui::proposedPath(
+        ui::FileKind::Pdf,
         QStringLiteral("Report card %1.pdf").arg(clock_.today().toString(Qt::ISODate)));
     const QString path =
         ui::chooseSaveFile(this, QStringLiteral("Export Report Card"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("report-card"));
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Pdf, path);
     if (!exportPdf(path))
         ui::showMessage(this,
                         QStringLiteral("The report could not be written to %1.")
@@ -592,7 +657,7 @@ void ReportWindow::paintPage(QPainter& p, const QRect& page) {
                Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Breakout risk %1 %    %2")
                    .arg(risk_->value())
-                   .arg(clock_.today().toString(Qt::ISODate)));
+                   .arg(QLocale().toString(clock_.today(), QLocale::ShortFormat)));
 
     const QRect area(page.left(), page.top() + unit * 5 / 2, page.width(),
                      page.height() - unit * 5 / 2);

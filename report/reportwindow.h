@@ -5,8 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/stats.h"
@@ -35,6 +38,15 @@ struct RunSource {
 
 // The runs of a source in stored order, as the report reads them. Throws store::Error.
 std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source);
+// The same runs one after another with their record keys, holding no copy of them;
+// with `ranges`, only the records whose rowid lies in one of those closed ranges.
+void forEachRun(store::Database& db, const RunSource& source,
+                const std::function<void(std::int64_t rowid, const RunTexts&)>& run,
+                const std::vector<std::pair<std::int64_t, std::int64_t>>* ranges = nullptr);
+
+// Most points a chart draws: a larger set shows its most recent runs, and the legend
+// counts the rest.
+inline constexpr std::size_t kMostChartPoints = 2000;
 
 // Rows of the summary table, top to bottom.
 enum SummaryRow {
@@ -61,6 +73,9 @@ public:
     // Reads the runs of `source` afresh and redraws.
     void setSource(const RunSource& source);
     void refresh();
+    // Shows figures someone else has read already (the sheet's kept misses) for
+    // `source`; `readFailed`: its runs could not be read.
+    void showEvaluation(const RunSource& source, const Evaluation& eval, bool readFailed = false);
     // The run on the sheet, whose TS setting the margin is carried over to and whose
     // expected ET the dial-in is built on (empty texts: Calculate has not run).
     void setSheetRun(const SheetRun& run);
@@ -82,6 +97,9 @@ private:
     void fillSummary();
     void fillDialIn();
     void fillCharts();
+    void fillIndexChart();
+    void fillMissChart(); // the only chart the risk moves
+    void fillHcfChart();
     void exportClicked();
     QString sourceText() const;
     QString leftOutText() const;

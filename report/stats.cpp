@@ -172,19 +172,22 @@ std::optional<double> evaluateDialIn(const RunTexts& run, LeftOutRun* why) {
     return quarter - expected;
 }
 
+void addRun(Evaluation& e, const RunTexts& run) {
+    LeftOutRun why;
+    if (auto m = evaluateRun(run, &why))
+        e.counted.push_back(std::move(*m));
+    else
+        e.leftOut.push_back(std::move(why));
+    if (auto d = evaluateDialIn(run, &why))
+        e.dialInMisses.push_back(*d);
+    else
+        e.dialInLeftOut.push_back(std::move(why));
+}
+
 Evaluation evaluate(const std::vector<RunTexts>& runs) {
     Evaluation e;
-    for (const auto& r : runs) {
-        LeftOutRun why;
-        if (auto m = evaluateRun(r, &why))
-            e.counted.push_back(*m);
-        else
-            e.leftOut.push_back(std::move(why));
-        if (auto d = evaluateDialIn(r, &why))
-            e.dialInMisses.push_back(*d);
-        else
-            e.dialInLeftOut.push_back(std::move(why));
-    }
+    for (const auto& r : runs)
+        addRun(e, r);
     return e;
 }
 

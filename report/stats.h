@@ -75,6 +75,8 @@ std::optional<RunMiss> evaluateRun(const RunTexts& run, LeftOutRun* why);
 // bracket car has none). The miss is `quarter` minus the ET expected as above.
 std::optional<double> evaluateDialIn(const RunTexts& run, LeftOutRun* why = nullptr);
 Evaluation evaluate(const std::vector<RunTexts>& runs);
+// One run more, after those `e` holds, as evaluate counts it.
+void addRun(Evaluation& e, const RunTexts& run);
 
 struct Summary {
     int runs = 0;

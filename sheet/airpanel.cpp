@@ -99,7 +99,11 @@ AirPanel::AirPanel(QWidget* parent) : QGroupBox(QStringLiteral("Air"), parent) {
     fold_->setCheckable(true);
     // Off the sheet's keyboard flow: Tab and Enter keep going from box to box.
     fold_->setFocusPolicy(Qt::NoFocus);
-    connect(fold_, &QToolButton::toggled, this, [this](bool on) { setFolded(on); });
+    connect(fold_, &QToolButton::toggled, this, [this](bool on) {
+        chosen_ = true;
+        squeezed_ = false;
+        setFolded(on);
+    });
 
     outer->addWidget(body_, 1);
     outer->addWidget(fold_, 0, Qt::AlignTop | Qt::AlignRight);
@@ -151,13 +155,25 @@ void AirPanel::setFolded(bool folded) {
     }
 }
 
+int AirPanel::figuresHeight() const {
+    return body_->sizeHint().height();
+}
+
+void AirPanel::squeeze(bool on) {
+    if (chosen_ || on == squeezed_)
+        return;
+    squeezed_ = on;
+    applyFolded();
+}
+
 void AirPanel::applyFolded() {
-    body_->setVisible(!folded_);
+    const bool folded = folded_ || squeezed_;
+    body_->setVisible(!folded);
     const QSignalBlocker block(fold_);
-    fold_->setChecked(folded_);
-    fold_->setArrowType(folded_ ? Qt::RightArrow : Qt::DownArrow);
-    const QString tip = folded_ ? QStringLiteral("Show the air figures")
-                                : QStringLiteral("Fold the air figures away");
+    fold_->setChecked(folded);
+    fold_->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+    const QString tip = folded ? QStringLiteral("Show the air figures")
+                               : QStringLiteral("Fold the air figures away");
     fold_->setToolTip(tip);
     fold_->setAccessibleName(tip);
 }

@@ -34,6 +34,13 @@ public:
     // Folds the figures away or shows them again, and remembers it for the next start.
     void setFolded(bool folded);
 
+    // Folds the figures away while the sheet has no room for them, without changing
+    // the racer's choice; once the racer uses the fold button, the choice is theirs.
+    void squeeze(bool on);
+    bool isSqueezed() const { return squeezed_; }
+    // The height the figures take when shown.
+    int figuresHeight() const;
+
     // Where the fold is kept in the application's settings.
     static QString foldedSettingsKey();
 
@@ -48,6 +55,8 @@ private:
     QWidget* body_ = nullptr;
     QToolButton* fold_ = nullptr;
     bool folded_ = false;
+    bool squeezed_ = false;
+    bool chosen_ = false; // the racer used the fold button since the start
 };
 
 } // namespace sheet

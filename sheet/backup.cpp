@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/startfolders.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -259,10 +261,11 @@ void RunSheet::restoreFromBackup() {
         return;
     }
     const QString file = ui::chooseOpenFile(
-        this, QStringLiteral("Restore from Back-Up"), QDir::rootPath(),
+        this, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Backup, file);
     // The same file under any name: a link of either kind (Windows makes hard ones).
     const QFileInfo info(file);
     std::error_code sameEc;
@@ -281,7 +284,7 @@ void RunSheet::restoreFromBackup() {
     };
     if (refused([&] { store::Database::checkFile(ui::toPath(file)); }))
         return;
-    const QString when = info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
                              "tuners are replaced by the back-up's; what they hold now is lost.")

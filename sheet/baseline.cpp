@@ -25,11 +25,21 @@ void RunSheet::recordChoice(int which) {
 }
 
 void RunSheet::optionDoubleClicked(int which) {
+    QString before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
     recordChoice(which);
     switch (which) {
     case 0:
-        previousRunBaseline();
-        setControlText(controlOf("oldrun"), QString());
+        if (const QString refusal = previousRunBaseline(); refusal.isEmpty()) {
+            setControlText(controlOf("oldrun"), QString());
+        } else {
+            // Refused: the buttons show the choice the sheet held before.
+            for (int i = 0; i < 3; ++i)
+                setControlText(kOptionFlags[static_cast<std::size_t>(i)], before[i]);
+            optionsFollowFlags();
+            ui::showMessage(this, refusal, ui::MessageIcon::Warning);
+        }
         break;
     case 1:
         control(controlOf("oldrun"))->setFocus(Qt::OtherFocusReason);
@@ -47,18 +57,35 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
     setControlText(controlOf("prevts"), baseline.tsused);
 }
 
+// The copy shows the run being entered again; it is the same run, so results worked
+// out before the copy stay what they are, and the baseline it brings marks them.
+void RunSheet::showSameRunAfterCopy() {
+    const QStringList inputs = calculatedInputs_;
+    const QString note = calculatedNote_;
+    showCurrent();
+    calculatedInputs_ = inputs;
+    calculatedNote_ = note;
+    resultsInputChanged();
+}
+
 // Only a run being added or edited takes a baseline from another run: in VIEW and
 // QUERY there is no run to write into, so nothing is copied and no run changes.
-void RunSheet::previousRunBaseline() {
+QString RunSheet::previousRunBaseline() {
     if (session_.mode() != Mode::Add && session_.mode() != Mode::Edit)
-        return;
+        return {};
+    QString refusal;
     guard([&] {
         flushControls();
         const auto baseline = session_.previousRunBaseline();
-        showCurrent();
+        if (baseline && !baseline->refusal.isEmpty()) {
+            refusal = baseline->refusal; // nothing stored, nothing moved
+            return;
+        }
+        showSameRunAfterCopy();
         if (baseline)
             writeBaseline(*baseline);
     });
+    return refusal;
 }
 
 void RunSheet::runNumberLookup(bool fromEnter) {
@@ -77,10 +104,15 @@ void RunSheet::runNumberLookup(bool fromEnter) {
         wanted = static_cast<int>(*v);
 
     bool found = false;
+    QString refusal;
     try {
         flushControls();
-        if (const auto baseline = session_.lookupRun(wanted, c)) {
-            showCurrent();
+        if (const auto baseline = session_.lookupRun(wanted, c);
+            baseline && !baseline->refusal.isEmpty()) {
+            refusal = baseline->refusal; // the run is a run, but no baseline
+            found = true;
+        } else if (baseline) {
+            showSameRunAfterCopy();
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
@@ -94,7 +126,10 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     } catch (const store::Error&) {
         found = false;
     }
-    if (!found) {
+    if (!refusal.isEmpty()) {
+        oldrun->setFocus(Qt::OtherFocusReason);
+        ui::showMessage(this, refusal, ui::MessageIcon::Warning);
+    } else if (!found) {
         try {
             session_.returnToRunNumber(c);
             showCurrent();

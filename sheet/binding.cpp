@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "calc/numbers.h"
-#include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "ui/textwrap.h"
@@ -103,7 +102,6 @@ void RunSheet::afterLabelChange(const QString& name) {
 void RunSheet::showCurrent() {
     showing_ = true;
     predtshint_->clear();
-    airPanel_->clear(); // the air figures belong to the last Calculate, never to a record
     for (auto& b : bound_) {
         b.shown = session_.value(b.field.toStdString());
         setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
@@ -115,7 +113,11 @@ void RunSheet::showCurrent() {
         showQueryBoxes();
     showing_ = false;
     racerTyped_ = false;
+    entry_.shown(readWeather());
+    clearResultMarks();
+    showAirOfReadings(); // the air of the run shown, never stored
     refreshMarks();
+    emit runShown();
 }
 
 // Hands every changed text to the session as a pending value of the run shown. Nothing

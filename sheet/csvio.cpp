@@ -17,6 +17,8 @@
 #include "ui/choosers.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/progress.h"
+#include "ui/startfolders.h"
 
 namespace sheet {
 
@@ -26,10 +28,6 @@ constexpr auto kHelpTopic = QLatin1StringView("csv");
 constexpr auto kFilter = QLatin1StringView("CSV files (*.csv);;All files (*)");
 // Files longer than this show a progress dialog while they are imported.
 constexpr qint64 kLongFile = qint64{64} * 1024;
-
-QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 // The run database's name as a file name: characters no file system takes become '_'.
 QString fileNameFor(const QString& runDatabase) {
@@ -63,22 +61,33 @@ void RunSheet::addCsvEntries() {
 }
 
 void RunSheet::exportRunsToCsv() {
-    const QString suggested = QDir(documentsFolder()).filePath(fileNameFor(currentRunDatabase()));
+    const QString suggested =
+        ui::proposedPath(ui::FileKind::Csv, fileNameFor(currentRunDatabase()));
     const QString path = ui::chooseSaveFile(this, QStringLiteral("Export Runs to CSV"), suggested,
                                             kFilter, kHelpTopic);
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Csv, path);
+    int runs = 0;
     try {
-        const int runs = store::exportRunsCsv(*rs_, ui::toPath(path));
-        ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
-                                  .arg(runs)
-                                  .arg(QDir::toNativeSeparators(path)));
+        // A long export shows a bar (after half a second) and keeps the window painted.
+        ui::LongWork work(this, QStringLiteral("Exporting runs..."),
+                          QStringLiteral("csvexportprogress"));
+        runs = store::exportRunsCsv(
+            *rs_, ui::toPath(path),
+            [&work](std::size_t done, std::size_t total) { return work.step(done, total); });
     } catch (const store::Error& e) {
         ui::showMessage(this,
                         QStringLiteral("The runs could not be exported.\n%1")
                             .arg(QString::fromStdString(e.what())),
                         ui::MessageIcon::Warning);
+        return;
     }
+    if (runs < 0)
+        return; // cancelled: no file written
+    ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
+                              .arg(runs)
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 void RunSheet::importRunsFromCsv() {
@@ -89,10 +98,12 @@ void RunSheet::importRunsFromCsv() {
                         ui::MessageIcon::Warning);
         return;
     }
-    const QString path = ui::chooseOpenFile(this, QStringLiteral("Import Runs from CSV"),
-                                            documentsFolder(), kFilter, kHelpTopic);
+    const QString path =
+        ui::chooseOpenFile(this, QStringLiteral("Import Runs from CSV"),
+                           ui::startFolder(ui::FileKind::Csv), kFilter, kHelpTopic);
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Csv, path);
 
     const QString table = currentRunDatabase();
     const bool wasEmpty = rs_->recordCount() == 0;

@@ -1,17 +1,14 @@
 // Entry rules of the weather and baseline fields (Enter converts, leaving a field keeps
-// it in range) and the Calculate button, wired to the widgets.
+// it in range), wired to the widgets; Calculate is in results.cpp.
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "calc/performance.h"
 #include "calc/weather.h"
-#include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
-#include "ui/messages.h"
 
 namespace sheet {
 
@@ -100,48 +97,16 @@ void RunSheet::writeWeather(const std::vector<std::string>& changed, const calc:
 
 bool RunSheet::enterPressed(std::string_view key) {
     auto t = readWeather();
-    writeWeather(calc::onEnter(key, t), t);
+    writeWeather(entry_.enter(key, t).written, t);
     return true; // Enter is consumed in every one of these fields
 }
 
 void RunSheet::focusLeft(std::string_view key) {
     auto t = readWeather();
-    const std::string typed = *t.field(key);
-    writeWeather(calc::onLeave(key, t), t);
-    noteKeptRange(key, typed, *t.field(key));
-}
-
-void RunSheet::calculate() {
-    calc::CalcInputs in;
-    in.pressmb = controlText(controlOf("pressuremb")).toStdString();
-    in.tempc = controlText(controlOf("tempc")).toStdString();
-    in.humid = controlText(controlOf("humidity")).toStdString();
-    in.prevhcf = controlText(controlOf("prevhcf")).toStdString();
-    in.prevet = controlText(controlOf("prevet")).toStdString();
-    in.prevts = controlText(controlOf("prevts")).toStdString();
-    in.classIndex = controlText(controlOf("class")).toStdString();
-    in.tsratio = controlText(controlOf("tsratio")).toStdString();
-    in.k = session_.predExponent();
-    const auto result = calc::calculate(in);
-    if (!result.ok()) {
-        // Figures of earlier readings never stand beside results they did not give.
-        airPanel_->clear();
-        // The fields keep their texts; the racer learns why nothing changed.
-        ui::showMessage(
-            this,
-            QString::fromUtf8(calc::calcErrorMessage(result.error).data(),
-                              static_cast<int>(calc::calcErrorMessage(result.error).size())),
-            ui::MessageIcon::Warning);
-        return;
-    }
-    // The results are written by run table field.
-    for (const auto& w : result.writes)
-        if (const SheetControl* c = controlForField(w.field))
-            setControlText(c->control, QString::fromStdString(w.text));
-    airPanel_->showFigures(calc::airFigures(in));
-    emit calculated({controlText(controlOf("predet")), controlText(controlOf("predts")),
-                     controlText(controlOf("prevts")), controlText(controlOf("tsused")),
-                     controlText(controlOf("tsratio"))});
+    const auto outcome = entry_.leave(key, t);
+    writeWeather(outcome.written, t);
+    if (outcome.note)
+        showRangeNote(*outcome.note);
 }
 
 } // namespace sheet

@@ -143,7 +143,9 @@ inline constexpr std::array<SheetControl, 34> kControls = {{
 inline constexpr const auto& kSheetControls = table::kControls;
 
 // The boxes holding the controls: title, objectName, the column of the sheet they
-// stand in (left to right) and whether one takes its column's spare height.
+// stand in (left to right; kSlipBand: the row under the columns, read left to right
+// like the time slip) and whether one takes its column's spare height.
+inline constexpr int kSlipBand = 4;
 struct SheetPanel {
     Panel panel;
     std::string_view title;
@@ -158,9 +160,9 @@ inline constexpr std::array<SheetPanel, 8> kSheetPanels = {{
     {Panel::Humidity, "Relative Humidity", "boxHumidity", 0, false},
     {Panel::Baseline, "Baseline", "boxBaseline", 1, false},
     {Panel::Class, "Class", "boxClass", 1, false},
-    {Panel::Results, "Results", "boxResults", 1, false},
-    {Panel::Run, "Run", "boxRun", 2, false},
-    {Panel::Comments, "Comments", "boxComments", 2, true},
+    {Panel::Results, "Results", "boxResults", 2, false},
+    {Panel::Run, "Run", "boxRun", kSlipBand, false},
+    {Panel::Comments, "Comments", "boxComments", 3, true},
 }};
 
 // The File menu's tuner entries, in menu order; the sheet says which was chosen by its

@@ -43,13 +43,16 @@ void RunSheet::installGuards() {
         connect(option, &QRadioButton::clicked, this, typed);
 }
 
-bool RunSheet::typedWorkWouldBeLost() const {
+bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
     if (mode_ != Mode::Edit && mode_ != Mode::Add)
         return false;
+    // Ending the program keeps a run a baseline copy stored early; Quit 'ADD' and
+    // Cancel Edits take it away with the rest.
+    const bool held = exiting ? session_.exitWouldDropWork() : session_.holdsUnsavedWork();
     // Only what the racer typed or picked is worth a question: a box the sheet rewrote
     // on its own (inHg worked out from mbar as the cursor left it, Calculate's results)
     // is written again by the same step.
-    if (session_.holdsUnsavedWork() && typedInMode_)
+    if (held && typedInMode_)
         return true;
     if (!racerTyped_)
         return false;
@@ -59,8 +62,8 @@ bool RunSheet::typedWorkWouldBeLost() const {
     return false;
 }
 
-bool RunSheet::mayDropTypedWork() {
-    if (!typedWorkWouldBeLost())
+bool RunSheet::mayDropTypedWork(bool exiting) {
+    if (!typedWorkWouldBeLost(exiting))
         return true;
     const QString question =
         mode_ == Mode::Add
@@ -73,7 +76,7 @@ void RunSheet::escapePressed() {
     QPushButton* leave = mode_ == Mode::Edit  ? cancelEditsButton_
                          : mode_ == Mode::Add ? quitAddButton_
                                               : nullptr;
-    if (!leave || !leave->isEnabled() || !mayDropTypedWork())
+    if (!leave || !leave->isEnabled() || !mayDropTypedWork(false))
         return;
     leave->click();
 }

@@ -17,7 +17,6 @@
 #include <functional>
 #include <utility>
 
-#include "calc/rangenote.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "ui/marks.h"
@@ -86,6 +85,7 @@ void RunSheet::installMarks() {
     rangeNote_->setObjectName(QStringLiteral("rangenote"));
     rangeNote_->setTextFormat(Qt::PlainText);
     rangeNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rangeNote_->setWordWrap(true); // read whole at a large scale, never cut at the edge
     for (auto* row : centralWidget()->findChildren<QBoxLayout*>()) {
         const int at = row->indexOf(quitAddButton_);
         if (at >= 0) {
@@ -132,6 +132,7 @@ void RunSheet::refreshMarks() {
     for (const auto& c : kSheetControls)
         if (c.kind == ControlKind::Result)
             ui::markNumber(control(c.control), controlText(c.control));
+    markUnrunnableResults();
     clearRangeNote();
 }
 
@@ -146,12 +147,8 @@ void RunSheet::controlChanged(QWidget* w) {
     }
 }
 
-void RunSheet::noteKeptRange(std::string_view key, const std::string& typed,
-                             const std::string& kept) {
-    const auto note = calc::keptRangeNote(key, typed, kept);
-    if (!note)
-        return;
-    rangeNote_->setText(QString::fromStdString(*note));
+void RunSheet::showRangeNote(const std::string& note) {
+    rangeNote_->setText(QString::fromStdString(note));
     rangeNote_->setToolTip(rangeNote_->text()); // whole, where a narrow window cuts it
     rangeNoteFresh_ = true;
 }

@@ -17,6 +17,7 @@
 #include "sheet/runsheet.h"
 #include "ui/choosers.h"
 #include "ui/messages.h"
+#include "ui/startfolders.h"
 
 namespace sheet {
 
@@ -122,14 +123,15 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
         return;
     if (ui::askQuestion(this, problem) != ui::Answer::Yes)
         return;
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const QString suggested =
-        folder.filePath(printing::pdfFileName(currentRunDatabase(), controlText(controlOf("run"))));
+        ui::proposedPath(ui::FileKind::Pdf, printing::pdfFileName(currentRunDatabase(),
+                                                                  controlText(controlOf("run"))));
     QString path =
         ui::chooseSaveFile(this, QStringLiteral("Save as PDF"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("printing"));
     if (path.isEmpty())
         return;
+    ui::rememberFolder(ui::FileKind::Pdf, path);
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     bool written = false;

@@ -58,11 +58,14 @@ void RunSheet::endEditTransaction() {
     showLastRunReadOnly();
 }
 
-void RunSheet::saveClicked() {
+bool RunSheet::saveClicked() {
+    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) && !slipFiguresMaySave())
+        return false;
     if (session_.mode() == Mode::Add)
         saveAdd();
     else if (session_.mode() == Mode::Edit)
         saveEdit();
+    return true;
 }
 
 void RunSheet::saveEdit() {
@@ -203,7 +206,7 @@ void RunSheet::laneChosen() {
 // --- Exit ----------------------------------------------------------------------------
 
 void RunSheet::exitProgram() {
-    if (exiting_ || !mayDropTypedWork())
+    if (exiting_ || !mayDropTypedWork(true))
         return;
     exiting_ = true;
     // Nothing pending is stored; an open edit is not committed.

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -54,6 +55,11 @@ QLabel* caption(const QString& text, QWidget* buddy = nullptr) {
         l->setBuddy(buddy);
     return l;
 }
+
+// Inside a panel: close to its frame, so the sheet keeps its height for the boxes.
+constexpr QMargins kPanelMargins(6, 2, 6, 4);
+// The width a long caption of the class and results wraps at.
+constexpr auto kWrapCaptionsAt = "Baseline TS setting";
 
 QGroupBox* box(const QString& title) {
     auto* g = new QGroupBox(title);
@@ -98,9 +104,11 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
         e->setMaxLength(std::numeric_limits<int>::max());
     installEntryRules();
     addCsvEntries();
+    installUndo();
     installDatabaseCommands();
     installGuards();
     installMarks();
+    installResults();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through
     // the file meanwhile (a run database made or dropped): the menu follows the file.
@@ -178,13 +186,11 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
     QWidget* made = nullptr;
     switch (c.kind) {
     case ControlKind::Edit: {
-        auto* e = makeEdit(name, c.minWidth > 0 ? c.minWidth : 90);
-        if (c.look == Look::Slip) {
-            e->setMaximumWidth(150);
+        // As wide as the widest text it takes (fitWidestTexts), never stretched.
+        auto* e = makeEdit(name, c.minWidth > 0 ? c.minWidth : 40);
+        e->setFixedWidth(e->minimumWidth());
+        if (c.look == Look::Slip)
             e->setProperty("slip", true); // the numbers that count on the time slip
-        } else if (c.panel == Panel::Run) {
-            e->setFixedWidth(150);
-        }
         made = e;
         break;
     }
@@ -194,8 +200,9 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
             l->setProperty("prediction", true);
         if (c.look == Look::RunNumber) {
             l->setProperty("runNumber", true);
-            l->setFixedWidth(150);
+            l->setMinimumWidth(0); // as wide as its widest number, set once it is styled
         }
+        l->setFixedWidth(l->minimumWidth());
         made = l;
         break;
     }
@@ -203,7 +210,9 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
         datePicker_ = new QDateEdit;
         datePicker_->setObjectName(name);
         datePicker_->setCalendarPopup(true);
-        datePicker_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        // The system's short date form, as the tuners, the report card and the printed
+        // page show dates.
+        datePicker_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         // The lowest date the picker can hold stands for "no date" and shows blank. A
         // stored date it cannot show (before it, or no real date) is never written back:
         // only what the racer changes is.
@@ -221,7 +230,10 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
             {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("2")});
         laneBox_->setCurrentIndex(-1);
         laneBox_->setInsertPolicy(QComboBox::NoInsert);
-        laneBox_->setFixedWidth(150);
+        // Room for a lane's name of a few letters, not the sheet's spare width.
+        laneBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        laneBox_->setMinimumContentsLength(4);
+        laneBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         controls_.insert(laneBox_->objectName(), laneBox_);
         connect(laneBox_, &QComboBox::activated, this, [this](int) { laneChosen(); });
         made = laneBox_;
@@ -232,7 +244,12 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
         commentsBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         commentsBox_->setTabChangesFocus(true);
         ui::wrapWordsQuickly(commentsBox_);
-        commentsBox_->setMinimumHeight(60);
+        // A few lines where the sheet is short of room; the Open window shows them all.
+        // Its height is what the other boxes leave: it asks for none of its own, so a
+        // short screen keeps its lines for the boxes that need them.
+        commentsBox_->setMinimumHeight(40);
+        commentsBox_->setMinimumWidth(80);
+        commentsBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         controls_.insert(commentsBox_->objectName(), commentsBox_);
         made = commentsBox_;
         break;
@@ -251,10 +268,21 @@ QWidget* RunSheet::makeCaption(const SheetControl& c, QWidget* control) {
         predtshint_ = new QLabel;
         predtshint_->setObjectName(QStringLiteral("predtshint"));
         predtshint_->setTextFormat(Qt::PlainText);
+        // The hint wraps inside the panel and never widens it.
+        predtshint_->setWordWrap(true);
+        predtshint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         return ui::captionOver(qs(c.caption), predtshint_);
-    default:
+    default: {
         // A result cannot take the focus, so its caption has no buddy.
-        return caption(qs(c.caption), c.kind == ControlKind::Result ? nullptr : control);
+        QLabel* l = caption(qs(c.caption), c.kind == ControlKind::Result ? nullptr : control);
+        if (c.panel == Panel::Results || c.panel == Panel::Class) {
+            // A long caption takes two lines rather than the width the boxes need.
+            l->setWordWrap(true);
+            l->setMaximumWidth(
+                l->fontMetrics().horizontalAdvance(QString::fromLatin1(kWrapCaptionsAt)) + 4);
+        }
+        return l;
+    }
     }
 }
 
@@ -291,7 +319,7 @@ QWidget* RunSheet::makeDateRow() {
     dh->setContentsMargins(0, 0, 0, 0);
     dh->addWidget(dateTick_);
     dh->addWidget(datePicker_, 1);
-    dateRow->setFixedWidth(172);
+    dateRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(dateTick_, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
             datePicker_->setDate(datePicker_->minimumDate());
@@ -311,6 +339,7 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
 
     if (panel.panel == Panel::Comments) {
         auto* v = new QVBoxLayout(b);
+        v->setContentsMargins(kPanelMargins);
         for (const SheetControl* c : rows) {
             QWidget* memo = makeControl(*c);
             tabChain_.push_back(memo);
@@ -326,7 +355,10 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
         return b;
     }
 
+    if (panel.panel == Panel::Run)
+        return buildSlipBand(b, rows);
     auto* g = new QGridLayout(b);
+    g->setContentsMargins(kPanelMargins);
     int row = 0;
     if (panel.panel == Panel::Baseline) {
         // The three ways to a baseline; the run number box stands beside the second,
@@ -356,12 +388,77 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
         tabChain_.push_back(baselineOptions_[2]);
         row = 3;
     }
+    // The twin units of the temperature side by side: each box is short.
+    const bool oneRow = panel.panel == Panel::Temperature;
     const bool captionRight = panel.column == 0;
-    const Qt::Alignment align = panel.panel == Panel::Run ? Qt::AlignLeft : Qt::Alignment{};
-    std::vector<const SheetControl*> slip;
     for (const SheetControl* c : rows) {
         if (c->look == Look::BesideOption)
             continue;
+        QWidget* control = makeControl(*c);
+        if (c->kind != ControlKind::Result)
+            tabChain_.push_back(control);
+        QWidget* cell = makeCell(*c, control);
+        if (oneRow) {
+            g->addWidget(cell, 0, 2 * row);
+            g->addWidget(makeCaption(*c, control), 0, 2 * row + 1);
+        } else if (captionRight) {
+            g->addWidget(cell, row, 0);
+            g->addWidget(makeCaption(*c, control), row, 1);
+        } else {
+            g->addWidget(makeCaption(*c, control), row, 0);
+            g->addWidget(cell, row, 1);
+        }
+        ++row;
+    }
+    if (oneRow)
+        row = 1;
+    if (panel.panel == Panel::Results) {
+        calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
+        calculateButton_->setObjectName(QStringLiteral("calc"));
+        calculateButton_->setDefault(false);
+        calculateButton_->setAutoDefault(false);
+        // Beside the TS setting used, under the predictions it works out: one row less.
+        QWidget* used = controls_.value(qs(controlOf("tsused")));
+        auto* usedRow = new QHBoxLayout;
+        usedRow->setContentsMargins(0, 0, 0, 0);
+        if (int at = g->indexOf(used); at >= 0) {
+            int r = 0;
+            int c = 0;
+            int rs = 0;
+            int cs = 0;
+            g->getItemPosition(at, &r, &c, &rs, &cs);
+            g->removeWidget(used);
+            usedRow->addWidget(used);
+            usedRow->addWidget(calculateButton_, 1);
+            g->addLayout(usedRow, r, c);
+        } else {
+            g->addWidget(calculateButton_, row, 0, 1, 2);
+        }
+        tabChain_.push_back(calculateButton_);
+        connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
+        // What the racer should know of these results, under them; hidden when nothing.
+        resultsNote_ = new QLabel;
+        resultsNote_->setObjectName(QStringLiteral("resultsnote"));
+        resultsNote_->setTextFormat(Qt::PlainText);
+        resultsNote_->setWordWrap(true);
+        resultsNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        resultsNote_->hide();
+        g->addWidget(resultsNote_, row + 1, 0, 1, 3);
+    }
+    return b;
+}
+
+QGroupBox* RunSheet::buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows) {
+    // Read left to right like the time slip, each caption over its box: one row of
+    // boxes under the weather, the baseline and the results.
+    auto* h = new QHBoxLayout(b);
+    h->setContentsMargins(kPanelMargins);
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(1);
+    h->addLayout(g);
+    std::vector<const SheetControl*> slip;
+    int col = 0;
+    for (const SheetControl* c : rows) {
         if (c->look == Look::Slip) {
             slip.push_back(c);
             continue;
@@ -370,41 +467,28 @@ QGroupBox* RunSheet::buildPanel(const SheetPanel& panel) {
         if (c->kind != ControlKind::Result)
             tabChain_.push_back(control);
         QWidget* cell = c->kind == ControlKind::Date ? makeDateRow() : makeCell(*c, control);
-        if (captionRight) {
-            g->addWidget(cell, row, 0, align);
-            g->addWidget(makeCaption(*c, control), row, 1);
-        } else {
-            g->addWidget(makeCaption(*c, control), row, 0);
-            g->addWidget(cell, row, 1, align);
-        }
-        ++row;
+        g->addWidget(makeCaption(*c, control), 0, col);
+        g->addWidget(cell, 1, col, Qt::AlignLeft | Qt::AlignVCenter);
+        ++col;
     }
     if (!slip.empty()) {
         // The numbers that count on the time slip, in a box of their own.
         auto* inner = new QGroupBox;
-        inner->setMaximumWidth(300);
         inner->setObjectName(QStringLiteral("boxQuarter"));
         auto* gi = new QGridLayout(inner);
+        gi->setVerticalSpacing(1);
+        gi->setContentsMargins(6, 2, 6, 4);
         int r = 0;
         for (const SheetControl* c : slip) {
             QWidget* control = makeControl(*c);
             tabChain_.push_back(control);
-            gi->addWidget(makeCaption(*c, control), r, 0);
-            gi->addWidget(control, r, 1, Qt::AlignLeft);
+            gi->addWidget(makeCaption(*c, control), 0, r);
+            gi->addWidget(control, 1, r, Qt::AlignLeft);
             ++r;
         }
-        g->addWidget(inner, row, 0, 1, 3);
-        g->setColumnStretch(2, 1); // the fields stay beside their captions
+        h->addWidget(inner, 0, Qt::AlignBottom);
     }
-    if (panel.panel == Panel::Results) {
-        calculateButton_ = new QPushButton(QStringLiteral("Calculate"));
-        calculateButton_->setObjectName(QStringLiteral("calc"));
-        calculateButton_->setDefault(false);
-        calculateButton_->setAutoDefault(false);
-        g->addWidget(calculateButton_, row, 0, 1, 2);
-        tabChain_.push_back(calculateButton_);
-        connect(calculateButton_, &QPushButton::clicked, this, &RunSheet::calculate);
-    }
+    h->addStretch(1);
     return b;
 }
 
@@ -412,6 +496,12 @@ QWidget* RunSheet::buildColumn(int column) {
     auto* col = new QWidget;
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    if (column == 3) {
+        // Beside the results, over the comments; it folds away where the sheet is short.
+        airPanel_ = new AirPanel;
+        v->addWidget(airPanel_);
+    }
     bool filled = false;
     for (const auto& p : kSheetPanels) {
         if (p.column != column)
@@ -419,27 +509,26 @@ QWidget* RunSheet::buildColumn(int column) {
         v->addWidget(buildPanel(p), p.fills ? 1 : 0);
         filled = filled || p.fills;
     }
-    if (column == 0) {
-        // Under the weather it is read from, level with the results it goes with.
-        airPanel_ = new AirPanel;
-        v->addWidget(airPanel_);
-    }
     if (!filled)
         v->addStretch(1);
     return col;
 }
 
-QWidget* RunSheet::buildSideColumn() {
-    auto* col = new QWidget;
-    col->setObjectName(QStringLiteral("sidePanel"));
-    auto* v = new QVBoxLayout(col);
+QWidget* RunSheet::buildModeStrip() {
+    // The mode word and the query's buttons in the top strip, beside the navigator,
+    // where no scrolling ever takes them away.
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("modeStrip"));
+    auto* h = new QHBoxLayout(strip);
+    h->setContentsMargins(0, 0, 0, 0);
     modeLabel_ = new QLabel;
     modeLabel_->setObjectName(QStringLiteral("status"));
     modeLabel_->setAlignment(Qt::AlignCenter);
     modeLabel_->setFrameShape(QFrame::StyledPanel);
-    modeLabel_->setMinimumWidth(150);
+    // As wide as the widest mode word, so the strip does not shift between modes.
+    modeLabel_->setMinimumWidth(110);
     controls_.insert(modeLabel_->objectName(), modeLabel_);
-    v->addWidget(modeLabel_);
+    h->addWidget(modeLabel_);
 
     startQueryButton_ = new QPushButton(QStringLiteral("Start Query"));
     startQueryButton_->setObjectName(QStringLiteral("querybutt"));
@@ -449,11 +538,18 @@ QWidget* RunSheet::buildSideColumn() {
         b->setAutoDefault(false);
         b->hide();
         controls_.insert(b->objectName(), b);
-        v->addWidget(b);
+        h->addWidget(b);
     }
     connect(startQueryButton_, &QPushButton::clicked, this, &RunSheet::startQuery);
     connect(returnButton_, &QPushButton::clicked, this, &RunSheet::returnToDatabase);
-    v->addStretch(1);
+    return strip;
+}
+
+QWidget* RunSheet::buildSideColumn() {
+    auto* col = new QWidget;
+    col->setObjectName(QStringLiteral("sidePanel"));
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
 
     auto* icon = new QLabel;
     icon->setObjectName(QStringLiteral("icon"));
@@ -491,6 +587,7 @@ void RunSheet::buildUi() {
     runDatabaseName_->setTextFormat(Qt::PlainText);
     controls_.insert(runDatabaseName_->objectName(), runDatabaseName_);
     top->addWidget(runDatabaseName_, 1);
+    top->addWidget(buildModeStrip());
 
     auto* navigator = new ui::NavigatorBar(
         QStringLiteral("Data1"), QStringLiteral("Dravlin Database"), QStringLiteral("run"));
@@ -512,13 +609,32 @@ void RunSheet::buildUi() {
     // and the buttons that finish an edit or an add stay in sight.
     auto* boxes = new QWidget;
     boxes->setObjectName(QStringLiteral("boxes"));
-    auto* columns = new QHBoxLayout(boxes);
+    auto* rows = new QVBoxLayout(boxes);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    // The columns of panels; the run's column takes the spare width.
-    columns->addWidget(buildColumn(0), 0);
-    columns->addWidget(buildColumn(1), 0);
-    columns->addWidget(buildColumn(2), 1);
-    columns->addWidget(buildSideColumn(), 0);
+    // The columns of panels, the comments' column taking the spare width; under them
+    // the run with its time slip. Built in the Tab key's order.
+    QWidget* weather = buildColumn(0);
+    QWidget* baseline = buildColumn(1);
+    QWidget* results = buildColumn(2);
+    QGroupBox* slip = nullptr;
+    for (const auto& p : kSheetPanels)
+        if (p.column == kSlipBand)
+            slip = buildPanel(p);
+    QWidget* comments = buildColumn(3);
+    columns->addWidget(weather, 0);
+    columns->addWidget(baseline, 0);
+    columns->addWidget(results, 0);
+    columns->addWidget(comments, 1);
+    sideColumn_ = buildSideColumn();
+    columns->addWidget(sideColumn_, 0);
+    rows->addLayout(columns, 0);
+    if (slip)
+        rows->addWidget(slip, 0);
+    // A tall screen keeps the sheet together at its top, like the paper form.
+    rows->addStretch(1);
     scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("sheetScroll"));
     scroll_->setWidgetResizable(true);
@@ -550,8 +666,8 @@ void RunSheet::buildUi() {
     });
     connect(deleteButton_, &QPushButton::clicked, this, &RunSheet::deleteRecord);
     connect(saveButton_, &QPushButton::clicked, this, [this] {
-        saveClicked();
-        focusFirstField(); // ready for the next run's weather
+        if (saveClicked())
+            focusFirstField(); // ready for the next run's weather
     });
     connect(quitAddButton_, &QPushButton::clicked, this, [this] {
         quitAdd();
@@ -568,7 +684,6 @@ void RunSheet::buildUi() {
     }
 
     setCentralWidget(central);
-    keepResultsInSight(); // moves widgets: before the tab order is set
     setTabOrderChain();
 
     setStyleSheet(ui::style::runSheet());
@@ -579,6 +694,8 @@ void RunSheet::buildUi() {
             grid->setVerticalSpacing(3);
     fitWidestTexts();
     installKeyboardFlow();
+    showDecorationWhereRoom();
+    followFocus();
 }
 
 void RunSheet::buildToolbar() {

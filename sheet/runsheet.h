@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/sheetentry.h"
 #include "sheet/session.h"
 #include "ui/clock.h"
 
@@ -113,6 +114,10 @@ public:
     // Binds the run database `name` as the Database menu does (VIEW only).
     void bindRunDatabase(const QString& name);
 
+    // The run at `position` of the record set shown, as the navigator would reach it;
+    // VIEW only (false, the sheet unmoved, in any other mode). The Run Log asks it.
+    bool showRunAt(int position);
+
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
 
@@ -162,6 +167,8 @@ signals:
     // The record counter was set: a run database bound, runs saved, a query result or
     // the whole run database bound again.
     void recordSetChanged();
+    // Another record (or the same one read again) is shown: the Run Log marks it.
+    void runShown();
     // Calculate wrote its results; the texts it left in the fields the advice reads.
     void calculated(const sheet::CalculatedTexts& texts);
 
@@ -182,6 +189,8 @@ private:
     QWidget* makeCell(const SheetControl& c, QWidget* control);
     QWidget* makeDateRow();
     QWidget* buildSideColumn();
+    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
+    QWidget* buildModeStrip();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
     QLabel* makeHiddenLabel(const QString& name);
@@ -229,7 +238,8 @@ private:
     void enterEdit();
     void enterAdd();
     void beginNewRun(int lastRun);
-    void saveClicked();
+    // False when the racer chose not to save (the cursor is in the box asked about).
+    bool saveClicked();
     void saveEdit();
     void saveAdd();
     void cancelEdits();
@@ -253,8 +263,10 @@ private:
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
     void fitWidestTexts();
     void installKeyboardFlow();
-    // The mode word and the results beside the boxes, outside their scrolling.
-    void keepResultsInSight();
+    // The logo and support text only where the boxes leave room for them; the box
+    // with the cursor scrolled into view where they do not all fit.
+    void showDecorationWhereRoom();
+    void followFocus();
     bool swallowDoubleClick(QObject* watched, QEvent* event);
     void focusFirstField();
     void markCurrentDatabase();
@@ -271,6 +283,22 @@ private:
     calc::WeatherTexts readWeather() const;
     void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
+    calc::SheetEntry entry_; // the entry rules as applied to what the racer typed
+
+    // Calculate's results and what is said under them (results.cpp): the note under
+    // the results, results older than the readings, predictions no car can run, the
+    // air of the readings shown, and Save's question for a slip figure that is no number.
+    void installResults();
+    void setResultsNote(const QString& text);
+    void clearResultMarks();
+    void markUnrunnableResults();
+    void resultsInputChanged();
+    QStringList calculateInputTexts() const;
+    void showAirOfReadings();
+    bool slipFiguresMaySave();
+    QLabel* resultsNote_ = nullptr;
+    QStringList calculatedInputs_; // the inputs as the last Calculate left them; empty: none
+    QString calculatedNote_;       // what that Calculate said under the results
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
@@ -289,13 +317,20 @@ private:
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
     void recordChoice(int which);
-    void previousRunBaseline();
+    // Why the source run cannot be a baseline; empty when it was copied.
+    QString previousRunBaseline();
     void runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
+    void showSameRunAfterCopy();
     void optionsFollowFlags();
 
     // Printing: the print key's entries (printcommands.cpp).
     void connectPrintKeys();
+    // File > Undo Last Change (undo.cpp).
+    void installUndo();
+    void undoLastChange();
+    void updateUndoEntry();
+    QAction* undoEntry_ = nullptr;
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
@@ -303,9 +338,11 @@ private:
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.
     void installGuards();
-    bool typedWorkWouldBeLost() const;
+    // `exiting`: the program ends (a run stored early by a baseline copy stays), else
+    // the mode is left by Escape (Quit 'ADD' or Cancel Edits, which take it away).
+    bool typedWorkWouldBeLost(bool exiting) const;
     // True when nothing would be lost or the racer answered Yes to dropping it.
-    bool mayDropTypedWork();
+    bool mayDropTypedWork(bool exiting);
     void escapePressed();
     // The racer typed (or picked) something into a box since the run was shown; a box
     // an entry rule filled while the racer only moved through it is not typed.
@@ -318,7 +355,7 @@ private:
     void installMarks();
     void refreshMarks();
     void controlChanged(QWidget* w);
-    void noteKeptRange(std::string_view key, const std::string& typed, const std::string& kept);
+    void showRangeNote(const std::string& note);
     void clearRangeNote();
     QLabel* rangeNote_ = nullptr;
     QObject* actionWatcher_ = nullptr; // on the application, for the range note
@@ -357,6 +394,7 @@ private:
     QLabel* runDatabaseName_ = nullptr;
     QLabel* recordCounter_ = nullptr;
     QLabel* modeLabel_ = nullptr;
+    QWidget* sideColumn_ = nullptr;
     QFrame* navigator_ = nullptr;
     QComboBox* laneBox_ = nullptr;
     QDateEdit* datePicker_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,15 +149,21 @@ public:
         QString hcf;
         QString quarter;
         QString tsused;
+        // Not empty: the source run has a figure that is missing or no number, and
+        // nothing was copied, stored or moved; the racer is told this.
+        QString refusal;
     };
     // The previous run as baseline, in EDIT and ADD only (none otherwise). In ADD the
     // run being entered is stored first, with everything typed so far, and stays the
-    // run being entered. With no run before it the baseline is 1, 0, 0.
+    // run being entered. With no run before it the baseline is 1, 0, 0. A source run
+    // whose HCF, 1/4 ET or TS setting Used is not a number gives only a refusal, before
+    // anything is stored or the cursor moves.
     std::optional<Baseline> previousRunBaseline();
     // The run numbered `wanted` as baseline, in EDIT and ADD: found, its baseline, and
     // the run numbered `current` (the run shown) is current again. Not found (or no
     // number at all), none. Throws on a store failure; the caller then returns to
-    // `current` with returnToRunNumber.
+    // `current` with returnToRunNumber. A run found that cannot be a baseline gives only
+    // a refusal, as previousRunBaseline.
     std::optional<Baseline> lookupRun(std::optional<int> wanted, std::optional<int> current);
     void returnToRunNumber(std::optional<int> current);
 
@@ -166,6 +173,10 @@ public:
     // (or the run stored early by a baseline copy). What the view shows but has not
     // handed over yet is the view's to add.
     bool holdsUnsavedWork() const;
+    // Ending the program now (nothing pending stored, an open edit not committed) would
+    // drop work the session holds: in EDIT as above, in ADD a value handed over since
+    // the run being entered was last stored (a baseline copy stores it early).
+    bool exitWouldDropWork() const;
 
     // --- QUERY -----------------------------------------------------------------------
     // QUERY on a blank selection: no run, every field empty.
@@ -177,11 +188,45 @@ public:
     // the last run.
     void returnToDatabase(std::optional<int> shownRun);
 
+    // --- Undo the last change ----------------------------------------------------------
+    // What the last stored change did, kept by the session: a Save in ADD (the run
+    // added), a Save in EDIT (every run it changed or deleted, as they were before EDIT).
+    // One change is kept; it goes when the next one is stored, when a run database is
+    // bound (also the same one again, as after a restore) and when the program ends.
+    struct LastChange {
+        enum class Kind { Added, Saved, Deleted };
+        Kind kind = Kind::Saved;
+        // The runs the racer changed, added or deleted, as their numbers read
+        // (ascending; runs without a readable number are left out).
+        std::vector<int> runs;
+    };
+    std::optional<LastChange> lastChange() const;
+    // The question that names what an undo takes back ("Undo the Save of run 12?");
+    // empty when there is nothing to undo.
+    QString undoQuestion() const;
+    // In VIEW with a change kept (of the run database bound).
+    bool canUndo() const;
+    // Takes the last change back in one transaction: every run it changed or deleted as
+    // it was before, every run it added gone. The set is reloaded read-only, on the
+    // run shown (or the last run when that went). Throws store::Error with the file
+    // and the change kept as they were; refused (false, nothing done) when canUndo()
+    // is false.
+    bool undoLastChange();
+
     // --- Exit ------------------------------------------------------------------------
     // Nothing pending stored, an open edit not committed, the set let go. Never throws.
     void close();
 
 private:
+    // The baseline of the record `rowid` when its figures are numbers, else only a
+    // refusal; read through a set of its own, so the current record stays.
+    Baseline peekBaseline(std::int64_t rowid) const;
+    std::optional<Baseline> refusalOf(const store::RecordSet& source) const;
+    struct ChangeRecord;
+    void watchWrite(int write, std::int64_t rowid);
+    void startRecording();
+    void keepRecording();
+
     store::Database& db_;
     std::function<QDate()> today_;
     std::unique_ptr<store::RecordSet> rs_;
@@ -190,9 +235,14 @@ private:
     Mode mode_ = Mode::View;
     float tsRatio_ = 0.0f;
     float predExponent_ = 0.0f;
-    bool newRunStored_ = false; // ADD: the new run was stored early by a baseline copy
-    bool changed_ = false;      // EDIT or ADD: something handed over since it began
+    bool newRunStored_ = false;       // ADD: the new run was stored early by a baseline copy
+    bool changed_ = false;            // EDIT or ADD: something handed over since it began
+    bool changedSinceStored_ = false; // ADD: handed over since the new run was stored
     bool browsing_ = false;
+    std::unique_ptr<ChangeRecord> recording_; // EDIT or ADD: what the change does so far
+    std::unique_ptr<ChangeRecord> last_;      // the last change stored
+    bool carryingConstants_ = false; // Delete Record moves the constants to the new first run
+    int watcher_ = 0;
 };
 
 } // namespace sheet

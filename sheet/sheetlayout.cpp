@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolBar>
@@ -26,6 +27,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
+
+#include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
 
@@ -124,8 +128,10 @@ void RunSheet::fitWidestTexts() {
                 w->setFixedWidth(need);
             else
                 w->setMinimumWidth(need);
+            // The cell it shares with its query box is as wide as it, so the query box
+            // lies exactly over it.
             if (w->parentWidget() && w->parentWidget()->maximumWidth() < need)
-                w->parentWidget()->setMaximumWidth(QWIDGETSIZE_MAX);
+                w->parentWidget()->setMaximumWidth(w->maximumWidth());
         }
     }
     // Widgets not shown yet do not tell their layouts of a new minimum: every layout
@@ -136,30 +142,93 @@ void RunSheet::fitWidestTexts() {
         l->invalidate();
 }
 
-void RunSheet::keepResultsInSight() {
-    // Beside the scrolling boxes, like the finishing buttons under them: the mode word
-    // (and the query's buttons under it) and the results Calculate works out, so that
-    // neither scrolls away on a small screen or at a large scale.
-    auto* results = findChild<QGroupBox*>(QStringLiteral("boxResults"));
-    auto* central = centralWidget();
-    auto* outer = central ? central->layout() : nullptr;
-    if (!results || !outer || !modeLabel_)
+namespace {
+
+// Runs `work` whenever the widget it watches is resized.
+class OnResize : public QObject {
+public:
+    OnResize(QObject* parent, std::function<void()> work)
+        : QObject(parent), work_(std::move(work)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            work_();
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+} // namespace
+
+namespace {
+
+// Scrolls `area` so that the whole of `w` is in view where it fits (its left and top
+// edges first where it does not). Qt's own ensureWidgetVisible brings only a text box's
+// cursor into view, which leaves a right-aligned box mostly cut off.
+void scrollWholeIntoView(QScrollArea* area, QWidget* w, int margin) {
+    QWidget* content = area->widget();
+    if (!content || !content->isAncestorOf(w))
         return;
-    auto* middle = new QWidget;
-    middle->setObjectName(QStringLiteral("sheetMiddle"));
-    auto* row = new QHBoxLayout(middle);
-    row->setContentsMargins(0, 0, 0, 0);
-    delete outer->replaceWidget(scroll_, middle);
-    row->addWidget(scroll_, 1);
-    auto* pinned = new QWidget;
-    pinned->setObjectName(QStringLiteral("pinnedPanel"));
-    auto* v = new QVBoxLayout(pinned);
-    v->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : {static_cast<QWidget*>(modeLabel_), static_cast<QWidget*>(startQueryButton_),
-                       static_cast<QWidget*>(returnButton_), static_cast<QWidget*>(results)})
-        v->addWidget(w);
-    v->addStretch(1);
-    row->addWidget(pinned, 0);
+    const QRect r = QRect(w->mapTo(content, QPoint(0, 0)), w->size())
+                        .adjusted(-margin, -margin, margin, margin);
+    const QSize view = area->viewport()->size();
+    auto bring = [](QScrollBar* bar, int low, int high, int room) {
+        if (low < bar->value())
+            bar->setValue(low);
+        else if (high > bar->value() + room)
+            bar->setValue(std::min(low, high - room));
+    };
+    bring(area->horizontalScrollBar(), r.left(), r.right() + 1, view.width());
+    bring(area->verticalScrollBar(), r.top(), r.bottom() + 1, view.height());
+}
+
+} // namespace
+
+void RunSheet::showDecorationWhereRoom() {
+    // The logo and the support text are decoration: they take the room the boxes leave
+    // and go where there is none, so they never cost the racer a scroll bar.
+    QWidget* boxes = scroll_->widget();
+    if (!sideColumn_ || !boxes || !boxes->layout())
+        return;
+    auto fit = [this, boxes] {
+        const int spacing =
+            std::max(0, boxes->style()->layoutSpacing(QSizePolicy::DefaultType,
+                                                      QSizePolicy::DefaultType, Qt::Horizontal));
+        const QSize side = sideColumn_->sizeHint();
+        const int sideWidth = side.width() + spacing + 8;
+        QSize need = boxes->layout()->minimumSize();
+        if (!sideColumn_->isHidden())
+            need.rwidth() -= sideWidth;
+        const QSize view = scroll_->maximumViewportSize();
+        if (airPanel_) {
+            // The air figures fold away first where the boxes are taller than the view.
+            if (!airPanel_->isSqueezed() && need.height() > view.height())
+                airPanel_->squeeze(true);
+            else if (airPanel_->isSqueezed() &&
+                     need.height() + airPanel_->figuresHeight() <= view.height())
+                airPanel_->squeeze(false);
+        }
+        const bool room = view.width() >= need.width() + sideWidth &&
+                          view.height() >= std::max(need.height(), side.height());
+        if (room == sideColumn_->isHidden())
+            sideColumn_->setVisible(room);
+    };
+    auto* watcher = new OnResize(this, fit);
+    scroll_->viewport()->installEventFilter(watcher);
+    boxes->installEventFilter(watcher);
+}
+
+void RunSheet::followFocus() {
+    // Where the boxes do not all fit, the one with the cursor is scrolled into view:
+    // after Add and Save, on Tab and on a click alike.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && scroll_->widget() &&
+            scroll_->widget()->isAncestorOf(now))
+            scrollWholeIntoView(scroll_, now, 8);
+    });
 }
 
 void RunSheet::installKeyboardFlow() {
@@ -251,8 +320,11 @@ void RunSheet::focusFirstField() {
     // The first box of the sheet, or the query box over it.
     const SheetControl& first = kSheetControls.front();
     const std::string_view name = mode_ == Mode::Query ? first.queryBox : first.control;
-    if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size()))))
+    if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size())))) {
         w->setFocus(Qt::OtherFocusReason);
+        // Also when it held the cursor already and the view had moved away from it.
+        scrollWholeIntoView(scroll_, w, 8);
+    }
 }
 
 void RunSheet::markCurrentDatabase() {

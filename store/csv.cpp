@@ -149,7 +149,7 @@ std::optional<Seed> untouchedSeed(sqlite3* db, const std::string& table) {
 
 } // namespace
 
-std::string runsCsv(const RecordSet& set) {
+std::string runsCsv(const RecordSet& set, const CsvProgress& progress) {
     Database& db = set.database();
     const auto table = db.storedTableName(set.table());
     if (!table)
@@ -172,6 +172,16 @@ std::string runsCsv(const RecordSet& set) {
     out += "\r\n";
     std::optional<std::string> text;
     std::optional<double> number;
+    // Told every so many records: often enough for a bar to move smoothly.
+    constexpr std::size_t kEvery = 512;
+    std::size_t sinceTold = 0;
+    bool cancelled = false;
+    auto tell = [&](std::size_t done) {
+        if (!progress || ++sinceTold < kEvery)
+            return;
+        sinceTold = 0;
+        cancelled = !progress(done, ids.size());
+    };
     auto appendRow = [&] {
         for (std::size_t i = 0; i < kFieldCount; ++i) {
             const FieldDef& f = runFields()[i];
@@ -187,7 +197,7 @@ std::string runsCsv(const RecordSet& set) {
     };
     if (ascending) {
         std::size_t next = 0;
-        while (next < ids.size() && st.step("Could not read the runs")) {
+        while (!cancelled && next < ids.size() && st.step("Could not read the runs")) {
             const std::int64_t id = st.int64(static_cast<int>(kFieldCount));
             while (next < ids.size() && ids[next] < id)
                 ++next; // deleted meanwhile
@@ -195,20 +205,31 @@ std::string runsCsv(const RecordSet& set) {
                 appendRow();
                 ++next;
             }
+            tell(next);
         }
     } else {
-        for (const std::int64_t id : ids) {
+        for (std::size_t i = 0; i < ids.size() && !cancelled; ++i) {
             st.reset();
-            st.bind(1, id);
+            st.bind(1, ids[i]);
             if (st.step("Could not read the runs"))
                 appendRow();
+            tell(i + 1);
         }
     }
+    if (cancelled)
+        return {};
     return out;
 }
 
-int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file) {
-    const std::string text = runsCsv(set);
+int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file,
+                  const CsvProgress& progress) {
+    bool cancelled = false;
+    const std::string text = runsCsv(set, [&](std::size_t done, std::size_t total) {
+        cancelled = progress && !progress(done, total);
+        return !cancelled;
+    });
+    if (cancelled)
+        return -1;
     // Written beside the target and moved over it, so a failed write never leaves a
     // half file in its place.
     std::filesystem::path part = file;
@@ -336,7 +357,10 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
     try {
         if (seed) {
             const std::string what = "Could not replace the first record";
-            Statement(DatabaseAccess::handle(db), "DELETE FROM " + quoteIdentifier(*stored), what)
+            // With a WHERE, SQLite deletes record by record, and whoever keeps figures of
+            // the table's records (the report card) learns of it.
+            Statement(DatabaseAccess::handle(db),
+                      "DELETE FROM " + quoteIdentifier(*stored) + " WHERE true", what)
                 .run(what);
         }
         Statement insert(DatabaseAccess::handle(db), sql, "Could not store the runs");

@@ -22,10 +22,14 @@ class RecordSet;
 // value as the run sheet shows it (texts as stored, the date as YYYY-MM-DD, Null
 // empty). The two tuning constants, which no control shows, are written in the
 // shortest form that reads back as the same single-precision number.
-std::string runsCsv(const RecordSet& set);
+// `progress` is told now and then how many of how many records are read; false cancels
+// (the text is then empty).
+using CsvProgress = std::function<bool(std::size_t done, std::size_t total)>;
+std::string runsCsv(const RecordSet& set, const CsvProgress& progress = {});
 // runsCsv written to `file` (replacing it whole, or leaving it as it was on failure).
-// Returns the number of runs written.
-int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file);
+// Returns the number of runs written; -1 when `progress` cancelled (nothing written).
+int exportRunsCsv(const RecordSet& set, const std::filesystem::path& file,
+                  const CsvProgress& progress = {});
 
 struct CsvImportOptions {
     // Reads a date cell not written YYYY-MM-DD (the system's short date form): its

@@ -54,7 +54,7 @@ bool RecordSet::hasField(std::string_view field) const {
     return findField(field) >= 0;
 }
 
-std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
+std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql, bool sort) const {
     Statement st(db_.handle(), sql, "Could not read the records");
     for (std::size_t i = 0; i < rowidParams_.size(); ++i)
         st.bind(static_cast<int>(i) + 1, std::string_view(rowidParams_[i]));
@@ -62,6 +62,8 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql) const {
     ids.reserve(rowids_.size() + 16);
     while (st.step("Could not read the records"))
         ids.push_back(st.int64(0));
+    if (sort)
+        std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -135,10 +137,11 @@ void RecordSet::open() {
             return SelectionColumn{quoteIdentifier(names[i]), types[i]};
         },
         params);
+    // In stored order the keys are sorted here: unordered, SQLite may read them from an
+    // index of a few pages instead of every page of the table (runs with long comments
+    // fill a page each).
     if (!orderField.empty())
         sql += " ORDER BY " + quoteIdentifier(fieldOf(orderField)) + ", rowid";
-    else
-        sql += " ORDER BY rowid";
 
     std::string cols;
     for (const auto& n : names) {
@@ -152,7 +155,7 @@ void RecordSet::open() {
     std::swap(rowidParams_, params);
     std::vector<std::int64_t> ids;
     try {
-        ids = loadRowids(sql);
+        ids = loadRowids(sql, orderField.empty());
     } catch (...) {
         std::swap(rowidParams_, params);
         throw;
@@ -508,9 +511,11 @@ void RecordSet::writePending() {
             newPending_ = false;
             pending_.clear();
             restorePlace();
+            tellWatchers(RecordWrite::Insert, rowids_.back());
         } else if (!pending_.empty()) {
             if (!onStoredRecord())
                 throw Error(what + ": there is no current record.");
+            tellWatchers(RecordWrite::Update, rowids_[pos_]);
             std::string sets;
             for (std::size_t k = 0; k < pending_.size(); ++k) {
                 if (k)
@@ -543,6 +548,7 @@ void RecordSet::deleteCurrent() {
     if (!onStoredRecord())
         throw Error("There is no current record to delete.");
     const std::string what = "Could not delete the record from " + inQuotes(retained_);
+    tellWatchers(RecordWrite::Delete, rowids_[pos_]);
     db_.guardWrite([&] {
         Statement st(db_.handle(),
                      "DELETE FROM " + quoteIdentifier(retained_) + " WHERE rowid = ?1", what);
@@ -554,6 +560,22 @@ void RecordSet::deleteCurrent() {
     rowids_.erase(rowids_.begin() + pos_);
     deletedAt_ = pos_;
     cacheValid_ = false;
+}
+
+int RecordSet::watchWrites(WriteWatcher watcher) {
+    watchers_.emplace_back(nextWatcher_, std::move(watcher));
+    return nextWatcher_++;
+}
+
+void RecordSet::unwatchWrites(int id) {
+    std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
+void RecordSet::tellWatchers(RecordWrite write, std::int64_t rowid) {
+    // A copy: a watcher may stop watching while it is told.
+    const auto watchers = watchers_;
+    for (const auto& [id, watcher] : watchers)
+        watcher(write, rowid);
 }
 
 void RecordSet::beginTransaction() {
@@ -572,7 +594,7 @@ void RecordSet::afterRollback() {
     cacheValid_ = false;
     std::vector<std::int64_t> fresh;
     try {
-        fresh = loadRowids(rowidSql_);
+        fresh = loadRowids(rowidSql_, sortedByRowid_);
     } catch (const Error&) {
         // The table itself was taken back (made inside the transaction).
         close();

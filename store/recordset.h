@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ struct PrefixCondition {
     std::string prefix;
     PrefixKind kind = PrefixKind::Literal;
 };
+
+// What a record set did to a stored record (for those watching its writes).
+enum class RecordWrite { Insert, Update, Delete };
 
 // The keys of a navigator bar over a record set.
 enum class Step { First, Previous, Next, Last };
@@ -151,13 +155,31 @@ public:
 
     Database& database() const { return db_; }
 
+    // Told of every record the set writes through update() and deleteCurrent(): before
+    // an update or a deletion, while the record is still as stored (a watcher that
+    // throws stops the write), and after an insertion, with the new record's rowid.
+    using WriteWatcher = std::function<void(RecordWrite, std::int64_t rowid)>;
+    int watchWrites(WriteWatcher watcher);
+    void unwatchWrites(int id);
+    // Tells the watchers of a write made to the set's table beside the set (an undo
+    // putting records back), as if the set had made it.
+    void announceWrite(RecordWrite write, std::int64_t rowid) { tellWatchers(write, rowid); }
+    // Expires when the set goes, so a watcher outliving it knows not to unwatch.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
+    void tellWatchers(RecordWrite write, std::int64_t rowid);
+    std::vector<std::pair<int, WriteWatcher>> watchers_;
+    int nextWatcher_ = 1;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
+
     friend class Database;
     friend class RecordRows;
     // The place "after the last record" that an addNew() at the end keeps.
     static constexpr int kEnd = std::numeric_limits<int>::max();
     void afterRollback();
-    std::vector<std::int64_t> loadRowids(const std::string& table) const;
+    // `sort`: the statement gives the keys in no order; they are sorted ascending.
+    std::vector<std::int64_t> loadRowids(const std::string& sql, bool sort) const;
     void leaveRecord();
     bool onStoredRecord() const;
     void restorePlace();

@@ -8,10 +8,10 @@
 
 namespace store {
 
-std::vector<std::vector<std::optional<std::string>>>
-readFieldTexts(Database& db, const std::string& table,
-               const std::vector<PrefixCondition>& selection,
-               const std::vector<std::string>& fields, bool none) {
+void forEachFieldTexts(Database& db, const std::string& table,
+                       const std::vector<PrefixCondition>& selection,
+                       const std::vector<std::string>& fields, bool none, const RunTextsRow& row,
+                       const std::vector<std::pair<std::int64_t, std::int64_t>>* ranges) {
     const std::string what = "Reading the runs of " + inQuotes(table);
     const auto stored = db.storedTableName(table);
     if (!stored)
@@ -37,16 +37,15 @@ readFieldTexts(Database& db, const std::string& table,
     };
 
     // One statement for every record: far quicker than a record set's row by row.
-    std::string cols;
+    std::string cols = "rowid";
     for (const auto& f : fields) {
-        if (!cols.empty())
-            cols += ", ";
+        cols += ", ";
         const std::string* n = find(f);
         cols += n ? quoteIdentifier(*n) : "NULL";
     }
     std::string sql = "SELECT " + cols + " FROM " + quoteIdentifier(*stored);
     std::vector<std::string> params;
-    sql += selectionWhere(
+    std::string where = selectionWhere(
         selection, none,
         [&](const std::string& f) {
             const std::string* n = find(f);
@@ -60,18 +59,61 @@ readFieldTexts(Database& db, const std::string& table,
             return SelectionColumn{quoteIdentifier(*n), type};
         },
         params);
-    sql += " ORDER BY rowid";
+    const int first = static_cast<int>(params.size()) + 1;
+    if (ranges) {
+        const std::string range =
+            "rowid BETWEEN ?" + std::to_string(first) + " AND ?" + std::to_string(first + 1);
+        where = where.empty() ? " WHERE " + range : where + " AND " + range;
+    }
+    sql += where + " ORDER BY rowid";
 
     Statement st(h, sql, what);
-    for (std::size_t i = 0; i < params.size(); ++i)
-        st.bind(static_cast<int>(i + 1), params[i]);
-    std::vector<std::vector<std::optional<std::string>>> rows;
-    while (st.step(what)) {
-        auto& row = rows.emplace_back();
-        row.reserve(fields.size());
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            row.push_back(st.optText(static_cast<int>(i)));
+    auto bindSelection = [&] {
+        for (std::size_t i = 0; i < params.size(); ++i)
+            st.bind(static_cast<int>(i + 1), params[i]);
+    };
+    bindSelection();
+    std::vector<std::optional<std::string_view>> texts(fields.size());
+    auto readAll = [&] {
+        while (st.step(what)) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const int col = static_cast<int>(i + 1);
+                if (st.isNull(col)) {
+                    texts[i].reset();
+                    continue;
+                }
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
+                texts[i] = std::string_view(
+                    t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st.get(), col)));
+            }
+            row(st.int64(0), texts);
+        }
+    };
+    if (!ranges) {
+        readAll();
+        return;
     }
+    for (const auto& [lo, hi] : *ranges) {
+        st.reset(); // also clears the bindings
+        bindSelection();
+        st.bind(first, lo);
+        st.bind(first + 1, hi);
+        readAll();
+    }
+}
+
+std::vector<std::vector<std::optional<std::string>>>
+readFieldTexts(Database& db, const std::string& table,
+               const std::vector<PrefixCondition>& selection,
+               const std::vector<std::string>& fields, bool none) {
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    forEachFieldTexts(db, table, selection, fields, none,
+                      [&](std::int64_t, std::span<const std::optional<std::string_view>> texts) {
+                          auto& r = rows.emplace_back();
+                          r.reserve(texts.size());
+                          for (const auto& t : texts)
+                              r.push_back(t ? std::optional<std::string>(*t) : std::nullopt);
+                      });
     return rows;
 }
 

@@ -3,8 +3,13 @@
 // order, by one statement of its own, so nobody's cursor moves.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/recordset.h"
@@ -22,5 +27,18 @@ std::vector<std::vector<std::optional<std::string>>>
 readFieldTexts(Database& db, const std::string& table,
                const std::vector<PrefixCondition>& selection,
                const std::vector<std::string>& fields, bool none = false);
+
+// A record's key and the texts of the fields asked, as readFieldTexts gives them; the
+// texts last only for the call.
+using RunTextsRow =
+    std::function<void(std::int64_t rowid, std::span<const std::optional<std::string_view>>)>;
+
+// As readFieldTexts, one record after another to `row`, holding no copy of any text.
+// With `ranges`, only records whose rowid lies in one of the closed ranges [first,
+// second] are read (those the selection holds), range by range in the order given.
+void forEachFieldTexts(Database& db, const std::string& table,
+                       const std::vector<PrefixCondition>& selection,
+                       const std::vector<std::string>& fields, bool none, const RunTextsRow& row,
+                       const std::vector<std::pair<std::int64_t, std::int64_t>>* ranges = nullptr);
 
 } // namespace store

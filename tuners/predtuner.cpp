@@ -68,8 +68,9 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
         auto* cap = caption(QString::fromLatin1(rows[i][2]));
         cap->setObjectName(QString::fromLatin1(rows[i][0]) + QStringLiteral("caption"));
         auto* value = boundLabel(QString::fromLatin1(rows[i][0]), QString::fromLatin1(rows[i][1]));
-        gr->addWidget(cap, i, 0);
-        gr->addWidget(value, i, 1);
+        // Two figures a row, so the fit's results leave the chart its height.
+        gr->addWidget(cap, i / 2, (i % 2) * 2);
+        gr->addWidget(value, i / 2, (i % 2) * 2 + 1);
         results_.push_back(cap);
         results_.push_back(value);
         cap->hide();
@@ -79,7 +80,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     exponent_ = new QLabel;
     exponent_->setObjectName(QStringLiteral("exponenttoaccept"));
     exponent_->hide();
-    gr->addWidget(exponent_, 4, 0, 1, 2);
+    gr->addWidget(exponent_, 2, 0, 1, 4);
     resultsbox_->hide();
     fh->addWidget(resultsbox_, 1);
     auto* keys = new QVBoxLayout;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "calc/numbers.h"
@@ -23,6 +24,7 @@
 #include "ui/marks.h"
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
+#include "ui/placement.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -39,8 +41,10 @@ QGroupBox* box(const QString& title, const QString& name) {
 } // namespace
 
 TunerWindow::TunerWindow(store::Database& db, TunerNames names, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(db), rs_(std::make_unique<store::RecordSet>(db)),
-      names_(std::move(names)) {
+    // A window of the sheet's, kept above it while open (the sheet stays usable
+    // beside it); on its own it is an ordinary window.
+    : QWidget(parent, ui::besideMainFlags(parent)), db_(db),
+      rs_(std::make_unique<store::RecordSet>(db)), names_(std::move(names)) {
     setObjectName(names_.window);
     setWindowTitle(names_.title);
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
@@ -74,7 +78,8 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
 
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
     charts::setUp(chart);
-    return charts::newView(name, chart, QSize(420, 300));
+    // Small enough to stay whole, legend and all, beside the values on a laptop at 150 %.
+    return charts::newView(name, chart, QSize(360, 220));
 }
 
 void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
@@ -132,12 +137,19 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     gr->addWidget(boundLabel(QStringLiteral("runtuner"), QStringLiteral("run")), 0, 1);
     gr->addWidget(caption(QStringLiteral("Date")), 1, 0);
     gr->addWidget(boundLabel(QStringLiteral("racedatetuner"), QStringLiteral("racedate")), 1, 1);
-    gr->addWidget(caption(QStringLiteral("Horsepower Correction Factor")), 2, 0);
+    // On two lines, so the values leave the chart and its legend the width they need.
+    auto* hcfCaption = caption(QStringLiteral("Horsepower Correction Factor"));
+    hcfCaption->setWordWrap(true);
+    hcfCaption->setMaximumWidth(
+        hcfCaption->fontMetrics().horizontalAdvance(QStringLiteral("Horsepower Correction")) + 4);
+    gr->addWidget(hcfCaption, 2, 0);
     gr->addWidget(boundLabel(QStringLiteral("hcftuner"), QStringLiteral("hcf")), 2, 1);
     gr->addWidget(ownRows, 3, 0, 1, 2);
     left->addWidget(run);
     left->addStretch(1);
 
+    // The fit and the buttons under the scrolling part: in sight whatever is scrolled,
+    // and whatever the status line under them says.
     auto* buttons = new QHBoxLayout;
     const QString texts[] = {QStringLiteral("Clear Tuner"), QStringLiteral("Delete Record"),
                              QStringLiteral("Quit Tuner")};
@@ -152,36 +164,47 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     connect(made[0], &QPushButton::clicked, this, &TunerWindow::clearTuner);
     connect(made[1], &QPushButton::clicked, this, &TunerWindow::deleteRecord);
     connect(made[2], &QPushButton::clicked, this, &QWidget::close);
-    left->addLayout(buttons);
-    columns->addLayout(left, 0);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(chart, 1);
-    right->addWidget(fitPanel, 0);
-    columns->addLayout(right, 1);
-    // The records and the chart scroll on a small screen (or with scaling turned up);
-    // the name, navigator and counter stay in sight.
+    // The record's values scroll on a small screen (or with scaling turned up); the
+    // chart with its legend takes the room beside them, and the name, navigator,
+    // counter, fit and buttons stay in sight.
     auto* body = new QWidget;
-    body->setLayout(columns);
+    body->setLayout(left);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("tunerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
-    // Under the scrolling part, so the racer sees it whatever is scrolled.
+    body->ensurePolished();
+    scroll->setMinimumWidth(body->minimumSizeHint().width() +
+                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    columns->addWidget(scroll, 0);
+    columns->addWidget(chart, 1);
+    outer->addLayout(columns, 1);
+    outer->addWidget(fitPanel, 0);
+    // The status line beside the buttons: a long one wraps and pushes none of them away.
+    auto* bottom = new QHBoxLayout;
     acceptednote_ = new QLabel;
     acceptednote_->setObjectName(QStringLiteral("acceptednote"));
     acceptednote_->setTextFormat(Qt::PlainText);
     acceptednote_->setWordWrap(true);
+    acceptednote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     acceptednote_->hide();
-    outer->addWidget(acceptednote_);
+    bottom->addWidget(acceptednote_, 1);
+    bottom->addStretch(0);
+    bottom->addLayout(buttons, 0);
+    outer->addLayout(bottom);
 
     setStyleSheet(ui::style::tunerWindow());
 }
 
 void TunerWindow::showAccepted(float value) {
-    acceptednote_->setText(acceptedText(value));
+    showStatus(acceptedText(value));
+}
+
+void TunerWindow::showStatus(const QString& text) {
+    acceptednote_->setText(text);
     acceptednote_->show();
 }
 

@@ -67,6 +67,8 @@ public:
 
     // Accept stored `value`: the window says so beside its keys, without a box to close.
     void showAccepted(float value);
+    // Says what the last command did in the status line under the buttons.
+    void showStatus(const QString& text);
 
     QString counterText() const;
     store::RecordSet& recordSet() { return *rs_; }

@@ -16,6 +16,9 @@ constexpr const char* kBad = "badNumber";
 constexpr const char* kReading = "numberReading";
 constexpr const char* kNotStored = "notStored";
 constexpr const char* kOwnTip = "ownToolTip";
+constexpr const char* kUnrunnable = "unrunnable";
+constexpr const char* kWhyUnrunnable = "whyUnrunnable";
+constexpr const char* kOutOfDate = "outOfDate";
 
 // The tooltip says every mark the box carries, then what it said before any mark.
 void showMarks(QWidget* box) {
@@ -25,6 +28,11 @@ void showMarks(QWidget* box) {
     const QString reading = box->property(kReading).toString();
     if (!reading.isEmpty())
         tip << reading;
+    const QString why = box->property(kWhyUnrunnable).toString();
+    if (!why.isEmpty())
+        tip << why;
+    if (box->property(kOutOfDate).toBool())
+        tip << QStringLiteral("Worked out before the readings changed.");
     if (box->property(kNotStored).toBool())
         tip << QStringLiteral("Changed in VIEW: not stored.");
     const QString own = box->property(kOwnTip).toString();
@@ -68,6 +76,21 @@ void markNotStored(QWidget* box, bool on) {
     if (box->property(kNotStored).toBool() == on)
         return;
     box->setProperty(kNotStored, on);
+    showMarks(box);
+}
+
+void markUnrunnable(QWidget* box, const QString& why) {
+    if (box->property(kWhyUnrunnable).toString() == why)
+        return;
+    box->setProperty(kUnrunnable, !why.isEmpty());
+    box->setProperty(kWhyUnrunnable, why);
+    showMarks(box);
+}
+
+void markOutOfDate(QWidget* box, bool on) {
+    if (box->property(kOutOfDate).toBool() == on)
+        return;
+    box->setProperty(kOutOfDate, on);
     showMarks(box);
 }
 

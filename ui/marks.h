@@ -25,4 +25,11 @@ void watchNumberBox(QLineEdit* box);
 // Marks `box` as showing a value that is not stored (or takes the mark away).
 void markNotStored(QWidget* box, bool on);
 
+// Marks a result that no car can run, `why` in its tooltip; an empty `why` takes the
+// mark away.
+void markUnrunnable(QWidget* box, const QString& why);
+
+// Marks a result as worked out from readings that have changed since (a grey face).
+void markOutOfDate(QWidget* box, bool on);
+
 } // namespace ui

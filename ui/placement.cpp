@@ -233,6 +233,11 @@ bool WindowPlacement::opensMaximized(QWidget* w, QMargins frame, QRect available
     const QSize wanted = w->size() + more;
     if (wanted.width() + frame.left() + frame.right() > available.width() ||
         wanted.height() + frame.top() + frame.bottom() > available.height()) {
+        // Made normal again later, it takes the whole screen's room, centred, and not
+        // the size it asked for beyond it.
+        QRect normal(QPoint(0, 0), wanted);
+        normal.moveCenter(available.center());
+        w->setGeometry(placement::fitInside(normal, frame, available, minimumOf(w)));
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return true;
     }
@@ -298,6 +303,13 @@ void WindowPlacement::remember(QWidget* w) {
         settings.setValue(key + QStringLiteral("/frame"),
                           QVariantList{m.left(), m.top(), m.right(), m.bottom()});
     }
+}
+
+Qt::WindowFlags besideMainFlags(const QWidget* parent) {
+    if (!parent)
+        return Qt::Window;
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 }
 
 } // namespace ui

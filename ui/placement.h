@@ -35,6 +35,12 @@ bool titleBarOnScreen(QRect frame, QMargins margins, const QList<QRect>& screens
 
 } // namespace placement
 
+// The window flags of a window that opens beside the main one (a tuner, the Run Log):
+// with the main window as `parent`, a dialog's type keeps it above that window on every
+// desktop without being modal, with its own minimise, maximise and close buttons; with
+// no parent, an ordinary window.
+Qt::WindowFlags besideMainFlags(const QWidget* parent);
+
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:

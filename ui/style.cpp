@@ -34,11 +34,17 @@ QString valueLabels(const char* property, const char* size) {
 // and a value changed where it is not stored (its ground only, so that a box filled
 // with its widest text keeps every pixel of it).
 QString marks() {
-    return QStringLiteral("QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
-                          " border: 2px solid #b3261e; background: #fdecea; }"
-                          "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
-                          " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
-                          " background: #ffe7a8; }");
+    return QStringLiteral(
+        "QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
+        " border: 2px solid #b3261e; background: #fdecea; }"
+        "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
+        " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
+        " background: #ffe7a8; }"
+        // A result no car can run, and results older than the readings.
+        "QGroupBox QLabel[unrunnable=\"true\"] { color: #b3261e;"
+        " border: 2px solid #b3261e; background: #fdecea; }"
+        "QGroupBox QLabel[outOfDate=\"true\"], QGroupBox QLineEdit[outOfDate=\"true\"]"
+        " { color: #7a7a7a; background: #e2e2e2; }");
 }
 
 QString smallPrint() {
@@ -66,7 +72,7 @@ QString groupBoxes(const QStringList& plain, const char* valueProperty) {
 QString runSheet() {
     return nameLabel("dbname") +
            QStringLiteral("QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; "
-                          "padding: 6px; }") +
+                          "padding: 0px 6px; }") +
            valueLabels("result", "11pt") +
            QStringLiteral("QLabel[runNumber=\"true\"] { font-size: 13pt; }") +
            QStringLiteral("QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; "
@@ -74,9 +80,13 @@ QString runSheet() {
                .arg(QLatin1String(kInk)) +
            smallPrint() + counterLabel("recordcounter") +
            QStringLiteral("QLabel#rangenote { color: #b3261e; font-weight: bold; }") +
+           QStringLiteral("QLabel#resultsnote { color: #b3261e; font-weight: bold; }") +
            groupBoxes({"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
                        "QPlainTextEdit", "QPushButton", "QCheckBox"},
                       "result") +
+           // The sheet's boxes close under their titles: its height is for the boxes.
+           QStringLiteral(
+               "QGroupBox { padding-top: 0px; } QGroupBox#boxQuarter { margin-top: 0px; }") +
            QStringLiteral("QPushButton#calc { font-weight: bold; padding: 4px; }"
                           "QGroupBox QLineEdit[slip=\"true\"] { font-weight: bold; }"
                           // The two numbers read in the staging lanes: the largest on the

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "report/reportwindow.h"
 #include "stats_cases.h"
+#include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -16,12 +17,15 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXYSeries>
 
 using namespace sheettest;
 
@@ -74,6 +78,7 @@ protected:
     }
 
     app::ReportCard* card_ = nullptr;
+    TestSettings settings_;
 };
 
 TEST_F(ReportCardTest, FileMenuOpensAModelessWindowShowingTheFigures) {
@@ -142,6 +147,32 @@ TEST_F(ReportCardTest, RiskSettingChangesTheMarginAndIsKept) {
     w = openReport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->findChild<QSpinBox*>("risk")->value(), 20);
+    // And at the next start of the program.
+    auto* next = new app::ReportCard(*sheet_, *db_);
+    EXPECT_EQ(next->riskPercent(), 20);
+}
+
+TEST_F(ReportCardTest, ExportStartsAtHomeWhereThereIsNoDocumentsFolder) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir fresh;
+    qputenv("HOME", fresh.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", fresh.filePath(QStringLiteral(".config")).toLocal8Bit());
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    ui::takeChooserRequests();
+    ui::setNextPath(QString());
+    QTest::mouseClick(w->findChild<QAbstractButton*>("exportpdf"), Qt::LeftButton);
+    const auto asked = ui::takeChooserRequests();
+    qputenv("HOME", home);
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked[0].suggested).absoluteDir().canonicalPath(),
+              QDir(fresh.path()).canonicalPath());
 }
 
 TEST_F(ReportCardTest, FollowsTheSheetsRecordSet) {
@@ -308,34 +339,40 @@ TEST_F(ReportCardTest, DialInOfTheHandWorkedBracketSeason) {
     EXPECT_EQ(text("predtshint"), QStringLiteral("1 % risk: dial-in 10.50"));
 }
 
-TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
+TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     openDozen({{"Other", {}}});
     QCoreApplication::processEvents();
+    // The start reads nothing for the hint.
+    EXPECT_EQ(card_->misses().reads(), 0);
+    EXPECT_EQ(card_->misses().runsRead(), 0);
     calculateIndexRun();
-    const int reads = card_->misses().reads();
-    EXPECT_GE(reads, 1);
+    // The first Calculate reads every run once, the next ones nothing.
+    EXPECT_EQ(card_->misses().reads(), 1);
+    const auto all = card_->misses().runsRead();
+    EXPECT_EQ(all, 14);
     for (int i = 0; i < 3; ++i)
         click("calc");
-    EXPECT_EQ(card_->misses().reads(), reads);
+    EXPECT_EQ(card_->misses().runsRead(), all);
     EXPECT_EQ(text("predtshint"), QStringLiteral("10 % risk: 0.7875, dial-in 10.39"));
 
-    // Saved: the misses are read again once, after the save, not at the next Calculate.
+    // Saved: the next look reads the one run saved, not all of them.
     ui::captureMessages(true);
     click("updatebutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(card_->misses().reads(), reads + 1);
     typeIndexRun();
     click("calc");
-    EXPECT_EQ(card_->misses().reads(), reads + 1);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(card_->misses().runsRead(), all + 1);
     ui::captureMessages(true);
     click("quitbutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    const int before = card_->misses().reads();
     EXPECT_EQ(card_->misses().evaluation().counted.size(), 12u);
+    const auto saved = card_->misses().runsRead();
 
-    // A run deleted (in EDIT, stored by Save): read again, one run fewer.
+    // A run deleted (in EDIT, stored by Save): one run fewer, nothing read but what the
+    // edit touched.
     trigger("edit");
     ASSERT_EQ(text("run"), QStringLiteral("15"));
     click("navfirst");
@@ -349,16 +386,211 @@ TEST_F(ReportCardTest, CalculateReadsTheRunsOnlyAfterTheyChange) {
     click("updatebutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(card_->misses().reads(), before + 1);
     EXPECT_EQ(card_->misses().evaluation().counted.size(), 11u);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_LE(card_->misses().runsRead(), saved + 2);
+    // The same figures as reading every run afresh.
+    const auto fresh =
+        report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+    const auto& kept = card_->misses().evaluation();
+    ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+    for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+        EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+        EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+    }
+    EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+    EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+
+    // An edit cancelled: the rollback names no run, so every run is read again, and
+    // the figures are those stored.
+    trigger("edit");
+    type("quarter", "9.1");
+    click("navprev");
+    ui::captureMessages(true);
+    click("canceledits");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card_->misses().evaluation().counted.size(), 11u);
+    EXPECT_EQ(card_->misses().reads(), 2);
 
     // Another run database: its runs, none, are what the hint goes by.
     sheet_->bindRunDatabase(QStringLiteral("Other"));
     EXPECT_TRUE(card_->misses().stale());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(card_->misses().stale());
-    EXPECT_EQ(card_->misses().reads(), before + 2);
     EXPECT_TRUE(card_->misses().evaluation().counted.empty());
+    EXPECT_FALSE(card_->misses().stale());
+    EXPECT_EQ(card_->misses().reads(), 3);
+}
+
+// Undo Last Change writes runs back (a deleted run in its old place, an added run gone):
+// the kept misses follow it as they follow a Save, and agree with a fresh read.
+TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
+    openDozen({{"Other", {}}});
+    calculateIndexRun();
+    ui::captureMessages(true);
+    click("updatebutt");
+    click("quitbutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    const auto agreesWithAFreshRead = [&] {
+        const auto fresh =
+            report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+        const auto& kept = card_->misses().evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+        }
+        EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+    };
+    const auto undo = [&] {
+        ui::captureMessages(true);
+        ui::setNextAnswer(ui::Answer::Yes);
+        trigger("mnuundo");
+        ui::captureMessages(false);
+        QCoreApplication::processEvents();
+    };
+    const auto runs = [&] {
+        const auto& e = card_->misses().evaluation();
+        return e.counted.size() + e.leftOut.size();
+    };
+    const auto before = runs();
+
+    // The run added by that Save (no slip yet, so left out) taken back.
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
+
+    // A run deleted in the middle, then put back in its old place.
+    trigger("edit");
+    click("navfirst");
+    click("navnext");
+    click("navnext");
+    onNextModal([](QWidget* m) {
+        if (auto* ok = m->findChild<QAbstractButton*>("Command1"))
+            ok->click();
+    });
+    click("deletebutt");
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs(), before - 2);
+    undo();
+    EXPECT_EQ(runs(), before - 1);
+    agreesWithAFreshRead();
+}
+
+TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {
+    // More runs than a chart draws: the last of them, the legend counting them all.
+    const auto many = report::kMostChartPoints + 150;
+    RunDatabaseSpec season{"Many", {}, 0.03f, 0.2f};
+    for (std::size_t i = 1; i <= many; ++i)
+        season.runs.push_back({{"run", std::to_string(i)},
+                               {"quarter", i % 7 ? "10.41" : "10.39"},
+                               {"class", "10.4"},
+                               {"predet", "10.4"},
+                               {"hcf", "1.01"}});
+    open({season});
+    card_ = new app::ReportCard(*sheet_, *db_);
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(cell(report::RowCounted, 0), QString::number(many));
+    const QString counted =
+        QStringLiteral(" (last %1 of %2 runs)").arg(report::kMostChartPoints).arg(many);
+    auto series = [&](const char* chart, const QString& name) -> QXYSeries* {
+        for (auto* s : w->findChild<QChartView*>(chart)->chart()->series())
+            if (s->name() == name)
+                return static_cast<QXYSeries*>(s);
+        return nullptr;
+    };
+    auto* line = series("chartindexmiss", QStringLiteral("Index miss") + counted);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(line->count()), report::kMostChartPoints);
+    // The last point is the last run; the first drawn is run 151.
+    EXPECT_EQ(line->at(line->count() - 1).x(), static_cast<double>(many));
+    EXPECT_EQ(line->at(0).x(), 151.0);
+    auto* breakouts = series("chartindexmiss", QStringLiteral("Breakout"));
+    ASSERT_NE(breakouts, nullptr);
+    int shownBreakouts = 0;
+    for (std::size_t run = 151; run <= many; ++run)
+        shownBreakouts += run % 7 == 0;
+    EXPECT_EQ(breakouts->count(), shownBreakouts);
+    auto* fair = series("chartethcf", QStringLiteral("Run") + counted);
+    auto* broke = series("chartethcf", QStringLiteral("Breakout"));
+    ASSERT_TRUE(fair && broke);
+    EXPECT_EQ(static_cast<std::size_t>(fair->count() + broke->count()), report::kMostChartPoints);
+}
+
+TEST_F(ReportCardTest, KeptMissesMatchAFreshReadAfterScatteredChanges) {
+    openDozen();
+    auto& misses = card_->misses();
+    misses.evaluation();
+    const report::RunSource source{QStringLiteral("Super Pro"), {}, false};
+    auto same = [&](const char* step) {
+        const auto fresh = report::evaluate(report::readRuns(*db_, source));
+        const auto& kept = misses.evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size()) << step;
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run) << step;
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss) << step;
+        }
+        ASSERT_EQ(kept.leftOut.size(), fresh.leftOut.size()) << step;
+        for (std::size_t i = 0; i < fresh.leftOut.size(); ++i)
+            EXPECT_EQ(kept.leftOut[i].run, fresh.leftOut[i].run) << step;
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses) << step;
+        EXPECT_EQ(kept.dialInLeftOut.size(), fresh.dialInLeftOut.size()) << step;
+    };
+    store::RecordSet rs(*db_);
+    rs.setReadOnly(false);
+    rs.setSource("Super Pro");
+    rs.reload();
+    // A counted run left out, a left-out run counted, one deleted, two added at the end.
+    ASSERT_TRUE(rs.findFirstRun(3));
+    rs.setValue("quarter", "");
+    rs.update();
+    ASSERT_TRUE(rs.findFirstRun(5));
+    rs.setValue("quarter", "10.401");
+    rs.update();
+    ASSERT_TRUE(rs.findFirstRun(8));
+    rs.deleteCurrent();
+    same("edited and deleted");
+    EXPECT_EQ(misses.reads(), 1);
+    rs.moveLast();
+    int run = 20;
+    for (const char* quarter : {"10.395", "1o.41"}) {
+        rs.addNew();
+        rs.setValue("run", std::to_string(run++));
+        rs.setValue("quarter", quarter);
+        rs.setValue("class", "10.4");
+        rs.setValue("predet", "10.4");
+        rs.update();
+    }
+    ASSERT_TRUE(rs.findFirstRun(1));
+    rs.setValue("quarter", "10.38");
+    rs.update();
+    same("added and the first edited");
+    EXPECT_EQ(misses.reads(), 1);
+}
+
+TEST_F(ReportCardTest, OpenWindowTakesTheKeptMisses) {
+    openDozen();
+    auto* w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(w->evaluation().counted.size(), 12u);
+    // A run saved: the window shows it, and the runs are read once for both.
+    calculateIndexRun();
+    type("quarter", "10.43");
+    const auto before = card_->misses().runsRead();
+    ui::captureMessages(true);
+    click("updatebutt");
+    ui::captureMessages(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->evaluation().counted.size(), 13u);
+    EXPECT_EQ(card_->misses().reads(), 1);
+    EXPECT_EQ(card_->misses().runsRead(), before + 1);
+    EXPECT_EQ(cell(report::RowCounted, 0), QStringLiteral("13"));
 }
 
 TEST_F(ReportCardTest, ExportsOnePagePdf) {

@@ -296,9 +296,9 @@ TEST_F(BackupWindowTest, RestoreRoundTripGivesBackTheBackedUpRuns) {
     const auto asked = ui::takeChooserRequests();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].caption, "Restore from Back-Up");
-    const QString when = QFileInfo(QString::fromStdString(copy_))
-                             .lastModified()
-                             .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // In the system's short form, as every date the program shows.
+    const QString when = QLocale().toString(QFileInfo(QString::fromStdString(copy_)).lastModified(),
+                                            QLocale::ShortFormat);
     EXPECT_EQ(messages(),
               (std::vector<ShownMessage>{
                   {QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database "

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "store/testaccess.h"
 #include "ui/messages.h"
 
 using namespace sheettest;
@@ -68,7 +69,6 @@ TEST_F(BaselineTest, PreviousRunWhileEditing) {
     } cases[] = {
         {1, {"1", "0", "0"}},          // the first run has none before it
         {3, {"1.02", "10.12", "1.2"}}, // copy rule normalises 10.120
-        {4, {"1.03", "0", "1.3"}},     // an empty quarter-mile ET copies as 0
     };
     for (const auto& c : cases) {
         trigger("edit");
@@ -84,6 +84,56 @@ TEST_F(BaselineTest, PreviousRunWhileEditing) {
         EXPECT_EQ(baselineOf(c.run), (Row{c.baseline[0].toStdString(), c.baseline[1].toStdString(),
                                           c.baseline[2].toStdString(), "1", "0", "0"}))
             << "run " << c.run;
+    }
+}
+
+// A source run whose HCF, 1/4 ET or TS setting Used is missing or no number is no
+// baseline: nothing is copied or stored, the buttons show the choice held before.
+TEST_F(BaselineTest, ASourceFigureThatIsNoNumberIsNoBaseline) {
+    struct Case {
+        const char* name;
+        const char* field; // of run 5, the source
+        const char* text;  // nullptr: empty
+        bool byNumber;     // Use Run No. 5 instead of Previous Run
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"TypoQuarter", "quarter", "1o.52", false,
+         "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline."},
+        {"NoQuarter", "quarter", nullptr, false,
+         "Run 5 has no 1/4 ET, so run 5 cannot be a baseline."},
+        {"NoHcf", "hcf", nullptr, true, "Run 5 has no HCF, so run 5 cannot be a baseline."},
+        {"TypoTsUsed", "tsused", "1.2.3", true,
+         "Run 5's TS setting Used \"1.2.3\" is not a number, so run 5 cannot be a baseline."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string set = c.text ? "'" + std::string(c.text) + "'" : "NULL";
+        store::rawExec(*db_, "UPDATE Runs SET hcf='1.05', quarter='10.55', tsused='1.5' "
+                             "WHERE run=5; UPDATE Runs SET " +
+                                 std::string(c.field) + "=" + set + " WHERE run=5");
+        const auto before = sql("SELECT * FROM Runs ORDER BY rowid");
+        trigger("view");
+        trigger("add");
+        type("quarter", "10.61");
+        type("prevhcf", "1.1");
+        ui::takeCapturedMessages();
+        if (c.byNumber) {
+            type("oldrun", "5");
+            enter("oldrun");
+        } else {
+            doubleClick("Option1");
+        }
+        EXPECT_EQ(
+            ui::takeCapturedMessages(),
+            (QList<ui::ShownMessage>{{QString::fromLatin1(c.warning), ui::MessageIcon::Warning}}));
+        EXPECT_EQ(text("run"), "6");
+        EXPECT_EQ(shownBaseline(), (QStringList{"1.1", "", ""}));
+        EXPECT_EQ(flags(), (QStringList{"", "", ""}));
+        EXPECT_FALSE(checked("Option1") || checked("Option2") || checked("Option3"));
+        EXPECT_EQ(sql("SELECT * FROM Runs ORDER BY rowid"), before) << "nothing stored early";
+        click("quitbutt");
+        ui::takeCapturedMessages();
     }
 }
 

@@ -103,8 +103,44 @@ const EntryCase kEntryCases[] = {
      {{"tempc", "23.5"}, {"tempf", "74.3"}}},
     {"TempfLeaveKeepsRange", {}, "tempf", "200", Act::Leave,
      {{"tempf", "140"}, {"tempc", "60"}}},
-    {"PressmbEmptyLeaveBecomesLowest", {}, "pressmb", "", Act::Leave,
+    // A box left empty stays empty, and so does its twin's text.
+    {"PressmbEmptyLeaveStaysEmpty", {}, "pressmb", "", Act::Leave, {{"pressmb", ""}}},
+    {"PresshgEmptyLeaveStaysEmpty", {}, "presshg", "", Act::Leave, {{"presshg", ""}}},
+    {"TempcEmptyLeaveStaysEmpty", {}, "tempc", "", Act::Leave, {{"tempc", ""}}},
+    {"TempfBlanksLeaveStayAsTyped", {}, "tempf", "  ", Act::Leave, {{"tempf", "  "}}},
+    {"HumidEmptyLeaveStaysEmpty", {}, "humid", "", Act::Leave, {{"humid", ""}}},
+    {"ClassEmptyLeaveStaysEmpty", {}, "class", "", Act::Leave, {{"class", ""}}},
+    {"PrevhcfEmptyLeaveStaysEmpty", {}, "prevhcf", "", Act::Leave, {{"prevhcf", ""}}},
+    {"PressmbEmptyEnterWritesNoTwin", {}, "pressmb", "", Act::Enter, {{"pressmb", ""}}},
+    {"TempfEmptyEnterWritesNoTwin", {}, "tempf", "", Act::Enter, {{"tempf", ""}}},
+    {"WetbulbEmptyEnterWritesNothing", {}, "wetbulb", "", Act::Enter, {{"wetbulb", ""}}},
+    // A typo stays as typed; nothing is written into it or its twin.
+    {"PressmbTypoLeaveStaysAsTyped", {}, "pressmb", "1o13", Act::Leave, {{"pressmb", "1o13"}}},
+    {"PresshgTypoEnterWritesNoTwin", {}, "presshg", "29,9", Act::Enter, {{"presshg", "29,9"}}},
+    {"TempcTypoLeaveStaysAsTyped", {}, "tempc", "2O", Act::Leave, {{"tempc", "2O"}}},
+    {"HumidTypoLeaveStaysAsTyped", {}, "humid", "-5x", Act::Leave, {{"humid", "-5x"}}},
+    {"PrevhcfTypoLeaveStaysAsTyped", {}, "prevhcf", "2.5x", Act::Leave, {{"prevhcf", "2.5x"}}},
+    {"WetbulbfTypoEnterWritesNothing", {}, "wetbulbf", "6o", Act::Enter, {{"wetbulbf", "6o"}}},
+    {"WetbulbTypoLeaveWritesNothing", {}, "wetbulb", "1S", Act::Leave, {{"wetbulb", "1S"}}},
+    // A pressure in the other unit goes to its own box, whose rule fills this one.
+    {"PressmbInchesMoveToInHg", {}, "pressmb", "29.85", Act::Leave,
+     {{"presshg", "29.85"}, {"pressmb", "1010.87942847594"}}},
+    {"PressmbLowestInchesMoveToInHg", {}, "pressmb", "23.62", Act::Leave,
+     {{"presshg", "23.62"}, {"pressmb", "799.898562834225"}}},
+    {"PresshgMillibarsMoveToMbar", {}, "presshg", "1013", Act::Leave,
+     {{"pressmb", "1013"}, {"presshg", "29.912617813965"}}},
+    {"PresshgHighestMillibarsMoveToMbar", {}, "presshg", "1200", Act::Leave,
+     {{"pressmb", "1200"}, {"presshg", "35.4344929681717"}}},
+    // Out of range otherwise: the range end, as ever.
+    {"PressmbBetweenUnitsKeepsRangeEnd", {}, "pressmb", "500", Act::Leave,
      {{"pressmb", "800"}, {"presshg", "23.6229953121145"}}},
+    {"PresshgAboveMillibarsKeepsRangeEnd", {}, "presshg", "1300", Act::Leave,
+     {{"presshg", "35.43"}, {"pressmb", "1199.84784425134"}}},
+    // The wet-bulb rule runs for a wet bulb the racer changed, not for one passed by.
+    {"WetbulbPassedByKeepsTypedHumidity", {{"humid", "80"}}, "wetbulb", nullptr,
+     Act::PassThrough, {}},
+    {"WetbulbfPassedByKeepsTypedHumidity", {{"humid", "80"}}, "wetbulbf", nullptr,
+     Act::PassThrough, {}},
     // The twin's own range waits until focus leaves the twin.
     {"PresshgLowLeaveTwinBelowItsRange", {}, "presshg", "20", Act::Leave,
      {{"presshg", "23.62"}, {"pressmb", "799.898562834225"}}},
@@ -269,15 +305,15 @@ TEST_F(EntrySheet, CalculateWithoutPressureWarnsAndWritesNothing) {
     const char* in[] = {"", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
     for (int i = 0; i < 8; ++i)
         edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
+    edit("presshg")->setText(QString());
     ui::takeCapturedMessages();
     const auto before = snapshot();
     click("calc");
     const auto shown = ui::takeCapturedMessages();
-    EXPECT_EQ(shown, (QList<ui::ShownMessage>{
-                         {"The weather readings give no valid result. Check the barometric "
-                          "pressure, temperature and humidity.",
-                          ui::MessageIcon::Warning}}));
-    EXPECT_EQ(snapshot(), before) << "an undefined calculation changes no field";
+    EXPECT_EQ(shown,
+              (QList<ui::ShownMessage>{{"Calculate needs the barometric pressure of this run.",
+                                        ui::MessageIcon::Warning}}));
+    EXPECT_EQ(snapshot(), before) << "a refused calculation changes no field";
 }
 
 // The results live in bound fields: a run added after "Calculate" stores them.
@@ -295,9 +331,9 @@ TEST_F(EntrySheet, CalculatedTextsAreStoredWithTheNewRun) {
               (std::vector<Row>{{"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}}));
 }
 
-// The air figures follow Calculate's readings on the sheet, and only the last Calculate:
-// a failed one or another run shown leaves the panel empty.
-TEST_F(EntrySheet, AirPanelShowsTheFiguresOfTheLastCalculateOnly) {
+// The air figures are those of the readings on the sheet: a stored run's in VIEW, the
+// typed ones after Calculate; empty where a reading is missing. Nothing is stored.
+TEST_F(EntrySheet, AirPanelShowsTheAirOfTheReadingsOnTheSheet) {
     static constexpr const char* kAirLabels[] = {"airvapour",  "airdewc",  "airdewf",  "airgrains",
                                                  "airdensity", "airratio", "aircfsae", "aircfstd"};
     const auto figures = [this] {
@@ -306,33 +342,46 @@ TEST_F(EntrySheet, AirPanelShowsTheFiguresOfTheLastCalculateOnly) {
             shown << w<QLabel>(n)->accessibleDescription();
         return shown;
     };
+    const auto expected = [](const char* p, const char* t, const char* rh) {
+        QStringList out;
+        const calc::AirFigures air = calc::airFiguresOfReadings(p, t, rh);
+        for (const auto x : air.texts())
+            out << QString::fromStdString(std::string(x));
+        return out;
+    };
     const QStringList empty(8, QString());
-    open({{"Runs", twoRuns()}});
-    trigger("edit");
-    EXPECT_EQ(figures(), empty) << "a stored run has no air figures";
+    auto runs = twoRuns();
+    runs[0]["humidity"] = ""; // run 1: no humidity
+    runs[0].erase("humidity");
+    open({{"Runs", runs}});
+    ASSERT_EQ(text("run"), "2");
+    EXPECT_EQ(figures(), expected("1005", "18", "40")) << "a stored run in VIEW";
+    EXPECT_FALSE(figures().contains(QString()));
+    click("navfirst");
+    EXPECT_EQ(figures(), empty) << "no humidity: no figure";
+
+    trigger("add");
+    EXPECT_EQ(figures(), empty) << "a new run has no readings yet";
     park();
-    const char* in[] = {"1013.25abc", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
+    const char* in[] = {"1013.25", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
     for (int i = 0; i < 8; ++i)
         edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
+    EXPECT_EQ(figures(), empty) << "refreshed by Calculate, not by each key";
     click("calc");
-    QStringList expected;
-    const calc::AirFigures air = calc::airFigures("1013.25abc", "20", "50");
-    for (const auto t : air.texts())
-        expected << QString::fromStdString(std::string(t));
-    ASSERT_FALSE(expected.contains(QString()));
-    EXPECT_EQ(figures(), expected);
-    EXPECT_FALSE(text("airvapour").isEmpty()) << "the rounded figure is shown";
+    EXPECT_EQ(figures(), expected("1013.25", "20", "50"));
+    EXPECT_EQ(text("airvapour"), "11.69") << "the rounded figure is shown";
 
+    // No pressure: only the figures of the temperature and the humidity.
     edit("pressmb")->setText(QString());
+    edit("presshg")->setText(QString());
     click("calc");
     ui::takeCapturedMessages();
-    EXPECT_EQ(figures(), empty) << "a failed Calculate empties the panel";
-
-    edit("pressmb")->setText(QStringLiteral("1000"));
-    click("calc");
-    ASSERT_NE(figures(), empty);
-    click("navfirst");
-    EXPECT_EQ(figures(), empty) << "another run shown empties the panel";
+    QStringList partial = expected("", "20", "50");
+    EXPECT_EQ(figures(), partial);
+    EXPECT_FALSE(partial[0].isEmpty());
+    EXPECT_TRUE(partial[3].isEmpty());
+    click("quitbutt");
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "2") << "nothing stored";
 }
 
 } // namespace

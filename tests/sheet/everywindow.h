@@ -15,6 +15,7 @@
 #include "sheet/backup.h"
 #include "sheet/createdelete.h"
 #include "sheet/dialogs.h"
+#include "sheet/runlogwindow.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "tuners/predtuner.h"
@@ -56,6 +57,11 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
          [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
         {"Form11",
          [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
+        {"Form13",
+         [sh](QWidget* s) {
+             return std::make_unique<sheet::RunLogWindow>(
+                 sh->recordSet(), [sh] { return sh->currentRunDatabase(); }, ui::Clock(), s);
+         }},
         {"frmAbout",
          [](QWidget* s) {
              return std::make_unique<app::AboutWindow>(QStringLiteral("/home/racer/drvldbse.mdb"),

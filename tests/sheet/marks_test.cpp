@@ -31,11 +31,11 @@ TEST_F(MarksTest, LeavingAFieldThatKeptARangeEndSaysSo) {
         const char* note; // empty: none
     };
     const Case cases[] = {
-        {"pressmb", "29.85", "800",
-         "29.85 is below 800 mbar, so 800 was kept. Inches of mercury go in the inHg box."},
+        {"pressmb", "500", "800",
+         "500 is below 800 mbar, so 800 was kept. Inches of mercury go in the inHg box."},
         {"pressmb", "1013", "1013", ""},
-        {"presshg", "1013", "35.43",
-         "1013 is above 35.43 inHg, so 35.43 was kept. Millibars go in the mbar box."},
+        {"presshg", "40", "35.43",
+         "40 is above 35.43 inHg, so 35.43 was kept. Millibars go in the mbar box."},
         {"tempc", "78", "60",
          "78 is above 60 Deg C, so 60 was kept. Degrees Fahrenheit go in the Deg F box."},
         {"tempf", "5", "14",
@@ -100,12 +100,13 @@ TEST_F(MarksTest, ANumberBoxThatIsNoNumberIsMarkedWithHowItReads) {
         EXPECT_EQ(marked(c.box, "badNumber"), bad);
         EXPECT_EQ(w(c.box)->toolTip(), QString::fromLatin1(c.tip));
     }
-    // Marked, not refused: the texts are stored as typed.
+    // Marked, and stored as typed once the racer says so.
     type("quarter", "1o.52");
+    ui::setNextAnswer(ui::Answer::Yes);
     click("updatebutt");
     EXPECT_EQ(sql("SELECT quarter, quartermph FROM Runs WHERE run = 4"),
               (std::vector<Row>{{"1o.52", "abc"}}));
-    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(ui::takeCapturedMessages().size(), 1) << "Save asked first";
 }
 
 TEST_F(MarksTest, AStoredResultThatIsNoNumberIsMarkedWhileItsRunIsShown) {

@@ -99,9 +99,9 @@ protected:
             << " outside " << available().width() << "x" << available().height() << where();
     }
 
-    ui::WindowPlacement placement_{
-        QStringLiteral("Form1"),
-        {QStringLiteral("Form7"), QStringLiteral("Form8"), QStringLiteral("Form11")}};
+    ui::WindowPlacement placement_{QStringLiteral("Form1"),
+                                   {QStringLiteral("Form7"), QStringLiteral("Form8"),
+                                    QStringLiteral("Form11"), QStringLiteral("Form13")}};
     TestSettings settings_;
 };
 
@@ -132,7 +132,7 @@ TEST_F(PlacementTest, EveryWindowOpensOnTheScreenWithEveryButtonInSight) {
         expectEveryButtonInSight(window, c.name);
         const QLatin1String name(c.name);
         if (name == QLatin1String("Form7") || name == QLatin1String("Form8") ||
-            name == QLatin1String("Form11")) {
+            name == QLatin1String("Form11") || name == QLatin1String("Form13")) {
             EXPECT_FALSE(window->frameGeometry().intersects(toolbarOnScreen))
                 << c.name << " over the run sheet's toolbar" << where();
         }
@@ -189,13 +189,28 @@ TEST_F(PlacementTest, TheRunSheetComesBackMovedResizedAndMaximisedAsLeft) {
         << sheet_->geometry().x() << "," << sheet_->geometry().y() << where();
 }
 
-// The first start on a laptop screen: the sheet's boxes want more than the screen has,
-// so it opens maximised rather than at a toolkit's share of the screen.
+// The first start on a laptop screen: where the sheet's boxes want more than the screen
+// has, it opens maximised rather than at a toolkit's share of the screen; where they fit,
+// at the size they want, whole on the screen.
 TEST_F(PlacementTest, TheRunSheetFirstOpensMaximisedWhereItsBoxesDoNotFit) {
     open({{"Runs", sampleRuns(3)}});
     showAndSettle(sheet_.get());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet_->isMaximized(); }, 2000)) << where();
+    if (!sheet_->isMaximized()) {
+        // Not maximised: then it had room for all its boxes.
+        auto* scroll = w<QAbstractScrollArea>("sheetScroll");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << where();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << where();
+    }
     expectFrameOnScreen(sheet_.get(), "Form1 first start", 1);
+    expectEveryButtonInSight(sheet_.get(), "Form1 first start");
+    if (sheet_->isMaximized()) {
+        // Made normal, it stays whole on the screen, not at a size beyond it.
+        sheet_->showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet_->isMaximized(); }, 2000));
+        QApplication::processEvents();
+        expectFrameOnScreen(sheet_.get(), "Form1 made normal", 1);
+    }
 }
 
 TEST_F(PlacementTest, APlaceNoLongerOnAScreenIsNotTakenAgain) {

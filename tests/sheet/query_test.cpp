@@ -267,19 +267,28 @@ TEST_F(QueryTest, QueryKeyWhileAResultIsShownStartsAfresh) {
 
 // The entry rules of the fields left visible still apply: a wet-bulb example fills
 // its twin and the humidity, and those become examples too.
-TEST_F(QueryTest, WetBulbExampleFillsItsTwinAndTheHumidity) {
+TEST_F(QueryTest, WetBulbExampleFillsItsTwinButMakesUpNoHumidity) {
     trigger("query");
     type("wetbulb", "15");
     enter("wetbulb");
     EXPECT_EQ(text("wetbulbf"), "59");
-    // No temperature or pressure is shown in QUERY, so the humidity follows from 0s.
-    EXPECT_EQ(text("humid"), "279");
-    // Leaving it compares it with the hidden, empty temperature, whose text it takes.
+    // No temperature or pressure is shown in QUERY: the humidity is not worked out
+    // from 0s (it once became 279), so it selects nothing by itself.
+    EXPECT_EQ(text("humid"), "");
     leave("wetbulb");
-    EXPECT_EQ(text("wetbulb"), "");
+    EXPECT_EQ(text("wetbulb"), "15");
     EXPECT_EQ(text("wetbulbf"), "59");
+    EXPECT_EQ(text("humid"), "");
+    // Changed, it is no longer compared with the hidden, empty temperature.
+    type("wetbulb", "16");
+    leave("wetbulb");
+    EXPECT_EQ(text("wetbulb"), "16");
+    EXPECT_EQ(text("wetbulbf"), "60.8");
+    type("wetbulb", "15");
+    enter("wetbulb");
     click("querybutt");
-    EXPECT_EQ(browse(), std::vector<int>{17});
+    // Both runs of that wet bulb, whatever humidity each holds.
+    EXPECT_EQ(browse(), (std::vector<int>{17, 18}));
 }
 
 // Text that looks like SQL, in every example source, selects nothing and changes

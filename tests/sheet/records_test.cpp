@@ -127,7 +127,10 @@ TEST_F(RecordsTest, LongTextIsNeverCut) {
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(text(f).size(), 40000) << f;
     }
+    // 40,000 digits are past any number: Save asks, and Yes stores them whole.
+    ui::setNextAnswer(ui::Answer::Yes);
     click("updatebutt");
+    ui::takeCapturedMessages();
     // Compared whole, but reported by length: the texts are too long to print.
     for (const char* f : {"quarter", "reaction"})
         EXPECT_EQ(field(5, f).value_or("").size(), longText.size()) << f;
@@ -420,6 +423,7 @@ TEST_F(ForeignRunNumbersTest, UnchangedControlsNeverWrite) {
         type("sixty", "1.2" + QString::number(rowid));
     }
     ui::takeCapturedMessages();
+    ui::setNextAnswer(ui::Answer::Yes); // the 40,000 nines are past any number
     click("updatebutt");
     EXPECT_EQ(sql("SELECT racedate, sixty, length(quarter) FROM Runs WHERE rowid <= 4"),
               (std::vector<Row>{{"1850-06-01", "1.21", "5"},

@@ -254,6 +254,60 @@ TEST_F(SessionTest, PreviousRunBaselineCopiesTheRunBeforeIt) {
     s().abandonEdit();
 }
 
+// A source run whose figure is missing or no number gives only a refusal: nothing is
+// stored early, the cursor stays, the run being added is still pending.
+TEST_F(SessionTest, ASourceThatIsNoBaselineIsRefusedBeforeAnythingIsStored) {
+    storetest::execSql(file_, "UPDATE Season SET quarter = '1o.52' WHERE run = 5; "
+                              "UPDATE Season SET hcf = NULL WHERE run = 3");
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    s().setValue("class", "11.90");
+    auto b = s().previousRunBaseline();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->refusal, QStringLiteral("Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 "
+                                         "cannot be a baseline."));
+    EXPECT_TRUE(s().records().isNewPending()) << "the new run is not stored early";
+    EXPECT_EQ(runs("count(*)"), (std::vector<Row>{{"5"}}));
+    b = s().lookupRun(3, 6);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->refusal, QStringLiteral("Run 3 has no HCF, so run 3 cannot be a baseline."));
+    EXPECT_TRUE(s().records().isNewPending());
+    EXPECT_EQ(runs("count(*)"), (std::vector<Row>{{"5"}}));
+    b = s().lookupRun(2, 6);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->refusal.isEmpty());
+    EXPECT_EQ(b->quarter, QStringLiteral("10.2"));
+    s().quitAdd();
+
+    s().enterEdit();
+    goTo(4);
+    b = s().previousRunBaseline();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->refusal, QStringLiteral("Run 3 has no HCF, so run 3 cannot be a baseline."));
+    EXPECT_EQ(shownRun(), 4);
+    s().abandonEdit();
+}
+
+// Ending the program keeps a run a baseline copy stored: only what was handed over
+// since would be lost. Quit 'ADD' takes the stored run away too.
+TEST_F(SessionTest, ExitAfterACopyDropsOnlyWhatWasHandedOverSince) {
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    s().setValue("tempc", "21");
+    EXPECT_TRUE(s().exitWouldDropWork());
+    ASSERT_TRUE(s().previousRunBaseline());
+    EXPECT_FALSE(s().exitWouldDropWork()) << "the copy stored it";
+    EXPECT_TRUE(s().holdsUnsavedWork()) << "Quit 'ADD' would drop it";
+    s().setValue("sixty", "1.41");
+    EXPECT_TRUE(s().exitWouldDropWork());
+    s().quitAdd();
+
+    s().enterEdit();
+    s().setValue("quarter", "9.99");
+    EXPECT_TRUE(s().exitWouldDropWork()) << "an edit not committed";
+    s().abandonEdit();
+}
+
 TEST_F(SessionTest, BaselineInAddStoresTheNewRunEarlyAndQuitAddTakesItAway) {
     s().enterAdd();
     ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
@@ -387,6 +441,7 @@ TEST_F(SessionTest, UnsavedWorkIsWhatWasHandedOverSinceEditOrAddBegan) {
     EXPECT_FALSE(s().holdsUnsavedWork()) << "number, TS ratio and date are not typed";
     s().setValue("quarter", "10.1");
     EXPECT_TRUE(s().holdsUnsavedWork());
+    s().setValue("hcf", "1.01"); // a run that can be a baseline
     s().saveAdd();
     ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
     EXPECT_FALSE(s().holdsUnsavedWork()) << "the run saved is safe";

@@ -150,6 +150,9 @@ TEST_F(ShortcutTest, NoKeyIsOneATextBoxKeepsForItself) {
         keys.append({QString::fromLatin1(b), w<QAbstractButton>(b)->shortcut()});
     for (const char* n : {"navfirst", "navprev", "navnext", "navlast"})
         keys.append({QString::fromLatin1(n), w<QAbstractButton>(n)->shortcut()});
+    keys.append({QStringLiteral("mnuundo"), action("mnuundo")->shortcut()});
+    // The Run Log's key, which the program adds to the File menu beside the sheet's.
+    keys.append({QStringLiteral("mnurunlog"), QKeySequence(Qt::CTRL | Qt::Key_L)});
     for (const auto& [name, key] : keys) {
         EXPECT_FALSE(key.isEmpty()) << name.toStdString();
         EXPECT_FALSE(kept.contains(key))

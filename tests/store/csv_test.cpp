@@ -183,6 +183,32 @@ TEST_F(CsvTest, AFailedExportLeavesTheOldFile) {
     EXPECT_FALSE(fs::exists(dir_.path() / "old.csv.part"));
 }
 
+TEST_F(CsvTest, ExportTellsItsProgressAndCancelWritesNothing) {
+    // Enough runs for the export to tell its progress more than once.
+    execSql(file_, "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                   "1500) INSERT INTO Runs (run, quarter) SELECT i, '10.5' FROM n");
+    auto rs = openSet("Runs", true);
+    const auto total = rs->recordIds().size();
+    ASSERT_GT(total, 1024u);
+    std::vector<std::size_t> told;
+    const fs::path file = dir_.path() / "runs.csv";
+    EXPECT_EQ(store::exportRunsCsv(*rs, file,
+                                   [&](std::size_t done, std::size_t of) {
+                                       EXPECT_EQ(of, total);
+                                       told.push_back(done);
+                                       return true;
+                                   }),
+              static_cast<int>(total));
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), total);
+    // Cancelled at the first word: no file, no part left behind, an old file kept.
+    const fs::path old = write("old contents", "old.csv");
+    EXPECT_EQ(store::exportRunsCsv(*rs, old, [](std::size_t, std::size_t) { return false; }), -1);
+    EXPECT_EQ(slurp(old), "old contents");
+    EXPECT_FALSE(fs::exists(dir_.path() / "old.csv.part"));
+}
+
 // Every malformed or unsuitable file: refused with a message saying where and why,
 // and the database file byte for byte as it was.
 TEST_F(CsvTest, RefusedFilesStoreNothing) {

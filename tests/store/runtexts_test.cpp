@@ -3,6 +3,8 @@
 #include "fixture.h"
 
 #include "store/error.h"
+#include "store/recordset.h"
+#include "store/rowchanges.h"
 #include "store/runtexts.h"
 
 namespace storetest {
@@ -52,6 +54,76 @@ TEST_F(RunTextsTest, TextsNullsMissingFieldsAndErrors) {
     EXPECT_EQ(rows[2], (Row{"3", "10.3", std::nullopt}));
     EXPECT_THROW(store::readFieldTexts(*db_, "No such table", {}, {"run"}), store::Error);
     EXPECT_THROW(store::readFieldTexts(*db_, "Runs", {{"goldrun", "1"}}, {"run"}), store::Error);
+}
+
+TEST_F(RunTextsTest, RangesReadOnlyTheirRecordsOfTheSelection) {
+    addRuns("Runs", 2, 10);
+    using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    auto runsIn = [&](const std::vector<PrefixCondition>& sel, const Ranges& ranges) {
+        std::vector<std::string> got;
+        store::forEachFieldTexts(
+            *db_, "Runs", sel, {"run"}, false,
+            [&](std::int64_t rowid, std::span<const std::optional<std::string_view>> t) {
+                got.push_back(std::to_string(rowid) + ":" + std::string(t[0].value_or("-")));
+            },
+            &ranges);
+        return got;
+    };
+    EXPECT_EQ(runsIn({}, {{2, 3}, {9, 20}}),
+              (std::vector<std::string>{"2:2", "3:3", "9:9", "10:10"}));
+    // The selection holds run 1 and run 10 only: a range keeps to it.
+    EXPECT_EQ(runsIn({{"run", "1"}}, {{1, 5}, {10, 10}}),
+              (std::vector<std::string>{"1:1", "10:10"}));
+    EXPECT_TRUE(runsIn({}, {}).empty());
+}
+
+TEST_F(RunTextsTest, RowChangesNoteTheWatchedTableOnly) {
+    addRuns("Runs", 2, 10);
+    db_->createRunDatabase("Other", 0.05f, 0.2f);
+    store::RowChanges changes(*db_);
+    changes.watch("RUNS"); // any letter case
+    EXPECT_FALSE(changes.any());
+    {
+        auto rs = openSet("Runs");
+        rs->findFirstRun(4);
+        rs->setValue("quarter", "10.9");
+        rs->update();
+        rs->findFirstRun(5);
+        rs->deleteCurrent();
+        rs->moveLast();
+        rs->addNew();
+        rs->setValue("run", "11");
+        rs->update();
+        auto other = openSet("Other");
+        other->setValue("quarter", "9.9");
+        other->update();
+    }
+    ASSERT_TRUE(changes.any());
+    EXPECT_FALSE(changes.all());
+    // Rows 4 and 5 next to each other make one range; the new run's its own.
+    using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    EXPECT_EQ(changes.take(), (Ranges{{4, 5}, {11, 11}}));
+    EXPECT_FALSE(changes.any());
+
+    // A rollback names nothing: everything counts as changed.
+    db_->begin();
+    {
+        auto rs = openSet("Runs");
+        rs->setValue("quarter", "8.8");
+        rs->update();
+    }
+    db_->rollback();
+    EXPECT_TRUE(changes.all());
+    changes.take();
+    EXPECT_FALSE(changes.any());
+    // Watching another table forgets what was noted.
+    {
+        auto rs = openSet("Runs");
+        rs->setValue("quarter", "8.7");
+        rs->update();
+    }
+    changes.watch("Other");
+    EXPECT_FALSE(changes.any());
 }
 
 } // namespace

@@ -62,7 +62,8 @@ TEST_F(AcceptTest, RatioGoesToTheFirstRecordAndIntoTheNextNewRun) {
 TEST_F(AcceptTest, TheFittedRatioAsShown) {
     QWidget* win = fittedTs();
     const QString shown = textIn(win, "ratiocalc");
-    EXPECT_TRUE(in(win, "acceptednote")->isHidden());
+    // The status line says what the import took, not yet what was accepted.
+    EXPECT_FALSE(textIn(win, "acceptednote").startsWith(QStringLiteral("Accepted")));
     clickIn(win, "tstunerexport");
     EXPECT_EQ(stored().first, std::stof(shown.toStdString()));
     // Said beside the keys, not in a box to close.
@@ -98,7 +99,8 @@ TEST_F(AcceptTest, NothingIsStoredWhileTheSheetIsInEdit) {
     click("canceledits");
     EXPECT_EQ(stored().first, 0.05f);
     EXPECT_EQ(sheet_->tsRatioConstant(), 0.05f);
-    EXPECT_TRUE(in(win, "acceptednote")->isHidden()) << "nothing was accepted";
+    EXPECT_FALSE(textIn(win, "acceptednote").startsWith(QStringLiteral("Accepted")))
+        << "nothing was accepted";
 }
 
 TEST_F(AcceptTest, ExponentGoesToTheFirstRecordAndIntoTheNextCalculate) {

@@ -1,6 +1,8 @@
 // Opening a tuner (the source rule and its message) and importing runs from the export
 // key: the scopes, the fields copied, the counters, the run sheet afterwards, and an
 // import that has nothing to copy. The file is checked with plain SQL.
+#include <QDateEdit>
+#include <QLocale>
 #include <QMenu>
 
 #include <algorithm>
@@ -114,6 +116,37 @@ TEST_F(ImportTest, TheKeyItselfCopiesTheRunShownAndStaysOnIt) {
     EXPECT_EQ(textIn(win, "recordcountertuner"), "2");
 }
 
+TEST_F(ImportTest, TheStatusLineSaysHowManyRunsWereTaken) {
+    QWidget* win = openTs();
+    showRun(2); // 12 May
+    trigger("prior");
+    EXPECT_EQ(textIn(win, "acceptednote"), "3 runs taken from Alpha.");
+    EXPECT_TRUE(win->findChild<QWidget*>(QStringLiteral("acceptednote"))->isVisibleTo(win));
+    trigger("export");
+    EXPECT_EQ(textIn(win, "acceptednote"), "1 run taken from Alpha.");
+}
+
+TEST_F(ImportTest, TheSheetAndTheTunerShowADateInOneShortForm) {
+    QWidget* win = openTs();
+    showRun(2);
+    trigger("export");
+    const QString shown = sheet_->findChild<QDateEdit*>(QStringLiteral("datepick"))->text();
+    EXPECT_EQ(shown, QLocale().toString(QDate(2026, 5, 12), QLocale::ShortFormat));
+    EXPECT_EQ(textIn(win, "racedatetuner"), shown);
+}
+
+TEST_F(ImportTest, ATunerIsAWindowOfTheSheetAndStaysAboveIt) {
+    for (QWidget* win : {openTs()}) {
+        EXPECT_EQ(win->parentWidget(), sheet_.get());
+        EXPECT_TRUE(win->isWindow());
+        // A dialog's window type keeps it above the window it belongs to on every
+        // desktop, without being modal.
+        EXPECT_EQ(win->windowType(), Qt::Dialog);
+        EXPECT_FALSE(win->isModal());
+        EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    }
+}
+
 TEST_F(ImportTest, TheKeyCopiesWhatTheSheetShowsInEdit) {
     QWidget* win = openTs();
     trigger("edit");
@@ -134,6 +167,7 @@ TEST_F(ImportTest, ATextThatIsNoNumberIsMarkedInBothTuners) {
     trigger("edit");
     showRun(3);
     type("quarter", "1o.52");
+    ui::setNextAnswer(ui::Answer::Yes); // Save anyway
     click("updatebutt");
     showRun(3);
     const std::pair<std::function<QWidget*()>, const char*> tuners[] = {

@@ -1,0 +1,144 @@
+// What the sheet says about Calculate's results: a note under them, a grey face when
+// the readings changed since, a red mark on a prediction no car can run; the air of the
+// readings on the sheet; and Save's question before a slip figure that is no number.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "calc/air.h"
+#include "calc/notanumber.h"
+#include "calc/numbers.h"
+#include "calc/sheetcalc.h"
+#include "calc/weather.h"
+#include "sheet/airpanel.h"
+#include "sheet/fields.h"
+#include "sheet/runsheet.h"
+#include "ui/marks.h"
+#include "ui/messages.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr std::string_view kResults[] = {"relalt", "hcf", "predet", "predts", "tsused"};
+constexpr std::string_view kSlip[] = {"reaction",    "sixty",    "threethirty", "sixsixty",
+                                      "sixsixtymph", "thousand", "quarter",     "quartermph"};
+
+} // namespace
+
+void RunSheet::installResults() {
+    // Any input of Calculate changed: its results may no longer fit.
+    for (const auto& c : kSheetControls)
+        if (!c.calcKey.empty())
+            if (auto* e = qobject_cast<QLineEdit*>(control(c.control)))
+                connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
+    connect(this, &RunSheet::modeChanged, this, [this] { clearResultMarks(); });
+}
+
+void RunSheet::setResultsNote(const QString& text) {
+    if (!resultsNote_)
+        return;
+    resultsNote_->setText(text);
+    resultsNote_->setToolTip(text);
+    resultsNote_->setVisible(!text.isEmpty());
+}
+
+// A run shown, a mode changed: what was said of the last Calculate no longer stands.
+void RunSheet::clearResultMarks() {
+    calculatedInputs_.clear();
+    calculatedNote_.clear();
+    for (const auto r : kResults)
+        ui::markOutOfDate(control(r), false);
+    setResultsNote(QString());
+}
+
+// A stored prediction no car can run is marked where it is shown, too.
+void RunSheet::markUnrunnableResults() {
+    const auto et = calc::readStrict(controlText(controlOf("predet")).toStdString());
+    const auto ts = calc::readStrict(controlText(controlOf("predts")).toStdString());
+    ui::markUnrunnable(control(controlOf("predet")),
+                       et && *et <= 0.0 ? QString::fromLatin1(calc::kUnrunnableEt) : QString());
+    ui::markUnrunnable(control(controlOf("predts")),
+                       ts && *ts < 0.0 ? QString::fromLatin1(calc::kUnrunnableTs) : QString());
+}
+
+QStringList RunSheet::calculateInputTexts() const {
+    QStringList texts;
+    for (const auto& c : kSheetControls)
+        if (!c.calcKey.empty())
+            texts << controlText(c.control);
+    return texts;
+}
+
+void RunSheet::resultsInputChanged() {
+    if (showing_ || calculatedInputs_.isEmpty())
+        return;
+    const bool stale = calculateInputTexts() != calculatedInputs_;
+    for (const auto r : kResults)
+        ui::markOutOfDate(control(r), stale);
+    setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
+}
+
+void RunSheet::showAirOfReadings() {
+    airPanel_->showFigures(
+        calc::airFiguresOfReadings(controlText(controlOf("pressuremb")).toStdString(),
+                                   controlText(controlOf("tempc")).toStdString(),
+                                   controlText(controlOf("humidity")).toStdString()));
+}
+
+void RunSheet::calculate() {
+    calc::SheetCalcTexts in;
+    in.pressmb = controlText(controlOf("pressuremb")).toStdString();
+    in.presshg = controlText(controlOf("pressurehg")).toStdString();
+    in.tempc = controlText(controlOf("tempc")).toStdString();
+    in.tempf = controlText(controlOf("tempf")).toStdString();
+    in.humid = controlText(controlOf("humidity")).toStdString();
+    in.prevhcf = controlText(controlOf("prevhcf")).toStdString();
+    in.prevet = controlText(controlOf("prevet")).toStdString();
+    in.prevts = controlText(controlOf("prevts")).toStdString();
+    in.classIndex = controlText(controlOf("class")).toStdString();
+    in.tsratio = controlText(controlOf("tsratio")).toStdString();
+    in.k = session_.predExponent();
+    const auto out = calc::calculateOnSheet(in);
+    if (!out.written()) {
+        // The fields keep their texts; the racer learns why nothing changed.
+        showAirOfReadings();
+        const std::string message =
+            out.refusal.empty() ? std::string(calc::calcErrorMessage(out.error)) : out.refusal;
+        ui::showMessage(this, QString::fromStdString(message), ui::MessageIcon::Warning);
+        return;
+    }
+    calculatedInputs_.clear(); // its own writes are no change of the readings
+    for (const auto& w : out.writes)
+        if (const SheetControl* c = controlForField(w.field))
+            setControlText(c->control, QString::fromStdString(w.text));
+    markUnrunnableResults();
+    for (const auto r : kResults)
+        ui::markOutOfDate(control(r), false);
+    calculatedNote_ = QString::fromStdString(out.note);
+    calculatedInputs_ = calculateInputTexts();
+    setResultsNote(calculatedNote_);
+    showAirOfReadings();
+    emit calculated({controlText(controlOf("predet")), controlText(controlOf("predts")),
+                     controlText(controlOf("prevts")), controlText(controlOf("tsused")),
+                     controlText(controlOf("tsratio"))});
+}
+
+bool RunSheet::slipFiguresMaySave() {
+    for (const auto name : kSlip) {
+        const SheetControl* c = sheetControl(name);
+        if (!c)
+            continue;
+        const std::string text = controlText(c->control).toStdString();
+        if (calc::isBlankText(text) || calc::isNumberText(text))
+            continue;
+        const std::string question =
+            calc::slipFigureQuestion(controlText(controlOf("run")).toStdString(), c->caption, text);
+        if (ui::askQuestion(this, QString::fromStdString(question)) == ui::Answer::Yes)
+            return true;
+        control(c->control)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sheet

@@ -1,0 +1,113 @@
+// Both tuners on the laptop screens racers have (1366x768 at 150 % and 100 %, 1280x720
+// at 125 %: ctest runs the binary once for each): after an import, Calculate and a long
+// status line, Calculate, Accept, Clear, Delete, Quit Tuner and the chart with its legend
+// are whole in the window and on the screen.
+#include <QApplication>
+#include <QChartView>
+#include <QGuiApplication>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QScreen>
+#include <QTest>
+
+#include "tunerfixture.h"
+#include "tuners/tunerwindow.h"
+#include "ui/placement.h"
+
+using namespace tunertest;
+
+namespace {
+
+class TunerOnScreenTest : public TunerTest {
+protected:
+    void SetUp() override {
+        TunerTest::SetUp();
+        if (qEnvironmentVariable("DRAVLIN_ONE_SCREEN").isEmpty())
+            GTEST_SKIP() << "run through ctest, which gives the laptop screens";
+        placement_.watchApplication();
+        RunFields r2 = tunerRun(2, "2026-05-11", "10.30", "1.00", "1.00");
+        r2["prevet"] = "10.6";
+        r2["prevhcf"] = "1.03";
+        r2["predet"] = "10.5385";
+        openWith({{"Runs", {tunerRun(1, "2026-05-10", "10.55", "1.02", "1.20"), r2}, 0.05f, 0.2f}});
+        sheet_->showMaximized();
+        QApplication::processEvents();
+    }
+
+    static std::string where() {
+        return " on " + qEnvironmentVariable("DRAVLIN_TEST_SCREEN").toStdString() + " at " +
+               qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString();
+    }
+
+    void expectInView(QWidget* win, const char* name) {
+        auto* x = in(win, name);
+        ASSERT_NE(x, nullptr);
+        EXPECT_TRUE(x->isVisibleTo(win)) << name << where();
+        const QRect r(x->mapTo(win, QPoint(0, 0)), x->size());
+        for (const QWidget* p = x->parentWidget(); p && p != win; p = p->parentWidget()) {
+            const QRect pr(p->mapTo(win, QPoint(0, 0)), p->size());
+            EXPECT_TRUE(pr.contains(r))
+                << name << " cut by " << p->objectName().toStdString() << where();
+        }
+        EXPECT_TRUE(win->rect().contains(r)) << name << " outside the window" << where();
+        const QRect onScreen(x->mapToGlobal(QPoint(0, 0)), x->size());
+        EXPECT_TRUE(win->screen()->availableGeometry().adjusted(-1, -1, 1, 1).contains(onScreen))
+            << name << " off the screen" << where();
+    }
+
+    void expectLegendWhole(QWidget* win, const char* chartName) {
+        auto* view = in<QChartView>(win, chartName);
+        ASSERT_NE(view, nullptr);
+        expectInView(win, chartName);
+        const QRectF legend = view->chart()->legend()->geometry();
+        EXPECT_TRUE(QRectF(view->rect()).contains(legend)) << chartName << " legend" << where();
+        // Every entry's name is shown whole, never cut short with an ellipsis.
+        const auto markers = view->chart()->legend()->markers();
+        qreal need = 0;
+        const QFontMetricsF fm(view->chart()->legend()->font());
+        for (const auto* m : markers)
+            need += fm.horizontalAdvance(m->label()) + fm.height() * 2;
+        EXPECT_LE(need, legend.width()) << chartName << " legend entries cut" << where();
+    }
+
+    ui::WindowPlacement placement_{QStringLiteral("Form1"),
+                                   {QStringLiteral("Form7"), QStringLiteral("Form8")}};
+    sheettest::TestSettings settings_;
+};
+
+TEST_F(TunerOnScreenTest, ButtonsAndLegendStayInViewWithAWrappedStatusLine) {
+    struct Case {
+        bool throttleStop;
+        const char* calc;
+        const char* accept;
+        const char* clear;
+        const char* remove;
+        const char* quit;
+        const char* chart;
+    };
+    const Case cases[] = {
+        {true, "tscalc", "tstunerexport", "tstunerclear", "tsdeletebutt", "quittuner", "tschart"},
+        {false, "predcalc", "predtunerexport", "predtunerclear", "preddeletebutt", "predquittuner",
+         "predchart"},
+    };
+    for (const auto& c : cases) {
+        QWidget* win = c.throttleStop ? openTs() : openPred();
+        ASSERT_NE(win, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        trigger("all");
+        if (c.throttleStop)
+            typeIn(win, "index", "10.5");
+        clickIn(win, c.calc);
+        messages();
+        static_cast<tuners::TunerWindow*>(win)->showStatus(
+            QStringLiteral("Accepted: the Throttle Stop Ratio is now 0.0312345 - a status line "
+                           "long enough to take two lines on the smallest screen a racer has"));
+        QApplication::processEvents();
+        for (const char* name : {c.calc, c.accept, c.clear, c.remove, c.quit, "acceptednote"})
+            expectInView(win, name);
+        expectLegendWhole(win, c.chart);
+        clickIn(win, c.quit);
+    }
+}
+
+} // namespace
