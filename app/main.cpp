@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
     placement.watchApplication();
     app::HelpFilter help(app::helpFolder());
     app::Startup startup(&app::databaseFilePath);
+    startup.setCreationNote([] { return app::passedOverNote(); });
     QObject::connect(&startup, &app::Startup::finished, &app, &QCoreApplication::exit);
     if (quitAfterStart()) {
         ui::captureMessages(true);

@@ -39,6 +39,20 @@ QString dataFolder(const QString& programFolder, const QString& userDataFolder) 
     return QDir::cleanPath(userDataFolder);
 }
 
+QString passedOverNote(const QString& programFolder, const QString& userDataFolder) {
+    if (!isBuildTree(programFolder) || isWritableFolder(programFolder) ||
+        dataFolder(programFolder, userDataFolder).isEmpty())
+        return {};
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(programFolder));
+    if (QFileInfo(QDir(programFolder).filePath(kDatabaseFileName)).isFile())
+        return QStringLiteral("The folder %1 cannot be written, so the database file %2 in it "
+                              "was not used (the program could not save a run there). ")
+            .arg(folder, kDatabaseFileName);
+    return QStringLiteral("The folder %1 cannot be written, so the database file cannot be "
+                          "kept beside the program. ")
+        .arg(folder);
+}
+
 QString helpFolder(const QString& programFolder) {
     if (isBuildTree(programFolder))
         return QDir(programFolder).filePath(QStringLiteral("help"));
@@ -66,6 +80,10 @@ QString databaseFilePath() {
 
 QString helpFolder() {
     return helpFolder(programFolder());
+}
+
+QString passedOverNote() {
+    return passedOverNote(programFolder(), userDataFolder());
 }
 
 } // namespace app

@@ -27,6 +27,11 @@ bool isBuildTree(const QString& programFolder);
 // is created when missing. Empty when the folder to use cannot be used.
 QString dataFolder(const QString& programFolder, const QString& userDataFolder);
 
+// Why the database file is not in `programFolder` when that is a build tree's folder
+// that cannot be written ("The folder ... cannot be written, so ..."), to go before
+// the message that a new file was made elsewhere; empty otherwise.
+QString passedOverNote(const QString& programFolder, const QString& userDataFolder);
+
 // The folder holding the HTML manual for a program in `programFolder`.
 QString helpFolder(const QString& programFolder);
 
@@ -39,5 +44,7 @@ QString userDataFolder();
 QString databaseFilePath();
 // The folder holding the HTML manual for this program.
 QString helpFolder();
+// passedOverNote for this program.
+QString passedOverNote();
 
 } // namespace app

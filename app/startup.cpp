@@ -5,7 +5,9 @@
 #include "app/runlog.h"
 #include "app/splash.h"
 #include "app/tunercontroller.h"
+#include "sheet/backupdrives.h"
 #include "sheet/runsheet.h"
+#include "store/backup.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -29,6 +32,7 @@ Startup::~Startup() {
     // The sheet holds record sets on the database: it goes first.
     delete sheet_.data();
     db_.reset();
+    lock_.reset();
     delete splash_.data();
 }
 
@@ -43,12 +47,38 @@ void Startup::start() {
     // Until the run sheet is up, the only windows are passing ones (the splash, a
     // message); closing them must not end the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // One program per file: a second start leaves the file alone, and shows no splash.
+    path_ = databaseFile_();
+    lock_ = std::make_unique<DatabaseLock>(path_);
+    if (lock_->state() == DatabaseLock::State::HeldByAnother) {
+        const QString text = lock_->heldMessage();
+        lock_->askHolderToShow();
+        lock_.reset();
+        ui::showMessage(nullptr, text);
+        // Queued: the event loop that is to end may not run yet.
+        QTimer::singleShot(0, this, [this] { emit finished(1); });
+        return;
+    }
+    if (lock_->state() == DatabaseLock::State::Held)
+        removeLeftovers();
     splash_ = new Splash;
     splash_->timer()->setInterval(splashMs_);
     // Queued: the splash is deleted in handOver, which must not happen inside its
     // own timer's signal.
     connect(splash_, &Splash::timeUp, this, &Startup::handOver, Qt::QueuedConnection);
     splash_->show();
+}
+
+// What programs stopped midway left behind (a kill, a power cut): a restore's copy
+// beside the file and in the temporary folder, a back-up's part in the folder last
+// backed up to. Only what was written before this start and no program holds.
+void Startup::removeLeftovers() {
+    const auto started = std::filesystem::file_time_type::clock::now();
+    const auto file = ui::toPath(path_);
+    store::removeLeftovers(file, started);
+    const QString backups = sheet::lastBackupFolder();
+    if (!backups.isEmpty())
+        store::removeBackupPart(ui::toPath(backups), file, started);
 }
 
 void Startup::handOver() {
@@ -62,7 +92,7 @@ void Startup::handOver() {
         delete splash_.data();
     }
 
-    const QString path = databaseFile_();
+    const QString path = path_;
     bool created = false;
     try {
         db_ = store::Database::openOrCreate(ui::toPath(path), created);
@@ -72,9 +102,10 @@ void Startup::handOver() {
     }
 
     if (created)
-        ui::showMessage(nullptr, QStringLiteral("A new database file was created at %1. It holds "
-                                                "one run database, \"Runs\".")
-                                     .arg(QDir::toNativeSeparators(path)));
+        ui::showMessage(nullptr, (creationNote_ ? creationNote_() : QString()) +
+                                     QStringLiteral("A new database file was created at %1. It "
+                                                    "holds one run database, \"Runs\".")
+                                         .arg(QDir::toNativeSeparators(path)));
 
     try {
         sheet_ = new sheet::RunSheet(*db_);
@@ -98,6 +129,19 @@ void Startup::handOver() {
         return;
     }
     sheet_->show();
+    // A second start on the file touches the lock: the run sheet comes to the front.
+    if (lock_ && lock_->state() == DatabaseLock::State::Held) {
+        auto* watcher = new QFileSystemWatcher({DatabaseLock::lockPath(path_)}, sheet_);
+        connect(watcher, &QFileSystemWatcher::fileChanged, sheet_, [this] {
+            if (!sheet_)
+                return;
+            if (sheet_->isMinimized())
+                sheet_->showNormal();
+            sheet_->raise();
+            sheet_->activateWindow();
+            emit broughtToFront();
+        });
+    }
     QGuiApplication::setQuitOnLastWindowClosed(true);
     emit sheetShown();
 }
@@ -110,6 +154,7 @@ void Startup::fail(const QString& path, const QString& what) {
         text = QStringLiteral("The database file %1 cannot be used.\n\n%2")
                    .arg(QDir::toNativeSeparators(path), what);
     db_.reset();
+    lock_.reset();
     ui::showMessage(nullptr, text, ui::MessageIcon::Warning);
     emit finished(1);
 }

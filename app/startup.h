@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/filelock.h"
 #include "app/splash.h"
 
 namespace store {
@@ -23,11 +24,15 @@ namespace app {
 class Startup : public QObject {
     Q_OBJECT
 public:
-    // `databaseFile` gives the database file's path when it is needed (after the
-    // splash), so that nothing is done before the splash shows.
+    // `databaseFile` gives the database file's path when the program starts: its lock
+    // is taken before the splash shows, the file itself opened only after it.
     explicit Startup(std::function<QString()> databaseFile,
                      int splashDurationMs = Splash::kDefaultDurationMs, QObject* parent = nullptr);
     ~Startup() override;
+
+    // Said before the message that a new file was made, when there is a reason the file
+    // is not where the racer may look for it (a program folder that cannot be written).
+    void setCreationNote(std::function<QString()> note) { creationNote_ = std::move(note); }
 
     // Shows the splash; its timer hands over to the run sheet.
     void start();
@@ -39,15 +44,21 @@ public:
 signals:
     // The run sheet is loaded and on screen.
     void sheetShown();
+    // A second start on the same file asked for the run sheet, and it came forward.
+    void broughtToFront();
     // The program is to end with `exitCode` (Exit, the sheet closed, or a start-up
     // that could not go on: non-zero).
     void finished(int exitCode);
 
 private:
     void handOver();
+    void removeLeftovers();
     void fail(const QString& path, const QString& what);
 
     std::function<QString()> databaseFile_;
+    std::function<QString()> creationNote_;
+    QString path_;
+    std::unique_ptr<DatabaseLock> lock_; // outlives the database
     int splashMs_;
     QPointer<Splash> splash_;
     std::unique_ptr<store::Database> db_;

@@ -117,21 +117,35 @@ SheetCalcOutcome calculateOnSheet(const SheetCalcTexts& in) {
         return out;
     }
 
+    // A TS setting worked out from an empty class index or baseline TS setting would
+    // be worked out from 0: it is not worked out at all.
+    const char* noTs = nullptr;
+    if (findWrite(r.writes, "predts")) {
+        const bool noClass = isBlankText(in.classIndex), noPrevTs = isBlankText(in.prevts);
+        noTs = noClass && noPrevTs ? kNoClassIndexNorBaselineTs
+               : noClass           ? kNoClassIndex
+               : noPrevTs          ? kNoBaselineTs
+                                   : nullptr;
+    }
     if (const std::string* et = findWrite(r.writes, "predet"))
         out.etUnrunnable = readLenient(*et) <= 0.0;
-    if (const std::string* ts = findWrite(r.writes, "predts"))
+    if (const std::string* ts = findWrite(r.writes, "predts"); ts && !noTs)
         out.tsUnrunnable = readLenient(*ts) < 0.0;
     for (auto& w : r.writes) {
+        if (noTs && (w.field == "predts" || w.field == "tsused"))
+            continue;
         if (w.field == "tsused" && (out.etUnrunnable || out.tsUnrunnable))
             continue; // never passed on as the setting to use
         out.writes.push_back(std::move(w));
     }
-    if (out.etUnrunnable && out.tsUnrunnable)
-        out.note = std::string(kUnrunnableEt) + " " + kUnrunnableTs;
-    else if (out.etUnrunnable)
-        out.note = kUnrunnableEt;
-    else if (out.tsUnrunnable)
-        out.note = kUnrunnableTs;
+    if (noTs)
+        out.writes.push_back({"predts", ""});
+    std::string note;
+    if (out.etUnrunnable)
+        note = kUnrunnableEt;
+    if (out.tsUnrunnable || noTs)
+        note.append(note.empty() ? "" : " ").append(noTs ? noTs : kUnrunnableTs);
+    out.note = std::move(note);
     return out;
 }
 

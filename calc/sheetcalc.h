@@ -45,6 +45,12 @@ inline constexpr const char* kUnrunnableTs =
     "No throttle-stop setting reaches the class index in this air.";
 inline constexpr const char* kUnrunnableEt = "This prediction cannot be run: check the baseline.";
 inline constexpr const char* kAirOnly = "No baseline ET: only the air was worked out.";
+// A TS setting is worked out only from a class index and a baseline TS setting given.
+inline constexpr const char* kNoClassIndex = "No class index: the TS setting was not worked out.";
+inline constexpr const char* kNoBaselineTs =
+    "No baseline TS setting: the TS setting was not worked out.";
+inline constexpr const char* kNoClassIndexNorBaselineTs =
+    "No class index and no baseline TS setting: the TS setting was not worked out.";
 inline constexpr const char* kResultsStale =
     "The readings changed since Calculate: press Calculate again.";
 

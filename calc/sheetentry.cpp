@@ -34,6 +34,13 @@ bool humidityReadingsGiven(std::string_view name, const WeatherTexts& t) {
            (name != "wetbulbf" || isNumberText(t.tempf));
 }
 
+// The wet bulb reads above the air temperature of its own unit.
+bool aboveTheAir(std::string_view name, const WeatherTexts& t) {
+    const auto wet = readStrict(name == "wetbulb" ? t.wetbulb : t.wetbulbf);
+    const auto air = readStrict(name == "wetbulb" ? t.tempc : t.tempf);
+    return wet && air && *wet > *air;
+}
+
 // Only the wet bulb's twin, as Enter converts it; the humidity stands.
 std::vector<std::string> wetBulbTwinOnly(std::string_view name, WeatherTexts& t) {
     WeatherTexts converted = t;
@@ -82,7 +89,9 @@ EntryOutcome SheetEntry::enter(std::string_view name, WeatherTexts& t) {
         return out; // not seen: leaving it once the air is given works the humidity out
     }
     out.written = onEnter(name, t);
-    if (name == "wetbulb" || name == "wetbulbf")
+    // A wet bulb above the air temperature gave a humidity above 100 %: it is not seen,
+    // so leaving the box keeps it to the air temperature as the rule for leaving does.
+    if ((name == "wetbulb" || name == "wetbulbf") && !aboveTheAir(name, t))
         seen(t);
     return out;
 }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "ui/messages.h"
 #include "ui/paths.h"
 #include "ui/startfolders.h"
+#include "ui/stepprogress.h"
 #include "ui/storestep.h"
 #include "ui/style.h"
 
@@ -182,6 +184,12 @@ BackupProgressDialog::BackupProgressDialog(RunSheet& sheet, store::Database& db,
     text->setMinimumWidth(260);
     text->setAlignment(Qt::AlignCenter);
     v->addWidget(text);
+    // Shown once the copy has taken half a second.
+    progress1_ = new QProgressBar;
+    progress1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress1_->setTextVisible(false);
+    progress1_->hide();
+    v->addWidget(progress1_);
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
@@ -202,7 +210,8 @@ void BackupProgressDialog::copy() {
     QString failure;
     bool ownFile = false;
     try {
-        db_.backUpTo(target_);
+        ui::StepProgress progress(this, QString(), progress1_);
+        db_.backUpTo(target_, progress.callback());
     } catch (const store::Error& e) {
         std::error_code ec;
         ownFile = std::filesystem::equivalent(target_, db_.path(), ec);
@@ -282,8 +291,14 @@ void RunSheet::restoreFromBackup() {
         return !ui::runStoreStep(
             this, step, {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
     };
-    if (refused([&] { store::Database::checkFile(ui::toPath(file)); }))
-        return;
+    // One private copy, checked once: it is what takes the file's place when the racer
+    // says yes, and goes when not.
+    std::unique_ptr<store::RestoreCopy> copy;
+    {
+        ui::StepProgress progress(this, QStringLiteral("Checking the back-up..."));
+        if (refused([&] { copy = db_.prepareRestore(ui::toPath(file), progress.callback()); }))
+            return;
+    }
     const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
         this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
@@ -291,7 +306,7 @@ void RunSheet::restoreFromBackup() {
                   .arg(QDir::toNativeSeparators(file), when));
     if (answer != ui::Answer::Yes)
         return;
-    if (refused([&] { db_.restoreFrom(ui::toPath(file)); }))
+    if (refused([&] { db_.restoreFrom(*copy); }))
         return;
     // The file is another now: the menu from its tables, its first run database bound.
     rebuildDatabaseMenu();

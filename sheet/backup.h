@@ -10,6 +10,7 @@
 #include <filesystem>
 
 class QComboBox;
+class QProgressBar;
 class QTimer;
 
 namespace store {
@@ -74,6 +75,7 @@ private:
     store::Database& db_;
     std::filesystem::path target_;
     QTimer* timer1_;
+    QProgressBar* progress1_;
 };
 
 } // namespace sheet

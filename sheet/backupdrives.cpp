@@ -79,6 +79,10 @@ QString backupStartFolder() {
     return clean(QDir::homePath());
 }
 
+QString lastBackupFolder() {
+    return QSettings().value(QLatin1String(kLastFolderKey)).toString();
+}
+
 void rememberBackupFolder(const QString& folder) {
     QSettings().setValue(QLatin1String(kLastFolderKey), clean(folder));
 }

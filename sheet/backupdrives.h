@@ -23,5 +23,7 @@ int driveHolding(const QStringList& drives, const QString& folder);
 // Where Dir1 starts: the folder last backed up to while it is still there, else home.
 QString backupStartFolder();
 void rememberBackupFolder(const QString& folder);
+// The folder last backed up to, as remembered (empty when none is).
+QString lastBackupFolder();
 
 } // namespace sheet

@@ -62,10 +62,17 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
 void RunSheet::showSameRunAfterCopy() {
     const QStringList inputs = calculatedInputs_;
     const QString note = calculatedNote_;
+    const bool ofRun = resultsOfRunShown_, typed = readingTyped_;
     showCurrent();
     calculatedInputs_ = inputs;
     calculatedNote_ = note;
+    resultsOfRunShown_ = ofRun;
+    readingTyped_ = typed;
     resultsInputChanged();
+    // In ADD the copy stored the run being entered: the file holds one run more, and
+    // Exit now keeps it, so the counter says so.
+    if (session_.mode() == Mode::Add)
+        updateCounterFromSet();
 }
 
 // Only a run being added or edited takes a baseline from another run: in VIEW and
@@ -88,9 +95,9 @@ QString RunSheet::previousRunBaseline() {
     return refusal;
 }
 
-void RunSheet::runNumberLookup(bool fromEnter) {
+bool RunSheet::runNumberLookup(bool fromEnter) {
     if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
-        return;
+        return true;
     inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
     const QString t = oldrun->text();
@@ -126,6 +133,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
     } catch (const store::Error&) {
         found = false;
     }
+    refusedRun_ = refusal.isEmpty() ? std::nullopt : std::optional<QString>(t);
     if (!refusal.isEmpty()) {
         oldrun->setFocus(Qt::OtherFocusReason);
         ui::showMessage(this, refusal, ui::MessageIcon::Warning);
@@ -133,6 +141,8 @@ void RunSheet::runNumberLookup(bool fromEnter) {
         try {
             session_.returnToRunNumber(c);
             showCurrent();
+            if (session_.mode() == Mode::Add)
+                updateCounterFromSet(); // the refresh stored the run being entered
         } catch (const store::Error&) {
         }
         oldrun->setFocus(Qt::OtherFocusReason);
@@ -141,6 +151,7 @@ void RunSheet::runNumberLookup(bool fromEnter) {
                         ui::MessageIcon::Warning);
     }
     inLookup_ = false;
+    return found && refusal.isEmpty();
 }
 
 } // namespace sheet

@@ -59,7 +59,10 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
             runNumberLookup(true);
             return false; // the key goes on to the box
         }
-        if (racerLeft(event) && baselineOptions_[1]->isChecked())
+        // A run refused as a baseline is not looked up again as the cursor goes: the
+        // racer was told, and may go on to another choice or type another number.
+        if (racerLeft(event) && baselineOptions_[1]->isChecked() &&
+            static_cast<QLineEdit*>(watched)->text() != refusedRun_)
             runNumberLookup(false);
         return false;
     }
@@ -99,6 +102,27 @@ bool RunSheet::enterPressed(std::string_view key) {
     auto t = readWeather();
     writeWeather(entry_.enter(key, t).written, t);
     return true; // Enter is consumed in every one of these fields
+}
+
+// Calculate, Save and the navigator keys do not take the cursor out of its box (a click
+// leaves the focus where it was, their keys work from inside a box): what leaving the
+// box would do is done first, so they never work from a reading the racer has just
+// replaced in the box's twin, nor from a baseline the run number typed would replace.
+// False when the run number typed gave no baseline.
+bool RunSheet::finishEntryInFocus() {
+    const QWidget* f = focusWidget();
+    if (!f)
+        return true;
+    const std::string name = f->objectName().toStdString();
+    if (const SheetControl* c = sheetControl(name);
+        c && c->control == name && calc::isWeatherField(c->calcKey)) {
+        focusLeft(c->calcKey);
+        return true;
+    }
+    if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked() &&
+        static_cast<const QLineEdit*>(f)->text() != refusedRun_)
+        return runNumberLookup(false);
+    return true;
 }
 
 void RunSheet::focusLeft(std::string_view key) {

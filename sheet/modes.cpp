@@ -136,6 +136,11 @@ void RunSheet::addKey() {
 
 // Navigator keys: first, previous, next, last.
 void RunSheet::navigate(Move move) {
+    if (session_.takesValues() && !finishEntryInFocus())
+        return;
+    // In EDIT moving on stores the run left, and Save then commits it unasked.
+    if (session_.mode() == Mode::Edit && !slipFiguresMaySave(true))
+        return;
     guard([&] {
         flushControls();
         session_.step(move);

@@ -14,6 +14,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
+#include "store/runtexts.h"
 #include "ui/messages.h"
 #include "ui/storestep.h"
 #include "ui/textwrap.h"
@@ -29,11 +30,44 @@ bool RunSheet::guard(const std::function<void()>& step) {
 // Back in VIEW: the set read-only and reloaded on the whole run database, its last run
 // shown and counted.
 void RunSheet::showLastRunReadOnly() {
-    guard([&] {
+    // The run on the sheet, should the reload fail: it is then shown as the file holds it.
+    bool numbered = false;
+    const int shownRun = controlText(std::string_view("run")).toInt(&numbered);
+    const QString runDatabase = currentRunDatabase();
+    const bool shown = guard([&] {
         session_.toLastRun();
         showCurrent();
         updateCounterFromSet();
     });
+    if (!shown)
+        showStoredOrNothing(numbered ? std::optional<int>(shownRun) : std::nullopt, runDatabase);
+}
+
+// The reload failed (the message said so): the sheet shows the run as the file holds
+// it, read by itself, or where even that fails nothing, so it never shows in VIEW what
+// was typed but is not stored.
+void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDatabase) {
+    std::optional<std::vector<std::optional<std::string>>> stored;
+    if (run && !runDatabase.isEmpty()) {
+        std::vector<std::string> fields;
+        for (const auto& b : bound_)
+            fields.push_back(b.field.toStdString());
+        try {
+            stored = store::readRunByItself(db_.path(), runDatabase.toStdString(), *run, fields);
+        } catch (const store::Error&) {
+        }
+    }
+    showing_ = true;
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        auto& b = bound_[i];
+        b.shown = stored ? (*stored)[i] : std::nullopt;
+        setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
+        b.displayed = widgetValue(b.widget);
+    }
+    laneBox_->setEditText(controlText(hiddenLabelOf("lane")));
+    showing_ = false;
+    racerTyped_ = false;
+    refreshMarks();
 }
 
 // --- EDIT ------------------------------------------------------------------------
@@ -59,7 +93,8 @@ void RunSheet::endEditTransaction() {
 }
 
 bool RunSheet::saveClicked() {
-    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) && !slipFiguresMaySave())
+    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) &&
+        (!finishEntryInFocus() || !slipFiguresMaySave()))
         return false;
     if (session_.mode() == Mode::Add)
         saveAdd();

@@ -1,6 +1,8 @@
 // What the sheet says about Calculate's results: a note under them, a grey face when
 // the readings changed since, a red mark on a prediction no car can run; the air of the
 // readings on the sheet; and Save's question before a slip figure that is no number.
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -29,8 +31,13 @@ void RunSheet::installResults() {
     // Any input of Calculate changed: its results may no longer fit.
     for (const auto& c : kSheetControls)
         if (!c.calcKey.empty())
-            if (auto* e = qobject_cast<QLineEdit*>(control(c.control)))
+            if (auto* e = qobject_cast<QLineEdit*>(control(c.control))) {
                 connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
+                connect(e, &QLineEdit::textEdited, this, [this] {
+                    readingTyped_ = true;
+                    resultsInputChanged();
+                });
+            }
     connect(this, &RunSheet::modeChanged, this, [this] { clearResultMarks(); });
 }
 
@@ -48,7 +55,20 @@ void RunSheet::clearResultMarks() {
     calculatedNote_.clear();
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), false);
+    ui::markOutOfDate(predtshint_, false);
     setResultsNote(QString());
+    // Results the run holds were worked out from the readings it holds: a reading the
+    // racer changes now leaves them as out of date as one changed after Calculate (the
+    // sheet filling a twin as the cursor passes changes no reading).
+    resultsOfRunShown_ = false;
+    readingTyped_ = false;
+    predtsKept_ = false;
+    for (const auto r : kResults)
+        if (r != "tsused" && !calc::isBlankText(controlText(r).toStdString())) {
+            calculatedInputs_ = calculateInputTexts();
+            resultsOfRunShown_ = true;
+            break;
+        }
 }
 
 // A stored prediction no car can run is marked where it is shown, too.
@@ -70,11 +90,13 @@ QStringList RunSheet::calculateInputTexts() const {
 }
 
 void RunSheet::resultsInputChanged() {
-    if (showing_ || calculatedInputs_.isEmpty())
+    if (showing_ || calculatedInputs_.isEmpty() || (resultsOfRunShown_ && !readingTyped_))
         return;
     const bool stale = calculateInputTexts() != calculatedInputs_;
     for (const auto r : kResults)
-        ui::markOutOfDate(control(r), stale);
+        ui::markOutOfDate(control(r), stale || (r == "predts" && predtsKept_));
+    // The report card's hint beside the setting was worked out from the same results.
+    ui::markOutOfDate(predtshint_, stale && !predtshint_->text().isEmpty());
     setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
 }
 
@@ -86,6 +108,8 @@ void RunSheet::showAirOfReadings() {
 }
 
 void RunSheet::calculate() {
+    if (!finishEntryInFocus())
+        return;
     calc::SheetCalcTexts in;
     in.pressmb = controlText(controlOf("pressuremb")).toStdString();
     in.presshg = controlText(controlOf("pressurehg")).toStdString();
@@ -108,12 +132,20 @@ void RunSheet::calculate() {
         return;
     }
     calculatedInputs_.clear(); // its own writes are no change of the readings
+    resultsOfRunShown_ = false;
     for (const auto& w : out.writes)
         if (const SheetControl* c = controlForField(w.field))
             setControlText(c->control, QString::fromStdString(w.text));
     markUnrunnableResults();
+    // Without a TS ratio the setting shown stays as it was (the TS setting of another
+    // Calculate, or of the run as stored): it did not come of these readings.
+    predtsKept_ = true;
+    for (const auto& w : out.writes)
+        predtsKept_ = predtsKept_ && w.field != "predts";
+    predtsKept_ = predtsKept_ && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
     for (const auto r : kResults)
-        ui::markOutOfDate(control(r), false);
+        ui::markOutOfDate(control(r), r == "predts" && predtsKept_);
+    ui::markOutOfDate(predtshint_, false);
     calculatedNote_ = QString::fromStdString(out.note);
     calculatedInputs_ = calculateInputTexts();
     setResultsNote(calculatedNote_);
@@ -123,12 +155,19 @@ void RunSheet::calculate() {
                      controlText(controlOf("tsratio"))});
 }
 
-bool RunSheet::slipFiguresMaySave() {
+bool RunSheet::slipFiguresMaySave(bool typedOnly) {
     for (const auto name : kSlip) {
         const SheetControl* c = sheetControl(name);
         if (!c)
             continue;
         const std::string text = controlText(c->control).toStdString();
+        if (typedOnly) {
+            const auto b = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& x) {
+                return x.widget == control(c->control);
+            });
+            if (b == bound_.end() || b->shown.value_or(std::string()) == text)
+                continue; // as the run holds it: asked when it was stored
+        }
         if (calc::isBlankText(text) || calc::isNumberText(text))
             continue;
         const std::string question =

@@ -251,6 +251,7 @@ private:
     void exitProgram();
     bool guard(const std::function<void()>& step);
     void showLastRunReadOnly();
+    void showStoredOrNothing(std::optional<int> run, const QString& runDatabase);
 
     // Query by example (query.cpp): the query key makes the blank binding, "Start
     // Query" selects the runs matching the examples typed, "Return to D/B" binds the
@@ -280,6 +281,7 @@ private:
     void installEntryRules();
     bool enterPressed(std::string_view key);
     void focusLeft(std::string_view key);
+    bool finishEntryInFocus();
     calc::WeatherTexts readWeather() const;
     void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
@@ -295,10 +297,14 @@ private:
     void resultsInputChanged();
     QStringList calculateInputTexts() const;
     void showAirOfReadings();
-    bool slipFiguresMaySave();
+    // Only the boxes typed into since the run was shown, with `typedOnly`.
+    bool slipFiguresMaySave(bool typedOnly = false);
     QLabel* resultsNote_ = nullptr;
-    QStringList calculatedInputs_; // the inputs as the last Calculate left them; empty: none
-    QString calculatedNote_;       // what that Calculate said under the results
+    QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
+    QString calculatedNote_;         // what that Calculate said under the results
+    bool resultsOfRunShown_ = false; // the results are those the run shown holds
+    bool readingTyped_ = false;      // a reading typed since the run was shown
+    bool predtsKept_ = false;        // Calculate worked out no TS setting and left the old one
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
@@ -319,7 +325,8 @@ private:
     void recordChoice(int which);
     // Why the source run cannot be a baseline; empty when it was copied.
     QString previousRunBaseline();
-    void runNumberLookup(bool fromEnter);
+    // False when no baseline came of it (the racer was told why).
+    bool runNumberLookup(bool fromEnter);
     void writeBaseline(const Session::Baseline& baseline);
     void showSameRunAfterCopy();
     void optionsFollowFlags();
@@ -372,6 +379,7 @@ private:
     const Mode& mode_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
+    std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
     int rollbackListener_ = 0;
 

@@ -529,8 +529,22 @@ std::optional<Session::Baseline> Session::lookupRun(std::optional<int> wanted,
         source.setSource(rs_->table());
         source.setReadOnly(true);
         source.reload();
-        if (source.findFirstRun(*wanted))
+        const bool found = source.findFirstRun(*wanted);
+        if (found)
             if (auto refused = refusalOf(source))
+                return refused;
+        // The run on the sheet itself: the copy reads it as stored below, with what was
+        // typed into it since, which the file does not hold yet (a new run not at all).
+        const auto rowidAt = [](const store::RecordSet& set) -> std::int64_t {
+            const int at = set.position();
+            return at >= 0 && std::size_t(at) < set.recordIds().size()
+                       ? set.recordIds()[std::size_t(at)]
+                       : -1;
+        };
+        const bool itself = found ? !rs_->isNewPending() && rowidAt(source) == rowidAt(*rs_)
+                                  : rs_->isNewPending() && *wanted == current;
+        if (itself)
+            if (auto refused = refusalOf(*rs_))
                 return refused;
     }
     if (mode_ == Mode::Add && rs_->isNewPending()) {

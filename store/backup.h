@@ -14,4 +14,24 @@ namespace store {
 std::filesystem::path backupTarget(const std::filesystem::path& folder,
                                    const std::filesystem::path& databaseFile);
 
+// The name pattern of the private copies a check of a back-up makes in the system's
+// temporary folder: this prefix, then ".mdb".
+inline constexpr const char* kRestoreCopyPrefix = "dravlin-restore-";
+// Where a restore puts the checked back-up beside the database file before it takes
+// the file's place.
+std::filesystem::path restoreCopyName(const std::filesystem::path& databaseFile);
+
+// What stopped programs left behind, removed at the start (while the program holds the
+// file's lock): a restore's copy beside the database file, and the private copies of
+// this program's name pattern in the temporary folder written before `startedBefore`
+// that no program holds open. `temporaryFolder`: the system's when empty.
+void removeLeftovers(const std::filesystem::path& databaseFile,
+                     std::filesystem::file_time_type startedBefore,
+                     const std::filesystem::path& temporaryFolder = {});
+// A back-up's part left in `folder` by a back-up cut short, when written before
+// `startedBefore`.
+void removeBackupPart(const std::filesystem::path& folder,
+                      const std::filesystem::path& databaseFile,
+                      std::filesystem::file_time_type startedBefore);
+
 } // namespace store

@@ -390,7 +390,13 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
                                                                   : " or " + options.dateForm) +
                                         "; " + inQuotes(shownText(cell)) + " is not one.");
                     }
-                    canonicalText(f.name, f.type, cell);
+                    const auto canonical = canonicalText(f.name, f.type, cell);
+                    if (f.name == "run" && canonical && std::stoi(*canonical) < 1)
+                        // The next run is numbered from the last: below 1 it would count
+                        // up into numbers the run database holds already.
+                        throw Error("The field 'run' takes a run number from 1 to " +
+                                    std::to_string(kHighestRun) + "; " + inQuotes(shownText(cell)) +
+                                    " is outside.");
                     if (f.name == "relalt") {
                         // Relative altitude is written as integer text: a 16-bit number.
                         if (!calc::roundToInt16(calc::readLenient(cell)))

@@ -214,10 +214,12 @@ Connection Database::openChecked(const fs::path& file, bool writable, const fs::
 }
 
 void Database::configure() {
-    // Rollback journal with full sync: a committed change survives a crash or power
-    // loss, and a change cut short is rolled back from the journal at the next open.
+    // Rollback journal, the file a single file a back-up copies. A commit is the
+    // journal's deletion: EXTRA syncs the folder after it, so a power cut cannot bring
+    // the journal back to roll a reported Save back. A change cut short is rolled back
+    // from the journal at the next open.
     exec("PRAGMA journal_mode = DELETE");
-    exec("PRAGMA synchronous = FULL");
+    exec("PRAGMA synchronous = EXTRA");
     // Room for a whole run database of 32767 runs, so moving through it stays quick.
     exec("PRAGMA cache_size = -32768");
 }
@@ -539,6 +541,16 @@ int Database::onRollback(std::function<void()> listener) {
 
 void Database::removeRollbackListener(int id) {
     std::erase_if(rollbackListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+int Database::onConnectionReplaced(std::function<void()> listener) {
+    const int id = nextListener_++;
+    connectionListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Database::removeConnectionListener(int id) {
+    std::erase_if(connectionListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Database::notifyRollback() {

@@ -20,6 +20,27 @@ namespace store {
 
 class RecordSet;
 
+// How far a long step has come, from 0 to 1. Called often while it works, so that a
+// window can show it and keep repainting.
+using Progress = std::function<void(double done)>;
+
+// A back-up copied beside the database file and checked (Database::prepareRestore),
+// ready to take the file's place. The copy goes with it unless it took that place.
+class RestoreCopy {
+public:
+    ~RestoreCopy();
+    RestoreCopy(const RestoreCopy&) = delete;
+    RestoreCopy& operator=(const RestoreCopy&) = delete;
+    const std::filesystem::path& backup() const { return backup_; }
+
+private:
+    friend class Database;
+    RestoreCopy(std::filesystem::path copy, std::filesystem::path backup)
+        : copy_(std::move(copy)), backup_(std::move(backup)) {}
+    std::filesystem::path copy_;
+    std::filesystem::path backup_;
+};
+
 // Marks a file as ours (PRAGMA application_id, "DRVL") and the layout's version
 // (PRAGMA user_version).
 inline constexpr int kApplicationId = 0x4452564C;
@@ -107,6 +128,11 @@ public:
     int onRollback(std::function<void()> listener);
     void removeRollbackListener(int id);
 
+    // Called before a restore replaces the file's connection: whoever keeps a statement
+    // prepared on it lets it go (and prepares it again when next needed).
+    int onConnectionReplaced(std::function<void()> listener);
+    void removeConnectionListener(int id);
+
     // Record sets register the tables they hold open (dropTable refuses those).
     void retainTable(const std::string& name);
     void releaseTable(const std::string& name);
@@ -118,18 +144,27 @@ public:
     // its journal, so the file itself is never changed, not even by SQLite rolling
     // back a change cut short. Throws store::Error naming the file and what is wrong.
     static void checkFile(const std::filesystem::path& file);
-    // Copies the committed state of the file to `target` through connections of its
-    // own (an open transaction's changes are not copied). The copy is made beside the
-    // target and renamed over it only when complete, so a failed copy leaves an older
-    // back-up as it was; the database file itself is only read. Throws on failure.
-    void backUpTo(const std::filesystem::path& target) const;
-    // Replaces the whole content of the file with that of the back-up `backup`, in one
-    // transaction, after checking it as checkFile does; the back-up is read through a
-    // private copy and never changed, and the file keeps the program's journal mode.
-    // Refused while a transaction is open. Afterwards every record set re-reads its records and the
-    // rollback listeners are called, as the data under them has changed. On failure the file is
-    // left as it was.
-    void restoreFrom(const std::filesystem::path& backup);
+    // Copies the committed state of the file to `target`: a plain copy of the file's
+    // bytes, taken under a read lock of a connection of its own, so no change is written
+    // into the file meanwhile (an open transaction's changes are not copied). The copy
+    // is made beside the target, synced, and renamed over it only when complete (the
+    // folder synced after), so a failed copy leaves an older back-up as it was; the
+    // database file itself is only read. Throws on failure.
+    void backUpTo(const std::filesystem::path& target, const Progress& progress = {}) const;
+    // The first step of a restore: the back-up copied beside the database file (with
+    // its journal, so SQLite brings the copy, never the back-up, to its committed state)
+    // and checked as checkFile does. Throws store::Error naming the back-up; the file
+    // and the back-up are left as they were.
+    std::unique_ptr<RestoreCopy> prepareRestore(const std::filesystem::path& backup,
+                                                const Progress& progress = {}) const;
+    // The second: the checked copy takes the file's place in one step (synced, renamed
+    // over it, the folder synced) and the file is opened again, with the program's
+    // journal mode. Refused while a transaction is open. Afterwards every record set
+    // re-reads its records and the rollback listeners are called, as the data under them
+    // has changed. On failure the file is left as it was.
+    void restoreFrom(RestoreCopy& copy);
+    // Both steps at once.
+    void restoreFrom(const std::filesystem::path& backup, const Progress& progress = {});
     // Runs a write step. When it fails and SQLite has rolled the open transaction back
     // by itself (disk full, I/O error), everyone is told and the message says so.
     void guardWrite(const std::function<void()>& step);
@@ -148,7 +183,9 @@ private:
     static Connection openChecked(const std::filesystem::path& file, bool writable = true,
                                   const std::filesystem::path& shownAs = {});
     // The checks of checkFile on `file`, naming it `shownAs`.
-    static void checkCopy(const std::filesystem::path& file, const std::filesystem::path& shownAs);
+    // `tick` is called every so often while it reads.
+    static void checkCopy(const std::filesystem::path& file, const std::filesystem::path& shownAs,
+                          const std::function<void()>& tick = {});
     void configure();
     // Record sets re-read their record lists after a rollback, before the listeners.
     void notifyRollback();
@@ -163,6 +200,7 @@ private:
     std::filesystem::path path_;
     std::vector<std::string> openTables_;
     std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;
+    std::vector<std::pair<int, std::function<void()>>> connectionListeners_;
     int nextListener_ = 1;
     std::vector<RecordSet*> recordSets_;
     bool userTransaction_ = false;

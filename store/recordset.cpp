@@ -149,8 +149,9 @@ void RecordSet::open() {
             cols += ", ";
         cols += quoteIdentifier(n);
     }
-    auto rowStmt = std::make_unique<Statement>(
-        h, "SELECT " + cols + " FROM " + quoteIdentifier(*stored) + " WHERE rowid = ?1", what);
+    std::string rowSql =
+        "SELECT " + cols + " FROM " + quoteIdentifier(*stored) + " WHERE rowid = ?1";
+    auto rowStmt = std::make_unique<Statement>(h, rowSql, what);
 
     std::swap(rowidParams_, params);
     std::vector<std::int64_t> ids;
@@ -171,6 +172,7 @@ void RecordSet::open() {
     fieldTypes_ = std::move(types);
     defaults_ = std::move(defaults);
     rowStmt_ = std::move(rowStmt);
+    rowSql_ = std::move(rowSql);
     rowids_ = std::move(ids);
     sortedByRowid_ = orderField.empty();
     open_ = wanted_;
@@ -586,6 +588,21 @@ void RecordSet::commit() {
 }
 void RecordSet::rollback() {
     db_.rollback();
+}
+
+void RecordSet::dropConnection() {
+    rowStmt_.reset();
+    cacheValid_ = false;
+}
+
+void RecordSet::takeConnection() {
+    if (!bound_)
+        return;
+    try {
+        rowStmt_ = std::make_unique<Statement>(db_.handle(), rowSql_, "Could not read the records");
+    } catch (const Error&) {
+        close(); // the new file has no such table (or not with these fields)
+    }
 }
 
 void RecordSet::afterRollback() {

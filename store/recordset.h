@@ -178,6 +178,10 @@ private:
     // The place "after the last record" that an addNew() at the end keeps.
     static constexpr int kEnd = std::numeric_limits<int>::max();
     void afterRollback();
+    // The file's connection is replaced (a restore): the kept statement goes with the
+    // old one and is made again on the new one.
+    void dropConnection();
+    void takeConnection();
     // `sort`: the statement gives the keys in no order; they are sorted ascending.
     std::vector<std::int64_t> loadRowids(const std::string& sql, bool sort) const;
     void leaveRecord();
@@ -223,6 +227,7 @@ private:
     std::vector<std::string> rowidParams_;
     bool sortedByRowid_ = true;              // rowids_ ascending (no sort field)
     std::unique_ptr<Statement> rowStmt_;     // reads the current record, kept while open
+    std::string rowSql_;                     // rowStmt_'s text
     mutable std::int64_t cacheChanges_ = -1; // the connection's change count at the read
     std::int64_t deletedRowid_ = 0;          // the record deleteCurrent() took away
     int savedPos_ = -1;                      // the place addNew() left

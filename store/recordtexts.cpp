@@ -40,9 +40,12 @@ RecordTexts::RecordTexts(Database& db, const std::string& table,
         columns_ += found ? quoteIdentifier(found->first) : std::string("NULL");
         types_.push_back(static_cast<int>(found ? found->second : FieldType::Text));
     }
+    connectionListener_ = db_.onConnectionReplaced([this] { one_.reset(); });
 }
 
-RecordTexts::~RecordTexts() = default;
+RecordTexts::~RecordTexts() {
+    db_.removeConnectionListener(connectionListener_);
+}
 
 namespace {
 

@@ -35,6 +35,7 @@ private:
     std::string columns_;
     std::vector<int> types_; // store::FieldType of each field asked
     std::unique_ptr<Statement> one_;
+    int connectionListener_ = 0; // a restore replaces the connection one_ is prepared on
 };
 
 } // namespace store

@@ -1,10 +1,15 @@
 #include "store/runtexts.h"
 
+#include <algorithm>
+
 #include "store/access.h"
+#include "store/connection.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/paths.h"
 #include "store/selection.h"
 #include "store/statement.h"
+#include "store/values.h"
 
 namespace store {
 
@@ -115,6 +120,52 @@ readFieldTexts(Database& db, const std::string& table,
                               r.push_back(t ? std::optional<std::string>(*t) : std::nullopt);
                       });
     return rows;
+}
+
+std::optional<std::vector<std::optional<std::string>>>
+readRunByItself(const std::filesystem::path& file, const std::string& table, int run,
+                const std::vector<std::string>& fields) {
+    const std::string what = "Reading run " + std::to_string(run) + " of " + inQuotes(table);
+    // Writable where it can be, so that SQLite rolls back a change the failure cut short
+    // (a hot journal) before the run is read, as the next start would.
+    const std::string cannot = "The database file " + inQuotes(utf8Path(file)) + " cannot be read";
+    Connection c;
+    try {
+        c = Connection(file, SQLITE_OPEN_READWRITE, cannot);
+    } catch (const Error&) {
+        c = Connection(file, SQLITE_OPEN_READONLY, cannot);
+    }
+    std::vector<std::string> names;
+    {
+        Statement probe(c.get(), "SELECT * FROM " + quoteIdentifier(table) + " LIMIT 0", what);
+        for (int i = 0; i < sqlite3_column_count(probe.get()); ++i)
+            names.emplace_back(sqlite3_column_name(probe.get(), i));
+    }
+    std::string cols;
+    std::vector<FieldType> types;
+    for (const auto& f : fields) {
+        if (!cols.empty())
+            cols += ", ";
+        const auto n = std::find_if(names.begin(), names.end(),
+                                    [&](const std::string& n) { return equalsNoCase(n, f); });
+        cols += n != names.end() ? quoteIdentifier(*n) : std::string("NULL");
+        FieldType type = FieldType::Text;
+        for (const auto& d : runFields())
+            if (equalsNoCase(d.name, f))
+                type = d.type;
+        types.push_back(type);
+    }
+    Statement st(c.get(),
+                 "SELECT " + cols + " FROM " + quoteIdentifier(table) +
+                     " WHERE \"run\" = ?1 ORDER BY rowid LIMIT 1",
+                 what);
+    st.bind(1, static_cast<std::int64_t>(run));
+    if (!st.step(what))
+        return std::nullopt;
+    std::vector<std::optional<std::string>> row;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        row.push_back(readColumn(st.get(), static_cast<int>(i), types[i]).text);
+    return row;
 }
 
 } // namespace store

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,6 +29,14 @@ readFieldTexts(Database& db, const std::string& table,
                const std::vector<PrefixCondition>& selection,
                const std::vector<std::string>& fields, bool none = false);
 
+// The texts of `fields` of the first record of run `run` in `table` (as a record set
+// shows them; no value for Null or a field the table lacks), read through a connection
+// of its own: for when the shared connection failed but the file may still be read
+// (SQLite rolls back first what the failure cut short). None when no record has that run. Throws
+// store::Error when it cannot be read.
+std::optional<std::vector<std::optional<std::string>>>
+readRunByItself(const std::filesystem::path& file, const std::string& table, int run,
+                const std::vector<std::string>& fields);
 // A record's key and the texts of the fields asked, as readFieldTexts gives them; the
 // texts last only for the call.
 using RunTextsRow =

@@ -169,3 +169,35 @@ TEST(ProgramFiles, DatabaseAndManualLieBesideTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// A build tree that cannot be written: the message of the new file says why the
+// program folder was passed over, and whether a file there was.
+TEST(PassedOver, AReadOnlyBuildTreeIsNamedWithWhy) {
+    QTemporaryDir root;
+    const QString exe = root.filePath(QStringLiteral("program"));
+    const QString fallback = root.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(exe));
+    markBuildTree(exe);
+    EXPECT_EQ(app::passedOverNote(exe, fallback), QString()) << "writable: nothing to say";
+    {
+        QFile old(QDir(exe).filePath(app::kDatabaseFileName));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+    const bool rootWrites = app::isWritableFolder(exe);
+    const QString note = app::passedOverNote(exe, fallback);
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (rootWrites)
+        GTEST_SKIP() << "this user can write into a read-only folder (root)";
+    EXPECT_EQ(note, QStringLiteral("The folder %1 cannot be written, so the database file "
+                                   "drvldbse.mdb in it was not used (the program could not save "
+                                   "a run there). ")
+                        .arg(QDir::toNativeSeparators(exe)));
+    EXPECT_EQ(
+        app::passedOverNote(QDir(root.path()).filePath(QStringLiteral("installed")), fallback),
+        QString());
+}
+
+} // namespace

@@ -138,6 +138,46 @@ TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
 }
 
+// A reason the file is not where the racer may look goes before the message.
+TEST_F(StartupTest, FirstStartSaysWhyTheProgramFolderWasPassedOver) {
+    const QString note = QStringLiteral("The folder /opt/x cannot be written, so ... ");
+    startup_ = std::make_unique<app::Startup>([this] { return path_; }, kShortSplashMs);
+    startup_->setCreationNote([&] { return note; });
+    QSignalSpy shown(startup_.get(), &app::Startup::sheetShown);
+    startup_->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 5000));
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {note + QStringLiteral("A new database file was created at %1. It holds one "
+                                         "run database, \"Runs\".")
+                              .arg(QDir::toNativeSeparators(path_)),
+                   ui::MessageIcon::Plain}}));
+}
+
+// A second start on the file in use: the first one's run sheet comes to the front, the
+// second says which process has the file, ends, and leaves the file alone.
+TEST_F(StartupTest, SecondStartOnTheFileBringsTheFirstForward) {
+    run();
+    ASSERT_EQ(shownSpy_->count(), 1);
+    ui::takeCapturedMessages();
+    QSignalSpy forward(startup_.get(), &app::Startup::broughtToFront);
+    const QByteArray before = fileHash(path_);
+
+    app::Startup second([this] { return path_; }, kShortSplashMs);
+    QSignalSpy ended(&second, &app::Startup::finished);
+    second.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 5000));
+    EXPECT_NE(ended.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(second.splash(), nullptr) << "no splash for a start that goes at once";
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{
+                  {QStringLiteral("Dravlin is already open on this database file (process %1).")
+                       .arg(QCoreApplication::applicationPid()),
+                   ui::MessageIcon::Plain}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forward.count() > 0; }, 5000));
+    EXPECT_EQ(fileHash(path_), before);
+}
+
 // The first start in a folder whose name is not plain ASCII: the file is made in
 // it, the message names it as the racer typed it, and the next start opens it.
 TEST_F(StartupTest, FirstStartInFoldersOfEveryName) {

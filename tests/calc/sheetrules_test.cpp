@@ -4,6 +4,7 @@
 // number (and no mend applies) they give exactly the texts of the plain rules.
 #include "calc/air.h"
 #include "calc/notanumber.h"
+#include "calc/numbers.h"
 #include "calc/sheetcalc.h"
 #include "calc/sheetentry.h"
 
@@ -160,6 +161,41 @@ TEST(SheetEntry, TheWetBulbRuleRunsOnlyForAWetBulbChanged) {
     // Enter keeps its rule, for any wet bulb that holds a number.
     EXPECT_FALSE(entry.enter("wetbulb", t).written.empty());
     EXPECT_EQ(t.humid, humid);
+}
+
+// Enter works the humidity out from any wet bulb, also one above the air temperature
+// (above 100 %); leaving that box then still keeps the wet bulb to the air temperature,
+// so no humidity above 100 % stays behind for Calculate.
+TEST(SheetEntry, AWetBulbAboveTheAirIsKeptToItWhenLeftAfterEnter) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* kept; // the air temperature's text, which the wet bulb takes
+        const char* twin; // its twin afterwards
+    };
+    const Case cases[] = {{"wetbulb", "25", "18", "64.4"}, {"wetbulbf", "77", "64.4", "18"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        SheetEntry entry;
+        WeatherTexts t = sample();
+        entry.shown(t);
+        *t.field(c.box) = c.typed;
+        entry.enter(c.box, t);
+        ASSERT_GT(readLenient(t.humid), 100.0) << "Enter applies no test";
+        entry.leave(c.box, t);
+        EXPECT_EQ(*t.field(c.box), c.kept);
+        EXPECT_EQ(*t.field(c.box == std::string("wetbulb") ? "wetbulbf" : "wetbulb"), c.twin);
+        EXPECT_EQ(t.humid, "100");
+    }
+    // A wet bulb Enter worked out within the air is not worked out again on leaving.
+    SheetEntry entry;
+    WeatherTexts t = sample();
+    entry.shown(t);
+    t.wetbulb = "15";
+    entry.enter("wetbulb", t);
+    t.humid = "70"; // typed over
+    EXPECT_TRUE(entry.leave("wetbulb", t).written.empty());
+    EXPECT_EQ(t.humid, "70");
 }
 
 // A wet bulb with no temperature or pressure to go with it converts to its twin and
@@ -337,6 +373,39 @@ TEST(SheetCalculate, WithoutABaselineEtOnlyTheAir) {
               (std::vector<std::pair<std::string, std::string>>{
                   {"relalt", "1423"}, {"hcf", "1.040293"}, {"predet", ""}, {"predts", ""}}));
     EXPECT_EQ(out.note, kAirOnly);
+}
+
+// A TS setting needs the class index and the baseline TS setting: from an empty one it
+// would be worked out from 0 (once -30.4245 for a missing class index, said to be "no
+// setting reaches the class index in this air"). The air and the ET are still worked out.
+TEST(SheetCalculate, NoTsSettingFromAMissingClassIndexOrBaselineTs) {
+    struct Case {
+        const char* classIndex;
+        const char* prevts;
+        const char* tsratio;
+        const char* note;
+    } cases[] = {
+        {" ", "1.2", "0.03", kNoClassIndex},
+        {"10.4", "", "0.03", kNoBaselineTs},
+        {"", "", "0.03", kNoClassIndexNorBaselineTs},
+        {"", "", "0", ""}, // no TS ratio: no TS setting asked for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.classIndex) + "|" + c.prevts + "|" + c.tsratio);
+        SheetCalcTexts in = typical();
+        in.classIndex = c.classIndex;
+        in.prevts = c.prevts;
+        in.tsratio = c.tsratio;
+        const auto out = calculateOnSheet(in);
+        ASSERT_TRUE(out.written());
+        std::vector<std::pair<std::string, std::string>> want = {
+            {"relalt", "1423"}, {"hcf", "1.040293"}, {"predet", "10.5415"}};
+        if (*c.note)
+            want.emplace_back("predts", "");
+        EXPECT_EQ(pairs(out.writes), want);
+        EXPECT_EQ(out.note, c.note);
+        EXPECT_FALSE(out.tsUnrunnable);
+    }
 }
 
 TEST(SheetCalculate, APredictionNoCarRunsIsNotPassedOn) {

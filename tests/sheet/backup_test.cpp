@@ -23,6 +23,7 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
+#include "ui/stepprogress.h"
 #include "watchdog.h"
 
 namespace sheettest {
@@ -412,6 +413,10 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
     EXPECT_EQ(last[0].icon, MessageIcon::Question);
     EXPECT_EQ(bytesOf(dbPath()), live);
     EXPECT_EQ(text("dbname"), "Runs");
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(dbPath())).path())
+                  .entryList({"*.restore*"}, QDir::Files),
+              QStringList{})
+        << "the checked copy goes with the No";
 }
 
 TEST_F(BackupWindowTest, DiskFaultsAreNamedAndLeaveNothingInTheFolder) {
@@ -498,6 +503,60 @@ TEST_F(BackupWindowTest, Form10StartsAtTheFolderLastBackedUpTo) {
     EXPECT_EQ(dir1()->path(), QDir::cleanPath(QDir::homePath()));
     form10()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Notes the windows and widgets shown, and the paints each gets, while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+    std::map<QString, int> paints;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWidgetType() || o->objectName().isEmpty())
+            return false;
+        if (e->type() == QEvent::Show)
+            shown << o->objectName();
+        if (e->type() == QEvent::Paint)
+            ++paints[o->objectName()];
+        return false;
+    }
+};
+
+// A long back-up or restore shows a bar and keeps painting (here every step counts as
+// long); a short one shows none.
+TEST_F(BackupWindowTest, LongBackUpAndRestoreShowProgress) {
+    openSheet();
+    for (const int showAfter : {0, 60000}) {
+        SCOPED_TRACE(showAfter);
+        ui::StepProgress::setShowAfterMs(showAfter);
+        {
+            PaintWatch watch;
+            backUp(stick_);
+            EXPECT_EQ(messages(), (std::vector<ShownMessage>{{kSuccess, MessageIcon::Plain}}));
+            EXPECT_EQ(watch.shown.contains("ProgressBar1"), showAfter == 0);
+            if (showAfter == 0) {
+                EXPECT_GT(watch.paints["ProgressBar1"], 0);
+            }
+        }
+        {
+            PaintWatch watch;
+            ui::setNextPath(QString::fromStdString(copy_));
+            ui::setNextAnswer(ui::Answer::Yes);
+            trigger("mnurestore");
+            ui::takeChooserRequests();
+            EXPECT_EQ(messages().back(), (ShownMessage{kRestored, MessageIcon::Plain}));
+            EXPECT_EQ(watch.shown.contains("progress"), showAfter == 0);
+            EXPECT_EQ(sheet_->findChild<QWidget*>("progress"), nullptr) << "gone when done";
+        }
+    }
+    ui::StepProgress::setShowAfterMs(500);
+    EXPECT_EQ(QDir(QFileInfo(QString::fromStdString(dbPath())).path())
+                  .entryList({"*.restore*"}, QDir::Files),
+              QStringList{})
+        << "the checked copy took the file's place";
 }
 
 } // namespace

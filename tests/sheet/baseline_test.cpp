@@ -43,6 +43,7 @@ TEST_F(BaselineTest, PreviousRunWhileAddingStoresTheNewRunAtOnce) {
     // Stored at once, with what was typed and its flags.
     EXPECT_EQ(sql("SELECT quarter, option1, option2, option3 FROM Runs WHERE run=6"),
               (std::vector<Row>{{"10.61", "1", "0", "0"}}));
+    EXPECT_EQ(text("recordcounter"), "6") << "the file holds the run the copy stored";
 
     doubleClick("Option1"); // the same source again
     EXPECT_EQ(shownBaseline(), (QStringList{"1.05", "10.55", "1.5"}));
@@ -185,15 +186,100 @@ TEST_F(BaselineTest, LookupRefusesWhatIsNoRunNumber) {
 
 TEST_F(BaselineTest, LookupWhileAddingStoresTheNewRunAndKeepsIt) {
     trigger("add");
+    type("oldrun", "999");
+    enter("oldrun");
+    ASSERT_EQ(ui::takeCapturedMessages().size(), 1);
+    EXPECT_EQ(text("recordcounter"), "6") << "the refresh stored the run being added";
     type("oldrun", "1");
     enter("oldrun");
     EXPECT_EQ(text("run"), "6");
     EXPECT_EQ(shownBaseline(), (QStringList{"1.01", "10.51", "1.1"}));
+    EXPECT_EQ(text("recordcounter"), "6") << "the file holds the run the lookup stored";
     click("updatebutt");
     EXPECT_EQ(baselineOf(6), (Row{"1.01", "10.51", "1.1", "0", "1", "0"}));
     EXPECT_EQ(text("run"), "7");
     click("quitbutt");
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
+}
+
+// The run on the sheet named as its own baseline is read as it stands, with what was
+// typed into it: a new run has no figures yet, a typo typed just now is no number.
+TEST_F(BaselineTest, TheRunOnTheSheetAsItsOwnBaseline) {
+    struct Case {
+        const char* name;
+        const char* mode;    // "add" (run 6) or "edit" (run 5)
+        const char* quarter; // typed into the run on the sheet first (nullptr: nothing)
+        const char* warning; // nullptr: its own figures are copied
+        QStringList baseline;
+    };
+    const Case cases[] = {
+        {"NewRun",
+         "add",
+         nullptr,
+         "Run 6 has no HCF, so run 6 cannot be a baseline.",
+         {"1.1", "", ""}},
+        {"TypoTypedJustNow",
+         "edit",
+         "1o.52",
+         "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline.",
+         {"1.1", "", ""}},
+        {"Numbers", "edit", "10.61", nullptr, {"1.05", "10.61", "1.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = sql("SELECT * FROM Runs ORDER BY rowid");
+        trigger(c.mode);
+        const QString run = text("run");
+        if (c.quarter)
+            type("quarter", QString::fromLatin1(c.quarter));
+        type("prevhcf", "1.1");
+        type("prevet", "");
+        type("prevts", "");
+        ui::takeCapturedMessages();
+        type("oldrun", run);
+        enter("oldrun");
+        const auto shown = ui::takeCapturedMessages();
+        if (c.warning) {
+            EXPECT_EQ(shown, (QList<ui::ShownMessage>{
+                                 {QString::fromLatin1(c.warning), ui::MessageIcon::Warning}}));
+            EXPECT_EQ(sql("SELECT * FROM Runs ORDER BY rowid"), before) << "nothing stored";
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_EQ(text("run"), run);
+        EXPECT_EQ(shownBaseline(), c.baseline);
+        w<QRadioButton>("Option3")->setChecked(true); // let the focus go
+        click(std::string_view(c.mode) == "add" ? "quitbutt" : "canceledits");
+        ui::takeCapturedMessages();
+    }
+}
+
+// A run refused as a baseline does not hold the cursor in the run-number box: leaving
+// it asks nothing more, so the racer can take another choice (on a fresh file no run
+// may be one). Another number typed is looked up as ever.
+TEST_F(BaselineTest, ARefusedRunNumberLetsTheCursorGo) {
+    trigger("add");
+    doubleClick("Option2");
+    type("oldrun", "3"); // run 3 has no 1/4 ET
+    enter("oldrun");
+    ASSERT_EQ(ui::takeCapturedMessages().size(), 1);
+    leave("oldrun");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    w("oldrun")->setFocus(Qt::OtherFocusReason);
+    click("calc"); // nor does Calculate with the cursor still there
+    for (const auto& m : ui::takeCapturedMessages())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("cannot be a baseline")))
+            << m.text.toStdString();
+    doubleClick("Option3");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_TRUE(checked("Option3"));
+    EXPECT_EQ(QApplication::focusWidget(), w("prevhcf"));
+
+    doubleClick("Option2");
+    type("oldrun", "2");
+    leave("oldrun");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(shownBaseline(), (QStringList{"1.02", "10.12", "1.2"}));
 }
 
 TEST_F(BaselineTest, UserDefinedMovesFocusAndChangesNothing) {

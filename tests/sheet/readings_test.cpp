@@ -105,6 +105,9 @@ const CalcCase kCalcCases[] = {
     {"NoBaselineEtOnlyTheAir", 0.2f, {"1000", "", "20", "", "50", "1.02", "", "1.2", "10.4", "0.03"},
      nullptr, {"1423", "1.040293", "", "", "0.4444"},
      "No baseline ET: only the air was worked out.", false, false},
+    {"NoClassIndexNoSetting", 0.2f, {"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "", "0.03"},
+     nullptr, {"1423", "1.040293", "10.5415", "", "0.4444"},
+     "No class index: the TS setting was not worked out.", false, false},
     {"NoSettingReachesTheIndex", 0.2f, {"800", "", "60", "", "100", "1", "10", "0", "10", "0.03"},
      nullptr, {"20905", "2.11449", "11.6156", "-4.8468", "0.4444"},
      "No throttle-stop setting reaches the class index in this air.", false, true},
@@ -143,6 +146,9 @@ TEST_P(CalculateCaseTest, WritesOnlyFromReadingsGiven) {
     EXPECT_EQ(note(), QString::fromLatin1(c.note));
     EXPECT_EQ(w("resultsnote")->isVisibleTo(sheet_.get()), *c.note != '\0');
     EXPECT_EQ(w("resultsnote")->toolTip(), QString::fromLatin1(c.note));
+    // A TS setting Calculate did not work out, left as it was, does not look fresh.
+    EXPECT_EQ(marked("predts", "outOfDate"), !c.warning && want[3] == "0.5555");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
     EXPECT_EQ(marked("predet", "unrunnable"), c.etRed);
     EXPECT_EQ(marked("predts", "unrunnable"), c.tsRed);
     if (c.tsRed) {
@@ -190,6 +196,135 @@ TEST_F(ReadingsTest, AnEmptyPressureNeverBecomesAReading) {
     EXPECT_EQ(text("presshg"), "");
     EXPECT_EQ(text("tempc"), "20");
     EXPECT_EQ(results(), (QStringList{"", "", "", "", "0"}));
+}
+
+// The results a stored run holds were worked out from its readings: changing one of
+// them marks the results as a change after Calculate does; a run without results has
+// nothing to mark.
+TEST_F(ReadingsTest, StoredResultsOlderThanTheReadingsAreMarked) {
+    openAt(0.2f);
+    trigger("edit");
+    ASSERT_EQ(text("relalt"), "111");
+    type("humid", "80");
+    EXPECT_TRUE(marked("relalt", "outOfDate"));
+    EXPECT_TRUE(marked("predts", "outOfDate"));
+    EXPECT_EQ(note(), QString::fromLatin1(calc::kResultsStale));
+    click("calc");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    click("navlast");
+    leave("pressmb"); // fills the inHg box the run left empty: no reading changed
+    leave("presshg");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    EXPECT_EQ(note(), "");
+    click("updatebutt");
+    trigger("add"); // a new run holds no results
+    type("humid", "80");
+    EXPECT_FALSE(marked("relalt", "outOfDate"));
+    EXPECT_EQ(note(), "");
+}
+
+// The report card's hint beside the setting is built from Calculate's results: it greys
+// with them when the readings change, and the next Calculate takes the mark away.
+TEST_F(ReadingsTest, TheHintBesideTheSettingGreysWithTheResults) {
+    openAt(0.2f);
+    trigger("edit");
+    park();
+    preset({"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "10.4", "0.03"});
+    click("calc");
+    sheet_->setPredictionHint(QStringLiteral("10 % risk: 0.7875")); // as the report card does
+    EXPECT_FALSE(marked("predtshint", "outOfDate"));
+    type("class", "10.5");
+    EXPECT_TRUE(marked("predtshint", "outOfDate"));
+    click("calc");
+    EXPECT_FALSE(marked("predtshint", "outOfDate"));
+    type("class", "10.6");
+    click("navfirst");
+    EXPECT_FALSE(marked("predtshint", "outOfDate")) << "another run shown";
+    type("class", "10.7");
+    EXPECT_FALSE(marked("predtshint", "outOfDate")) << "no hint, no grey face";
+}
+
+// Calculate, Save and the navigator keys leave the cursor in its box (a click does not
+// take it, their keys work from inside a box): the box counts as left first, so nothing
+// is worked out or stored from the reading its new text replaces in its twin, from a
+// pressure in the other unit, or from a baseline the run number typed replaces. Each
+// case gives what leaving the box by hand and then pressing the key gives.
+TEST_F(ReadingsTest, TheBoxHoldingTheCursorCountsAsLeftFirst) {
+    struct Case {
+        const char* name;
+        const char* first; // typed and left before (nullptr: none)
+        const char* firstText;
+        const char* box; // typed, the cursor stays
+        const char* boxText;
+        const char* key; // "calc", "updatebutt" or "navprev"
+    };
+    const Case cases[] = {
+        {"DegFRetyped", "tempc", "60", "tempf", "68", "calc"},
+        {"InHgRetyped", "pressmb", "1013", "presshg", "29.5", "calc"},
+        {"InHgInTheMbarBox", nullptr, nullptr, "pressmb", "29.85", "calc"},
+        {"HumidityAbove100", nullptr, nullptr, "humid", "150", "calc"},
+        {"RunNumberRetyped", "oldrun", "1", "oldrun", "2", "calc"},
+        {"DegFRetypedThenSave", "tempc", "60", "tempf", "68", "updatebutt"},
+        {"DegFRetypedThenAnotherRun", "tempc", "60", "tempf", "68", "navprev"},
+    };
+    const auto shown = [this] {
+        QStringList s;
+        for (const char* n : kInputs)
+            s << text(n);
+        for (const char* n : kResults)
+            s << text(n);
+        return s;
+    };
+    const auto stored = [this] {
+        return sql("SELECT pressuremb, pressurehg, tempc, tempf, humidity, prevet FROM Runs "
+                   "WHERE run=2");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QStringList> got;
+        std::vector<std::vector<Row>> file;
+        for (const bool leftByHand : {true, false}) {
+            openAt(0.2f);
+            trigger("edit");
+            ASSERT_EQ(text("run"), "2");
+            for (const auto& [box, t] : {std::pair{"pressmb", "1000"},
+                                         {"tempc", "20"},
+                                         {"humid", "50"},
+                                         {"prevet", "10.5"}}) {
+                type(box, QString::fromLatin1(t));
+                leave(box);
+            }
+            if (std::string_view(c.box) == "oldrun")
+                doubleClick("Option2");
+            if (c.first) {
+                type(c.first, QString::fromLatin1(c.firstText));
+                if (std::string_view(c.first) == "oldrun")
+                    enter(c.first);
+                leave(c.first);
+            }
+            type(c.box, QString::fromLatin1(c.boxText));
+            if (leftByHand)
+                leave(c.box);
+            ui::takeCapturedMessages();
+            click(c.key);
+            EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+            got.push_back(shown());
+            if (std::string_view(c.key) != "calc") {
+                if (std::string_view(c.key) == "updatebutt")
+                    ASSERT_EQ(text("status"), "VIEW");
+                else
+                    click("updatebutt");
+                file.push_back(stored());
+            }
+            sheet_.reset();
+            db_.reset();
+            std::filesystem::remove(dbPath());
+        }
+        EXPECT_EQ(got[1], got[0]);
+        if (!file.empty()) {
+            EXPECT_EQ(file[1], file[0]);
+        }
+    }
 }
 
 // After Calculate a change of any of its inputs greys the results and says so; the next
@@ -319,6 +454,26 @@ TEST_F(ReadingsTest, SaveAsksBeforeStoringASlipFigureThatIsNoNumber) {
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(sql("SELECT sixty, quartermph FROM Runs WHERE run=3"),
               (std::vector<Row>{{"1,4", "abc"}}));
+
+    // In EDIT moving to another run stores the run left, which Save then commits: the
+    // same question comes first. No stays on the run, with the cursor in that box.
+    trigger("edit");
+    click("navfirst");
+    type("quarter", "1o.52");
+    ui::setNextAnswer(ui::Answer::No);
+    click("navnext");
+    EXPECT_EQ(ui::takeCapturedMessages(),
+              (QList<ui::ShownMessage>{{"Run 1's 1/4 ET \"1o.52\" is not a number. Save anyway?",
+                                        ui::MessageIcon::Question}}));
+    EXPECT_EQ(text("run"), "1");
+    EXPECT_EQ(QApplication::focusWidget(), w("quarter"));
+    ui::setNextAnswer(ui::Answer::Yes);
+    click("navnext");
+    EXPECT_EQ(text("run"), "2");
+    ui::takeCapturedMessages();
+    click("updatebutt");
+    EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run=1")[0][0], "1o.52");
 }
 
 // --- Exit after a baseline copy ------------------------------------------------------------

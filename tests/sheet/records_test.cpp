@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "store/testaccess.h"
+#include "tests/store/faultvfs.h"
 #include "ui/messages.h"
 
 using namespace sheettest;
@@ -535,3 +536,48 @@ TEST_F(RecordsTest, CommentEditedInTheWindowKeepsItsNoBreakSpaces) {
 }
 
 } // namespace
+
+// A failed Save whose reload fails too: the sheet never shows in VIEW what was typed
+// but is not stored.
+class FailedCommitTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        open({{"Runs", sampleRuns(5), 0.05f, 0.25f}}); // through the fault layer
+    }
+    storetest::DiskFault fault_{storetest::DiskFault::Kind::Unreadable};
+};
+
+TEST_F(FailedCommitTest, UnreadableAfterAFailedSaveEmptiesTheBoxes) {
+    trigger("edit");
+    type("quarter", "10.666");
+    ui::takeCapturedMessages();
+    fault_.arm(path_);
+    click("updatebutt");
+    fault_.disarm();
+    const auto said = ui::takeCapturedMessages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].text.startsWith("The changes could not be saved"))
+        << said[0].text.toStdString();
+    EXPECT_TRUE(said[1].text.startsWith("The run database could not be read"))
+        << said[1].text.toStdString();
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("quarter"), "") << "never the typed value the file does not hold";
+    EXPECT_EQ(text("run"), "");
+    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run = 5"), (std::vector<Row>{{"10.55"}}));
+}
+
+TEST_F(FailedCommitTest, WhenOnlyTheConnectionBrokeTheRunIsShownAsStored) {
+    trigger("edit");
+    type("quarter", "10.666");
+    ui::takeCapturedMessages();
+    fault_.armOpenOnly(path_);
+    click("updatebutt");
+    fault_.disarm();
+    EXPECT_EQ(ui::takeCapturedMessages().size(), 2);
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "5");
+    EXPECT_EQ(text("quarter"), "10.55") << "as the file holds it, read by itself";
+    EXPECT_EQ(text("lane"),
+              QString::fromStdString(*sql("SELECT lane FROM Runs WHERE run = 5")[0][0]));
+}

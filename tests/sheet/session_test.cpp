@@ -288,6 +288,33 @@ TEST_F(SessionTest, ASourceThatIsNoBaselineIsRefusedBeforeAnythingIsStored) {
     s().abandonEdit();
 }
 
+// The run being added or edited, named as its own baseline, is read with what was
+// handed over to it: a new run has no figures yet, a typo handed over is no number.
+TEST_F(SessionTest, TheRunItselfAsBaselineIsReadAsHandedOver) {
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    auto b = s().lookupRun(6, 6);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->refusal, QStringLiteral("Run 6 has no HCF, so run 6 cannot be a baseline."));
+    EXPECT_TRUE(s().records().isNewPending()) << "nothing stored early";
+    EXPECT_EQ(runs("count(*)"), (std::vector<Row>{{"5"}}));
+    s().quitAdd();
+
+    s().enterEdit();
+    goTo(4);
+    s().setValue("quarter", "1o.52");
+    b = s().lookupRun(4, 4);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->refusal, QStringLiteral("Run 4's 1/4 ET \"1o.52\" is not a number, so run 4 "
+                                         "cannot be a baseline."));
+    s().setValue("quarter", "10.44");
+    b = s().lookupRun(4, 4);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->refusal.isEmpty());
+    EXPECT_EQ(b->quarter, QStringLiteral("10.44"));
+    s().abandonEdit();
+}
+
 // Ending the program keeps a run a baseline copy stored: only what was handed over
 // since would be lost. Quit 'ADD' takes the stored run away too.
 TEST_F(SessionTest, ExitAfterACopyDropsOnlyWhatWasHandedOverSince) {

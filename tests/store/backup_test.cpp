@@ -1,7 +1,9 @@
 // Back-up and restore of the database file, and deleting a run database with the
 // tuners fed from it: each checked with plain SQL on the files.
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -10,6 +12,7 @@
 #include "store/backup.h"
 #include "store/error.h"
 #include "store/paths.h"
+#include "store/recordtexts.h"
 
 namespace storetest {
 namespace {
@@ -409,6 +412,94 @@ TEST_F(BackupTest, RefusedDeleteChangesNothing) {
     }
     EXPECT_EQ(fileState(file_), before);
     EXPECT_EQ(sql("SELECT count(*) FROM predtuner")[0][0], "1");
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A writer holding the file (another program, or an edit whose changes spilled into
+// the file) is waited for a little; then the back-up gives up, leaving nothing.
+TEST_F(BackupTest, AWriterHoldingTheFileIsWaitedForThenGivenUp) {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(store::utf8Path(file_).c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_THROW(db_->backUpTo(target_), store::Error);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_TRUE(fs::is_empty(target_.parent_path()));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    db_->backUpTo(target_);
+    EXPECT_EQ(content(target_), content(file_));
+}
+
+// Readers that keep a statement prepared (a record set, a table of runs) read the
+// restored file, not the one it replaced.
+TEST_F(BackupTest, KeptReadersReadTheRestoredFile) {
+    db_->backUpTo(target_);
+    execSql(file_, "UPDATE \"Runs\" SET quarter = '9.99' WHERE run = 2");
+    store::RecordTexts texts(*db_, "Runs", {"quarter"});
+    const auto rowid = std::stoll(*sql("SELECT rowid FROM \"Runs\" WHERE run = 2")[0][0]);
+    ASSERT_EQ(texts.read(rowid), (store::RecordTexts::Texts{"9.99"}));
+    auto rs = openSet("Runs", true);
+    ASSERT_TRUE(rs->findFirstRun(2));
+    ASSERT_EQ(rs->value("quarter"), "9.99");
+    db_->restoreFrom(target_);
+    EXPECT_EQ(texts.read(rowid), (store::RecordTexts::Texts{"10.2"}));
+    ASSERT_TRUE(rs->findFirstRun(2));
+    EXPECT_EQ(rs->value("quarter"), "10.2");
+}
+
+TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
+    const fs::path temp = dir_.path() / "temp";
+    fs::create_directory(temp);
+    const auto start = fs::file_time_type::clock::now();
+    auto made = [&](const fs::path& file, bool beforeStart) {
+        db_->backUpTo(file);
+        fs::last_write_time(file,
+                            start + (beforeStart ? -std::chrono::hours(1) : std::chrono::hours(1)));
+        return file;
+    };
+    const auto killed = made(temp / "dravlin-restore-17-42.mdb", true);
+    const auto killedJournal = fs::path(killed) += "-journal";
+    std::ofstream(killedJournal) << "x";
+    const auto later = made(temp / "dravlin-restore-18-43.mdb", false);
+    const auto held = made(temp / "dravlin-restore-19-44.mdb", true);
+    const auto foreign = made(temp / "other-restore-1.mdb", true);
+    const auto besideFile = fs::path(file_) += ".restore";
+    std::ofstream(besideFile) << "half";
+    const auto oldPart = fs::path(target_) += ".part";
+    std::ofstream(oldPart) << "half";
+    fs::last_write_time(oldPart, start - std::chrono::hours(1));
+
+    // Another program is checking this one.
+    sqlite3* checking = nullptr;
+    ASSERT_EQ(sqlite3_open(store::utf8Path(held).c_str(), &checking), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(checking, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    store::removeLeftovers(file_, start, temp);
+    store::removeBackupPart(target_.parent_path(), file_, start);
+    sqlite3_exec(checking, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(checking);
+
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killedJournal));
+    EXPECT_TRUE(fs::exists(later)) << "written after the start: another program's";
+    EXPECT_TRUE(fs::exists(held)) << "held open by another program";
+    EXPECT_TRUE(fs::exists(foreign)) << "not this program's name";
+    EXPECT_FALSE(fs::exists(besideFile));
+    EXPECT_FALSE(fs::exists(oldPart));
+    EXPECT_TRUE(fs::exists(file_));
+
+    // A part newer than the start belongs to a back-up running now.
+    std::ofstream(oldPart) << "running";
+    fs::last_write_time(oldPart, start + std::chrono::seconds(5));
+    store::removeBackupPart(target_.parent_path(), file_, start);
+    EXPECT_TRUE(fs::exists(oldPart));
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST(FirstFile, CreateNeverOverwritesAndLeavesNothingOnFailure) {
     EXPECT_FALSE(fs::exists(dir.path() / "other.mdb-journal"));
 }
 
-TEST_F(StoreTest, DurabilitySettingsAreRollbackJournalWithFullSync) {
+TEST_F(StoreTest, DurabilitySettingsAreRollbackJournalWithItsDeletionSynced) {
     auto pragma = [&](const char* p) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(store::rawHandle(*db_), p, -1, &st, nullptr);
@@ -183,11 +183,11 @@ TEST_F(StoreTest, DurabilitySettingsAreRollbackJournalWithFullSync) {
         return v;
     };
     EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
-    EXPECT_EQ(pragma("PRAGMA synchronous"), "2"); // FULL
+    EXPECT_EQ(pragma("PRAGMA synchronous"), "3"); // EXTRA: the folder synced after the commit
     db_.reset();
     db_ = store::Database::open(file_);
     EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
-    EXPECT_EQ(pragma("PRAGMA synchronous"), "2");
+    EXPECT_EQ(pragma("PRAGMA synchronous"), "3");
 }
 
 TEST_F(StoreTest, CreateRunDatabaseWritesTheFirstRecordFromTheSeeds) {
