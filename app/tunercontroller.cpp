@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "store/database.h"
 #include "store/error.h"
@@ -89,6 +90,43 @@ importRows(std::span<const std::string_view> fields,
         copies.push_back(std::move(copy));
     }
     return copies;
+}
+
+ImportCopy importCopy(std::span<const std::string_view> fields, sheet::ExportScope scope,
+                      const std::string& shown, const std::optional<std::string>& source) {
+    ImportCopy copy;
+    // As importRows: each date put in the short form once.
+    auto shortDates =
+        std::make_shared<std::map<std::string, std::optional<std::string>, std::less<>>>();
+    for (const auto f : fields) {
+        store::RecordRows::CopiedField c;
+        c.field = std::string(f);
+        if (f == kSourceField) {
+            c.fixed = source;
+        } else {
+            c.from = std::string(f);
+            if (f == kDateField)
+                c.convert = [shortDates](const std::optional<std::string>& iso) {
+                    if (!iso)
+                        return std::optional<std::string>();
+                    auto it = shortDates->find(*iso);
+                    if (it == shortDates->end())
+                        it = shortDates
+                                 ->emplace(*iso, tunerDateText(QDate::fromString(
+                                                     QString::fromStdString(*iso), Qt::ISODate)))
+                                 .first;
+                    return it->second;
+                };
+        }
+        copy.fields.push_back(std::move(c));
+    }
+    if (scope != sheet::ExportScope::All && !shown.empty())
+        copy.keep = [scope, shown](const std::optional<std::string>& date) {
+            if (!date)
+                return true;
+            return scope == sheet::ExportScope::Prior ? !(*date > shown) : !(*date < shown);
+        };
+    return copy;
 }
 
 TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db, QObject* parent)
@@ -251,6 +289,25 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
 
     tuners::TunerWindow* target = window(*kind);
     const auto fields = kTunerKinds[*kind].fields;
+    const auto source = orNull(sheet_.currentRunDatabase().toStdString());
+    // One statement in the file where it stores what the rows read below would; a run
+    // table that lacks a field goes the long way, which names it.
+    const auto read = importRead(fields);
+    if (std::all_of(read.fields.begin(), read.fields.end(),
+                    [&](const std::string& f) { return runs.hasField(f); })) {
+        const auto copy = importCopy(fields, scope, snapshot, source);
+        std::size_t taken = 0;
+        const auto stored = target->importBy([&](store::RecordRows& into) {
+            const auto n = into.copyFrom(runs, copy.fields, std::string(kDateField), copy.keep);
+            taken = n.value_or(0);
+            return n.has_value();
+        });
+        if (stored) {
+            if (*stored)
+                target->showStatus(takenText(taken, sheet_.currentRunDatabase()));
+            return;
+        }
+    }
     std::vector<store::RecordRows::Row> rows;
     try {
         rows = store::RecordRows(runs).rows(importRead(fields).fields);
@@ -258,8 +315,7 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
     }
-    const auto taken = importRows(fields, rows, scope, snapshot,
-                                  orNull(sheet_.currentRunDatabase().toStdString()));
+    const auto taken = importRows(fields, rows, scope, snapshot, source);
     if (target->importRows(std::vector<std::string>(fields.begin(), fields.end()), taken))
         target->showStatus(takenText(taken.size(), sheet_.currentRunDatabase()));
 }

@@ -73,6 +73,15 @@ private:
 // none for a run without a date.
 std::optional<std::string> tunerDateText(const QDate& date);
 
+// importRows as one copy in the file (store::RecordRows::copyFrom, the run's date as the
+// filter's field): each field taken, converted and chosen as importRows does it.
+struct ImportCopy {
+    std::vector<store::RecordRows::CopiedField> fields;
+    store::RecordRows::CopyFilter keep; // none: every run
+};
+ImportCopy importCopy(std::span<const std::string_view> fields, sheet::ExportScope scope,
+                      const std::string& shown, const std::optional<std::string>& source);
+
 // The run fields to read for an import of `fields` (its source field left out, the
 // run's date always among them, so runs can be chosen by date whatever the tuner
 // takes), and where the date is in them.

@@ -10,7 +10,9 @@
 #include <QPushButton>
 
 #include <filesystem>
+
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,39 @@ void BM_PlainInsertSelectIntoPredictionTuner(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 
+// The import's store step alone: the copy the window makes, committed, with no window
+// or chart (the plain INSERT ... SELECT above is its floor).
+void copyStep(benchmark::State& state, std::size_t kind) {
+    bool created = false;
+    auto db = store::Database::openOrCreate(file(), created);
+    store::RecordSet runs(*db);
+    runs.setSource("Runs");
+    runs.reload();
+    store::RecordSet tuner(*db);
+    tuner.setSource(std::string(app::kTunerKinds[kind].table));
+    tuner.setReadOnly(false);
+    tuner.reload();
+    const auto copy = app::importCopy(app::kTunerKinds[kind].fields, sheet::ExportScope::All, "",
+                                      std::string("Runs"));
+    for (auto _ : state) {
+        if (!store::RecordRows(tuner).copyFrom(runs, copy.fields, "racedate", copy.keep))
+            state.SkipWithError("the copy went the long way");
+        state.PauseTiming();
+        store::RecordRows(tuner).deleteAll();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CopyStepIntoThrottleStopTuner(benchmark::State& state) {
+    copyStep(state, 0);
+}
+BENCHMARK(BM_CopyStepIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
+
+void BM_CopyStepIntoPredictionTuner(benchmark::State& state) {
+    copyStep(state, 1);
+}
+BENCHMARK(BM_CopyStepIntoPredictionTuner)->Unit(benchmark::kMillisecond);
+
 // A full tuner's records: ETs, HCFs and TS settings spread so no two runs standardise
 // alike (equal standardised ETs next to each other would stop the fit).
 std::vector<tuners::TsRecord> tsRecords() {
@@ -213,6 +248,91 @@ void calculateInWindow(benchmark::State& state, const char* entry, const char* b
         state.ResumeTiming();
     }
 }
+
+// The same Calculate right after an import, so every result is new and written.
+void calculateAfterImport(benchmark::State& state, const char* entry, const char* button,
+                          const char* clear) {
+    Program p;
+    QWidget* win = p.open(entry);
+    if (auto* index = win->findChild<QLineEdit*>(QStringLiteral("index")))
+        index->setText(QStringLiteral("10.6"));
+    auto* calc = win->findChild<QPushButton*>(QString::fromLatin1(button));
+    auto* clearButton = win->findChild<QPushButton*>(QString::fromLatin1(clear));
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearButton->click();
+        p.trigger("all");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        calc->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!ui::takeCapturedMessages().isEmpty())
+            state.SkipWithError("the fit failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_ThrottleStopCalculateAfterImport(benchmark::State& state) {
+    calculateAfterImport(state, "mnutstuner", "tscalc", "tstunerclear");
+}
+BENCHMARK(BM_ThrottleStopCalculateAfterImport)->Unit(benchmark::kMillisecond);
+
+void BM_PredictionCalculateAfterImport(benchmark::State& state) {
+    calculateAfterImport(state, "mnupredtuner", "predcalc", "predtunerclear");
+}
+BENCHMARK(BM_PredictionCalculateAfterImport)->Unit(benchmark::kMillisecond);
+
+// The floor of Calculate's store work: the fit's fields read in one pass, and one plain
+// UPDATE giving every record new numbers in the result fields, committed.
+void plainReadAndUpdate(benchmark::State& state, const std::string& tuner, const std::string& read,
+                        const std::string& set, const std::string& unset) {
+    bool created = false;
+    auto db = store::Database::openOrCreate(file(), created);
+    store::rawExec(*db, "DELETE FROM " + tuner);
+    const std::string copied = tuner == "tstuner" ? "hcf, quarter, tsused"
+                                                  : "hcf, quarter, predet, tsratio, predts, "
+                                                    "prevts, prevet, prevhcf, class";
+    store::rawExec(*db, "INSERT INTO " + tuner + " (" + copied + ") SELECT " + copied +
+                            " FROM Runs ORDER BY rowid");
+    sqlite3* h = store::rawHandle(*db);
+    int round = 0;
+    for (auto _ : state) {
+        // As after an import: no results stored yet.
+        state.PauseTiming();
+        store::rawExec(*db, "UPDATE " + tuner + " SET " + unset);
+        state.ResumeTiming();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, ("SELECT " + read + " FROM " + tuner).c_str(), -1, &st, nullptr);
+        std::size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, c));
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+        ++round;
+        store::rawExec(*db, "BEGIN; UPDATE " + tuner + " SET " + set + " + " +
+                                std::to_string(round) + "; COMMIT");
+    }
+    store::rawExec(*db, "DELETE FROM " + tuner);
+}
+
+void BM_PlainReadAndUpdateThrottleStopResults(benchmark::State& state) {
+    plainReadAndUpdate(state, "tstuner", "rowid, hcf, quarter, tsused", "standardet = rowid",
+                       "standardet = NULL");
+}
+BENCHMARK(BM_PlainReadAndUpdateThrottleStopResults)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReadAndUpdatePredictionResults(benchmark::State& state) {
+    plainReadAndUpdate(state, "predtuner",
+                       "rowid, quarter, class, tsratio, predts, prevts, prevet, prevhcf, hcf, "
+                       "predet",
+                       "nostopet = rowid * 1.5, quartlessindex = rowid * 2.5, gamma = rowid * "
+                       "3.5, newpredet = rowid * 4.5, origlessrevised = rowid",
+                       "nostopet = NULL, quartlessindex = NULL, gamma = NULL, newpredet = NULL, "
+                       "origlessrevised = NULL");
+}
+BENCHMARK(BM_PlainReadAndUpdatePredictionResults)->Unit(benchmark::kMillisecond);
 
 void BM_ThrottleStopCalculateInWindow(benchmark::State& state) {
     calculateInWindow(state, "mnutstuner", "tscalc");

@@ -11,8 +11,11 @@
 namespace store {
 
 Connection::Connection(const std::filesystem::path& file, int flags, std::string_view what) {
-    // SQLite takes file names as UTF-8 on every system.
-    const int rc = sqlite3_open_v2(utf8Path(file).c_str(), &db_, flags, nullptr);
+    // SQLite takes file names as UTF-8 on every system. A connection is used by one
+    // thread at a time, so it goes without SQLite's lock around every call (a tenth of
+    // the time of reading a tuner's records).
+    const int rc =
+        sqlite3_open_v2(utf8Path(file).c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close_v2(db_);

@@ -13,6 +13,99 @@
 
 namespace store {
 
+namespace {
+
+// What copyFrom's own SQL functions work from, for the one statement they serve.
+struct CopyState {
+    // The source set's records, ascending; the scan meets the table in the same order.
+    const std::vector<std::int64_t>* ids = nullptr;
+    std::size_t next = 0;
+    std::size_t found = 0;
+    FieldType keepType = FieldType::Text;
+    const RecordRows::CopyFilter* keep = nullptr;
+    std::vector<const RecordRows::CopiedField*> converted;
+    std::vector<FieldType> convertedTypes;
+};
+
+CopyState& stateOf(sqlite3_context* ctx) {
+    return *static_cast<CopyState*>(sqlite3_user_data(ctx));
+}
+
+// Whether the record with this rowid is one of the set's.
+void memberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    const std::int64_t id = sqlite3_value_int64(argv[0]);
+    const auto& ids = *s.ids;
+    while (s.next < ids.size() && ids[s.next] < id)
+        ++s.next;
+    const bool in = s.next < ids.size() && ids[s.next] == id;
+    if (in) {
+        ++s.found;
+        ++s.next;
+    }
+    sqlite3_result_int(ctx, in ? 1 : 0);
+}
+
+void keepFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    try {
+        sqlite3_result_int(ctx, (*s.keep)(readValue(argv[0], s.keepType).text) ? 1 : 0);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the filter failed", -1);
+    }
+}
+
+// convert(k, value): the k-th converted field's conversion of the value's text.
+void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
+    try {
+        const auto out = s.converted.at(k)->convert(readValue(argv[1], s.convertedTypes[k]).text);
+        if (out)
+            sqlite3_result_text64(ctx, out->data(), out->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            sqlite3_result_null(ctx);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the conversion failed", -1);
+    }
+}
+
+// The three functions live only while one copy runs.
+class CopyFunctions {
+public:
+    CopyFunctions(sqlite3* h, CopyState& state) : h_(h) {
+        add("dravlin_copy_member", 1, &state, memberFunction);
+        add("dravlin_copy_keep", 1, &state, keepFunction);
+        add("dravlin_copy_convert", 2, &state, convertFunction);
+    }
+    ~CopyFunctions() {
+        for (const auto& [name, argc] : made_)
+            sqlite3_create_function_v2(h_, name, argc, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr);
+    }
+    CopyFunctions(const CopyFunctions&) = delete;
+    CopyFunctions& operator=(const CopyFunctions&) = delete;
+
+private:
+    void add(const char* name, int argc, CopyState* state,
+             void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+        // Direct only: no view or trigger a file carries can reach them.
+        if (sqlite3_create_function_v2(h_, name, argc, SQLITE_UTF8 | SQLITE_DIRECTONLY, state, fn,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(std::string("Could not prepare the copy: ") + sqlite3_errmsg(h_) + ".");
+        made_.emplace_back(name, argc);
+    }
+    sqlite3* h_;
+    std::vector<std::pair<const char*, int>> made_;
+};
+
+bool isUtf8(sqlite3* h) {
+    Statement st(h, "PRAGMA encoding", "Could not read the file's text encoding");
+    return st.step() && st.text(0) == "UTF-8";
+}
+
+} // namespace
+
 std::vector<int> RecordRows::fieldIndexes(const std::vector<std::string>& fields) const {
     if (!set_.bound_)
         throw Error("The record set is not open.");
@@ -128,6 +221,132 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
         }
         step.commit();
     });
+    noteAdded(added);
+}
+
+std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
+                                                const std::vector<CopiedField>& fields,
+                                                const std::string& keepField,
+                                                const CopyFilter& keep) {
+    checkWritable("no record can be added");
+    if (!source.bound_)
+        throw Error("The record set is not open.");
+    std::vector<std::string> names;
+    names.reserve(fields.size());
+    for (const auto& f : fields)
+        names.push_back(f.field);
+    const auto idx = fieldIndexes(names);
+    RecordSet& from = const_cast<RecordSet&>(source);
+    RecordRows src(from);
+    std::vector<std::string> fromNames;
+    for (const auto& f : fields)
+        if (f.from)
+            fromNames.push_back(*f.from);
+    if (keep)
+        fromNames.push_back(keepField);
+    const auto fromIdx = src.fieldIndexes(fromNames);
+
+    // Where SQL's own text of a value is the codec's: text fields written, and read from
+    // fields that hold no Single or Double (whose texts the codec makes itself).
+    for (int i : idx)
+        if (!isTextType(set_.fieldTypes_[i]))
+            return std::nullopt;
+    for (int i : fromIdx) {
+        const FieldType t = source.fieldTypes_[i];
+        if (t == FieldType::Single || t == FieldType::Double)
+            return std::nullopt;
+    }
+    const auto& ids = source.rowids_;
+    if (!std::is_sorted(ids.begin(), ids.end()) ||
+        std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return std::nullopt;
+    if (source.retained_ == set_.retained_)
+        return std::nullopt;
+    if (ids.empty())
+        return 0; // nothing to copy, as rows() would read none
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    if (!isUtf8(h))
+        return std::nullopt;
+
+    CopyState state;
+    state.ids = &ids;
+    std::string cols, exprs;
+    std::vector<std::optional<std::string>> fixed;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto& f = fields[i];
+        cols += (i ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[i]]);
+        exprs += i ? ", " : "";
+        if (!f.from) {
+            fixed.push_back(f.fixed);
+            exprs += "?" + std::to_string(fixed.size());
+            continue;
+        }
+        const int c = fromIdx[k++];
+        const std::string col = quoteIdentifier(source.fieldNames_[c]);
+        if (f.convert) {
+            exprs +=
+                "dravlin_copy_convert(" + std::to_string(state.converted.size()) + ", " + col + ")";
+            state.converted.push_back(&f);
+            state.convertedTypes.push_back(source.fieldTypes_[c]);
+        } else {
+            // The text the codec reads (SQLite's own for a number), an empty one as none;
+            // compared byte by byte whatever collation the field declares.
+            // (CASE, not NULLIF: a function would copy every text once more.)
+            const std::string text = "CAST(" + col + " AS TEXT)";
+            exprs += "CASE WHEN ";
+            exprs += text;
+            exprs += " COLLATE BINARY = '' THEN NULL ELSE ";
+            exprs += text;
+            exprs += " END";
+        }
+    }
+    std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
+                        std::to_string(fixed.size() + 2) + " AND dravlin_copy_member(rowid)";
+    if (keep) {
+        state.keep = &keep;
+        state.keepType = source.fieldTypes_[fromIdx.back()];
+        where +=
+            " AND dravlin_copy_keep(" + quoteIdentifier(source.fieldNames_[fromIdx.back()]) + ")";
+    }
+    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
+    bool exact = false;
+    std::vector<std::int64_t> added;
+    set_.db_.guardWrite([&] {
+        CopyFunctions functions(h, state);
+        Transaction step(set_.db_);
+        Statement last(h, "SELECT max(rowid) FROM " + quoteIdentifier(set_.retained_), what);
+        last.step(what);
+        const std::int64_t before = last.isNull(0) ? 0 : last.int64(0);
+        last.reset();
+        Statement st(h,
+                     "INSERT INTO " + quoteIdentifier(set_.retained_) + " (" + cols + ") SELECT " +
+                         exprs + " FROM " + quoteIdentifier(source.retained_) + " WHERE " + where +
+                         " ORDER BY rowid",
+                     what);
+        for (std::size_t p = 0; p < fixed.size(); ++p)
+            st.bind(static_cast<int>(p) + 1, fixed[p]);
+        st.bind(static_cast<int>(fixed.size()) + 1, ids.front());
+        st.bind(static_cast<int>(fixed.size()) + 2, ids.back());
+        st.run(what);
+        const auto n = static_cast<std::int64_t>(sqlite3_changes64(h));
+        // Every record of the list met once, and the new ones numbered on from the last
+        // as one insert at a time numbers them; else the step is taken back unmade.
+        if (state.found != ids.size() || (n > 0 && sqlite3_last_insert_rowid(h) != before + n))
+            return;
+        step.commit();
+        exact = true;
+        added.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t id = before + 1; id <= before + n; ++id)
+            added.push_back(id);
+    });
+    if (!exact)
+        return std::nullopt;
+    noteAdded(added);
+    return added.size();
+}
+
+void RecordRows::noteAdded(const std::vector<std::int64_t>& added) {
     // The end of the set stays the end: a cursor past the last record stays past it.
     const int oldSize = static_cast<int>(set_.rowids_.size());
     set_.rowids_.insert(set_.rowids_.end(), added.begin(), added.end());
@@ -135,6 +354,49 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
         set_.pos_ = static_cast<int>(set_.rowids_.size());
     set_.cacheValid_ = false;
 }
+
+namespace {
+
+// The numbers of one setNumbersAt, for its one statement: each record's by its rowid.
+struct NumberState {
+    std::vector<std::pair<std::int64_t, std::size_t>> byId; // rowid, position; ascending
+    const std::vector<std::vector<double>>* rows = nullptr;
+    std::int64_t lastId = 0;
+    std::ptrdiff_t lastAt = -1;
+
+    std::ptrdiff_t find(std::int64_t id) {
+        if (lastAt >= 0 && lastId == id)
+            return lastAt;
+        const auto it = std::lower_bound(byId.begin(), byId.end(), id,
+                                         [](const std::pair<std::int64_t, std::size_t>& e,
+                                            std::int64_t v) { return e.first < v; });
+        lastId = id;
+        lastAt = it != byId.end() && it->first == id ? static_cast<std::ptrdiff_t>(it->second) : -1;
+        return lastAt;
+    }
+};
+
+// number(k, rowid): the k-th number of the record; Null for a record not written.
+void numberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
+    const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
+    const auto at = s.find(sqlite3_value_int64(argv[1]));
+    if (at < 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, (*s.rows)[static_cast<std::size_t>(at)][k]);
+}
+
+void writtenFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
+    auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, s.find(sqlite3_value_int64(argv[0])) >= 0 ? 1 : 0);
+}
+
+bool isReal(FieldType t) {
+    return t == FieldType::Single || t == FieldType::Double;
+}
+
+} // namespace
 
 void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                               const std::vector<std::vector<double>>& rows) {
@@ -144,34 +406,100 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
         throw Error("There are more values than records.");
     if (rows.empty())
         return;
-    std::string sets;
-    for (std::size_t k = 0; k < idx.size(); ++k)
-        sets += (k ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[k]]) + " = ?" +
-                std::to_string(k + 1);
-    const int idParam = static_cast<int>(idx.size()) + 1;
-    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
-    set_.db_.guardWrite([&] {
-        Transaction step(set_.db_);
-        Statement st(DatabaseAccess::handle(set_.db_),
-                     "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                         " WHERE rowid = ?" + std::to_string(idParam),
-                     what);
-        for (std::size_t p = 0; p < rows.size(); ++p) {
-            if (rows[p].size() != idx.size())
-                throw Error("A record's values do not match its fields.");
-            for (std::size_t k = 0; k < idx.size(); ++k) {
-                const double v = rows[p][k];
-                if (!std::isfinite(v))
-                    throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
-                                " cannot hold a number out of range.");
-                if (set_.fieldTypes_[idx[k]] == FieldType::Single)
-                    st.bind(static_cast<int>(k) + 1, static_cast<double>(static_cast<float>(v)));
-                else
-                    st.bind(static_cast<int>(k) + 1, v);
-            }
-            st.bind(idParam, set_.rowids_[p]);
-            st.run(what);
+    // Every value checked first: a refused one leaves the file as it was.
+    std::vector<std::vector<double>> values = rows;
+    for (auto& r : values) {
+        if (r.size() != idx.size())
+            throw Error("A record's values do not match its fields.");
+        for (std::size_t k = 0; k < idx.size(); ++k) {
+            if (!std::isfinite(r[k]))
+                throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
+                            " cannot hold a number out of range.");
+            if (set_.fieldTypes_[idx[k]] == FieldType::Single)
+                r[k] = static_cast<double>(static_cast<float>(r[k]));
         }
+    }
+    NumberState state;
+    state.rows = &values;
+    state.byId.reserve(values.size());
+    for (std::size_t p = 0; p < values.size(); ++p)
+        state.byId.emplace_back(set_.rowids_[p], p);
+    std::sort(state.byId.begin(), state.byId.end());
+    const bool unique =
+        std::adjacent_find(state.byId.begin(), state.byId.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first;
+        }) == state.byId.end();
+
+    const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    if (!unique) {
+        // A record listed twice takes its last values, one record at a time.
+        std::string sets;
+        for (std::size_t k = 0; k < idx.size(); ++k)
+            sets += (k ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[k]]) + " = ?" +
+                    std::to_string(k + 1);
+        const int idParam = static_cast<int>(idx.size()) + 1;
+        set_.db_.guardWrite([&] {
+            Transaction step(set_.db_);
+            Statement st(h,
+                         "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                             " WHERE rowid = ?" + std::to_string(idParam),
+                         what);
+            for (std::size_t p = 0; p < values.size(); ++p) {
+                for (std::size_t k = 0; k < idx.size(); ++k)
+                    st.bind(static_cast<int>(k) + 1, values[p][k]);
+                st.bind(idParam, set_.rowids_[p]);
+                st.run(what);
+            }
+            step.commit();
+        });
+        set_.cacheValid_ = false;
+        return;
+    }
+    // One statement over the records, rewriting only those whose numbers differ: a
+    // number stored again unchanged would leave the same bytes (in a field of real
+    // affinity, where 2 and 2.0 are stored alike).
+    std::string sets, differs;
+    bool allReal = true;
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        const std::string col = quoteIdentifier(set_.fieldNames_[idx[k]]);
+        const std::string number = "dravlin_number(" + std::to_string(k) + ", rowid)";
+        sets += k ? ", " : "";
+        sets += col;
+        sets += " = ";
+        sets += number;
+        differs += k ? " OR " : "";
+        differs += col;
+        differs += " IS NOT ";
+        differs += number;
+        allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
+    }
+    std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                      " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
+    if (allReal)
+        sql += " AND (" + differs + ")";
+    set_.db_.guardWrite([&] {
+        struct Functions {
+            sqlite3* h;
+            ~Functions() {
+                sqlite3_create_function_v2(h, "dravlin_number", 2, SQLITE_UTF8, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
+                sqlite3_create_function_v2(h, "dravlin_written", 1, SQLITE_UTF8, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
+            }
+        } functions{h};
+        if (sqlite3_create_function_v2(h, "dravlin_number", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       &state, numberFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(h, "dravlin_written", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       &state, writtenFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw Error(what + ": " + sqlite3_errmsg(h) + ".");
+        Transaction step(set_.db_);
+        Statement st(h, sql, what);
+        st.bind(1, state.byId.front().first);
+        st.bind(2, state.byId.back().first);
+        st.run(what);
         step.commit();
     });
     set_.cacheValid_ = false;

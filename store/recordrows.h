@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,26 @@ public:
     // setValue takes them. Throws (adding none) when one does not suit its field.
     void appendRows(const std::vector<std::string>& fields,
                     const std::vector<std::vector<std::optional<std::string>>>& rows);
+    // One field of a copy made by copyFrom: the text of the source's field `from` (as
+    // rows() gives it, an empty text as no value), or else the text `fixed`. `convert`,
+    // when set, takes the text of `from` (none for Null) and gives what is written.
+    struct CopiedField {
+        std::string field;
+        std::optional<std::string> from;
+        std::optional<std::string> fixed;
+        std::function<std::optional<std::string>(const std::optional<std::string>&)> convert;
+    };
+    using CopyFilter = std::function<bool(const std::optional<std::string>&)>;
+    // Adds a copy of every record of `source` (in its order) that `keep` takes, given the
+    // text of the source's field `keepField` (no filter: every record), in one
+    // statement: what appendRows would store from the texts rows() reads; the number
+    // of records added. None, with nothing written, where one statement could not store
+    // exactly that (a field that would change a text, a source in an order of its own,
+    // a record of the source's list gone from its table): the caller then copies
+    // through rows() and appendRows.
+    std::optional<std::size_t> copyFrom(const RecordSet& source,
+                                        const std::vector<CopiedField>& fields,
+                                        const std::string& keepField, const CopyFilter& keep);
     // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
     void setNumbersAt(const std::vector<std::string>& fields,
                       const std::vector<std::vector<double>>& rows);
@@ -40,6 +61,7 @@ public:
 private:
     std::vector<int> fieldIndexes(const std::vector<std::string>& fields) const;
     void checkWritable(const char* doing) const;
+    void noteAdded(const std::vector<std::int64_t>& added);
 
     RecordSet& set_;
 };

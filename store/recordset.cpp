@@ -54,6 +54,13 @@ bool RecordSet::hasField(std::string_view field) const {
     return findField(field) >= 0;
 }
 
+std::optional<FieldType> RecordSet::fieldType(std::string_view field) const {
+    const int i = findField(field);
+    if (i < 0)
+        return std::nullopt;
+    return fieldTypes_[static_cast<std::size_t>(i)];
+}
+
 std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql, bool sort) const {
     Statement st(db_.handle(), sql, "Could not read the records");
     for (std::size_t i = 0; i < rowidParams_.size(); ++i)

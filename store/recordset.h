@@ -110,6 +110,8 @@ public:
     // Fields of the bound table in table order.
     const std::vector<std::string>& fieldNames() const { return fieldNames_; }
     bool hasField(std::string_view field) const;
+    // The type of a field of the bound table (any letter case); none when it has none.
+    std::optional<FieldType> fieldType(std::string_view field) const;
 
     // Value of a field of the current record as text, pending value included; no
     // value for Null (and for a field the table does not hold, or no current record).

@@ -58,6 +58,32 @@ StoredValue readColumn(sqlite3_stmt* st, int col, FieldType type) {
     return v;
 }
 
+StoredValue readValue(sqlite3_value* value, FieldType type) {
+    // As readColumn, step for step: a column and a function's argument give the same text.
+    StoredValue v;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return v;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(value);
+        v.number = d;
+        if (type == FieldType::Single)
+            v.text = calc::sevenDigitText(d);
+        else if (type == FieldType::Double)
+            v.text = calc::fifteenDigitText(d);
+        if (v.text)
+            return v;
+        break;
+    }
+    default:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    v.text = std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    return v;
+}
+
 std::optional<float> singleOfText(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "store/runtable.h"
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace store {
 
@@ -33,6 +34,9 @@ inline void readColumnInto(sqlite3_stmt* st, int col, FieldType type,
     text = std::move(v.text);
     number = v.number;
 }
+
+// The same reading of a value handed to an SQL function of the store's own.
+StoredValue readValue(sqlite3_value* value, FieldType type);
 
 // A value as a message shows it: a long one (a 1 MB cell of a file) cut short, never
 // inside a UTF-8 character.

@@ -137,11 +137,11 @@ void PredictionTuner::calculate() {
         return;
     std::vector<PredRecord> records;
     records.reserve(rows.size());
-    for (const auto& r : rows) {
-        const auto& v = r.values;
-        records.push_back({v[0].value_or(""), v[1].value_or(""), v[2].value_or(""),
-                           v[3].value_or(""), v[4].value_or(""), v[5].value_or(""),
-                           v[6].value_or(""), v[7].value_or(""), v[8].value_or("")});
+    for (auto& r : rows) {
+        auto& v = r.values;
+        auto take = [&](std::size_t k) { return std::move(v[k]).value_or(""); };
+        records.push_back(
+            {take(0), take(1), take(2), take(3), take(4), take(5), take(6), take(7), take(8)});
     }
     const PredFit fit = fitPredictionExponent(counterText().toStdString(), records);
     if (fit.failure == FitFailure::NoRecords) {
@@ -160,14 +160,39 @@ void PredictionTuner::calculate() {
         second.push_back({r.newpredet, r.origlessrevised});
     if (fit.exponent)
         pending_ = fit.exponent;
-    // The three writes are one step: a failed one leaves none of them written.
+    const std::size_t n = records.size();
+    const bool complete = fit.firstPass.size() == n && gammas.size() == n && second.size() == n;
+    // The three writes are one step: a failed one leaves none of them written. A fit
+    // that reached every record writes its five numbers in one pass.
     const bool stored = guarded([&] {
+        if (complete) {
+            std::vector<std::vector<double>> all(n);
+            for (std::size_t k = 0; k < n; ++k)
+                all[k] = {first[k][0], first[k][1], gammas[k][0], second[k][0], second[k][1]};
+            store::RecordRows(*rs_).setNumbersAt(
+                {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all);
+            return;
+        }
         store::Transaction step(db_);
         store::RecordRows(*rs_).setNumbersAt({"nostopet", "quartlessindex"}, first);
         store::RecordRows(*rs_).setNumbersAt({"gamma"}, gammas);
         store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
+    // Every record's revised prediction now stored: the chart's three fields are known,
+    // newpredet as the store gives back the number written.
+    const struct Forget {
+        std::optional<std::vector<std::vector<std::optional<std::string>>>>& fresh;
+        ~Forget() { fresh.reset(); }
+    } forget{fresh_};
+    if (stored && complete && rs_->fieldType("newpredet") == store::FieldType::Double) {
+        fresh_.emplace();
+        fresh_->reserve(n);
+        for (std::size_t k = 0; k < n; ++k)
+            fresh_->push_back({std::optional<std::string>(std::move(records[k].quarter)),
+                               std::optional<std::string>(std::move(records[k].predet)),
+                               calc::fifteenDigitText(second[k][0])});
+    }
     if (!stored) {
         showCurrent();
         return;
@@ -215,12 +240,19 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
     if (!recordsChanged)
         return;
     std::vector<store::RecordRows::Row> rows;
-    try {
-        if (rs_->isBound())
-            rows = store::RecordRows(*rs_).rows({"quarter", "predet", "newpredet"});
-    } catch (const store::Error&) {
-        rows.clear();
+    if (fresh_ && fresh_->size() == static_cast<std::size_t>(rs_->recordCount())) {
+        rows.resize(fresh_->size());
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            rows[k].values = std::move((*fresh_)[k]);
+    } else {
+        try {
+            if (rs_->isBound())
+                rows = store::RecordRows(*rs_).rows({"quarter", "predet", "newpredet"});
+        } catch (const store::Error&) {
+            rows.clear();
+        }
     }
+    fresh_.reset();
     points_.assign(rows.size(), {});
     const int step = chartStep(rows.size());
     charts::PointRange range;

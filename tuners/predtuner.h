@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,9 @@ private:
     void showResults();
 
     std::optional<float> pending_;
+    // What the chart shows of each record (quarter, predet, newpredet texts), known
+    // from the calculation that just wrote them: the chart takes it instead of reading.
+    std::optional<std::vector<std::vector<std::optional<std::string>>>> fresh_;
     // Per position of the data control: the original and the revised prediction.
     std::vector<std::pair<std::optional<QPointF>, std::optional<QPointF>>> points_;
     QPushButton* accept_ = nullptr;

@@ -26,6 +26,37 @@
 namespace tuners {
 
 namespace {
+// The records as the fit reads them, their texts moved over.
+std::vector<TsRecord> tsRecords(std::vector<store::RecordRows::Row> rows) {
+    std::vector<TsRecord> records;
+    records.reserve(rows.size());
+    for (auto& r : rows)
+        records.push_back({std::move(r.values[0]).value_or(""), std::move(r.values[1]).value_or(""),
+                           std::move(r.values[2]).value_or(""), r.id});
+    return records;
+}
+
+// `records` in the order of the set's rowids `ids`; none when one of them is missing.
+std::vector<TsRecord> inSetOrder(std::vector<TsRecord> records,
+                                 const std::vector<std::int64_t>& ids) {
+    std::vector<std::size_t> byId(records.size());
+    for (std::size_t k = 0; k < byId.size(); ++k)
+        byId[k] = k;
+    std::sort(byId.begin(), byId.end(),
+              [&](std::size_t a, std::size_t b) { return records[a].id < records[b].id; });
+    std::vector<TsRecord> out;
+    out.reserve(ids.size());
+    for (const auto id : ids) {
+        const auto it =
+            std::lower_bound(byId.begin(), byId.end(), id,
+                             [&](std::size_t k, std::int64_t v) { return records[k].id < v; });
+        if (it == byId.end() || records[*it].id != id)
+            return {};
+        out.push_back(std::move(records[*it]));
+    }
+    return out;
+}
+
 QString incompleteText() {
     return QStringLiteral(
         "Some of the records within the tuner have incomplete data. No calculations can be made.");
@@ -126,13 +157,19 @@ void ThrottleStopTuner::calculate() {
     std::vector<store::RecordRows::Row> rows;
     if (!guarded([&] { rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"}); }))
         return;
-    std::vector<TsRecord> records;
-    records.reserve(rows.size());
-    for (const auto& r : rows)
-        records.push_back(
-            {r.values[0].value_or(""), r.values[1].value_or(""), r.values[2].value_or(""), r.id});
+    std::vector<TsRecord> records = tsRecords(std::move(rows));
     const TsFit fit =
         fitThrottleStopRatio(index_->text().toStdString(), counterText().toStdString(), records);
+    std::vector<std::int64_t> usedIds;
+    if (fit.failure == FitFailure::None)
+        for (int pos : fit.used)
+            usedIds.push_back(records[static_cast<std::size_t>(fit.order[pos])].id);
+    // The fit writes `standardet` alone: the chart's fields stay as just read.
+    fresh_ = std::move(records);
+    const struct Forget {
+        std::optional<std::vector<TsRecord>>& fresh;
+        ~Forget() { fresh.reset(); }
+    } forget{fresh_};
     if (fit.failure == FitFailure::NoClassIndex) {
         ui::showMessage(this, QStringLiteral("You must enter a valid Class Index to be able to "
                                              "calculate Throttle Stop Ratio"));
@@ -169,8 +206,7 @@ void ThrottleStopTuner::calculate() {
         QString::fromStdString(calc::sevenDigitText(static_cast<double>(fit.ratio)).value_or("")));
     ratiocalc_->setCursorPosition(0);
     Drawn d;
-    for (int pos : fit.used)
-        d.used.push_back(records[static_cast<std::size_t>(fit.order[pos])].id);
+    d.used = usedIds;
     d.et = fit.lineEt;
     d.ts = fit.lineTs;
     d.slope = fit.slope;
@@ -198,18 +234,20 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
         shown_->replace(shown);
         return;
     }
-    std::vector<store::RecordRows::Row> rows;
-    try {
-        if (rs_->isBound())
-            rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"});
-    } catch (const store::Error&) {
-        rows.clear();
-    }
     std::vector<TsRecord> records;
-    records.reserve(rows.size());
-    for (const auto& r : rows)
-        records.push_back(
-            {r.values[0].value_or(""), r.values[1].value_or(""), r.values[2].value_or(""), r.id});
+    if (fresh_)
+        records = inSetOrder(std::move(*fresh_), rs_->recordIds());
+    fresh_.reset();
+    if (records.size() != static_cast<std::size_t>(rs_->recordCount())) {
+        std::vector<store::RecordRows::Row> rows;
+        try {
+            if (rs_->isBound())
+                rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"});
+        } catch (const store::Error&) {
+            rows.clear();
+        }
+        records = tsRecords(std::move(rows));
+    }
     const auto ets = standardisedEts(records);
     points_.assign(records.size(), std::nullopt);
     const int step = chartStep(records.size());

@@ -47,6 +47,9 @@ private:
         double et = 0.0, ts = 0.0, slope = 0.0;
     };
     std::optional<Drawn> drawn_;
+    // Records just read for a fit, while the table still holds them so: the chart
+    // takes them instead of reading them again.
+    std::optional<std::vector<TsRecord>> fresh_;
     std::vector<std::optional<QPointF>> points_; // per position of the data control
     QScatterSeries* runs_ = nullptr;
     QScatterSeries* used_ = nullptr;

@@ -282,6 +282,22 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     return ok;
 }
 
+std::optional<bool> TunerWindow::importBy(const std::function<bool(store::RecordRows&)>& add) {
+    bool declined = false;
+    const bool ok = guarded([&] {
+        store::RecordRows rows(*rs_);
+        declined = !add(rows);
+    });
+    if (declined)
+        return std::nullopt;
+    guarded([&] {
+        setCounterFromSet();
+        reloadSource();
+    });
+    showCurrent();
+    return ok;
+}
+
 void TunerWindow::reloadFromFile() {
     guarded([&] {
         reloadSource();

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace store {
 class Database;
+class RecordRows;
 class RecordSet;
 enum class Step;
 } // namespace store
@@ -57,6 +58,10 @@ public:
     // them (the racer has been told).
     bool importRows(const std::vector<std::string>& fields,
                     const std::vector<std::vector<std::optional<std::string>>>& rows);
+    // The same as one store step `add` takes on the window's records (a copy made in the
+    // file); whether it stored them, as importRows answers. None, with nothing done,
+    // when `add` answers false (it left the rows to importRows).
+    std::optional<bool> importBy(const std::function<bool(store::RecordRows&)>& add);
     // The table was changed from outside (a run database deleted, a back-up restored):
     // read it afresh.
     void reloadFromFile();

@@ -1,6 +1,8 @@
 // Whole sets at once: reading by position without moving the cursor, adding many records,
 // writing numbers and deleting, each one atomic step; in selections, sorted sets and
 // inside an open transaction.
+#include <cmath>
+
 #include "fixture.h"
 #include "store/error.h"
 #include "store/recordrows.h"
@@ -81,6 +83,29 @@ TEST_F(WholeSetTest, WritesNumbersByPositionInTheSetsOrder) {
     EXPECT_EQ(sql("SELECT run, standardet FROM tstuner ORDER BY rowid"),
               (std::vector<Row>{{"a", "3.0"}, {"b", "0.125"}, {"c", "2.0"}}));
     EXPECT_THROW(RecordRows(*rs).setNumbersAt({"standardet"}, {{1}, {2}, {3}, {4}}), Error);
+}
+
+// A record whose numbers are already stored is left as it is; one whose numbers differ,
+// in any field, is written; a number that is no number refuses the whole write.
+TEST_F(WholeSetTest, WritesOnlyTheRecordsWhoseNumbersDiffer) {
+    store::rawExec(*db_, "CREATE TABLE written (id INTEGER)");
+    store::rawExec(*db_, "CREATE TRIGGER counted AFTER UPDATE ON predtuner BEGIN INSERT INTO "
+                         "written VALUES (new.rowid); END");
+    auto rs = openSet("predtuner");
+    RecordRows(*rs).appendRows({"run"}, {{"a"}, {"b"}, {"c"}});
+    const std::vector<std::vector<double>> first = {{1.5, 2.0}, {2.5, 3.0}, {3.5, 4.0}};
+    RecordRows(*rs).setNumbersAt({"gamma", "newpredet"}, first);
+    EXPECT_EQ(*sql("SELECT count(*) FROM written")[0][0], "3");
+    store::rawExec(*db_, "DELETE FROM written");
+    RecordRows(*rs).setNumbersAt({"gamma", "newpredet"}, first);
+    EXPECT_EQ(*sql("SELECT count(*) FROM written")[0][0], "0");
+    RecordRows(*rs).setNumbersAt({"gamma", "newpredet"}, {{1.5, 2.0}, {2.5, 3.25}, {3.5, 4.0}});
+    EXPECT_EQ(sql("SELECT r.run FROM written w JOIN predtuner r ON r.rowid = w.id"),
+              (std::vector<Row>{{"b"}}));
+    EXPECT_EQ(sql("SELECT run, gamma, newpredet FROM predtuner ORDER BY rowid"),
+              (std::vector<Row>{{"a", "1.5", "2.0"}, {"b", "2.5", "3.25"}, {"c", "3.5", "4.0"}}));
+    EXPECT_THROW(RecordRows(*rs).setNumbersAt({"gamma"}, {{9.0}, {std::nan("")}}), Error);
+    EXPECT_EQ(*sql("SELECT gamma FROM predtuner ORDER BY rowid")[0][0], "1.5");
 }
 
 TEST_F(WholeSetTest, DeletesTheSetsRecordsOnly) {
