@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Dravlin"));
     QApplication::setApplicationVersion(app::versionText());
     QApplication::setWindowIcon(ui::logoIcon());
+    ui::useArtworkStyle();
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));
 

@@ -15,9 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C and C++ runtimes and winpthreads go into each program, so an .exe runs alone,
-# without the compiler's DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The C and C++ runtimes stay DLLs here (libstdc++-6.dll and the rest, shipped beside
+# the programs), so Qt's DLLs and ours share one runtime; a program that must run alone
+# (dravlin-calc.exe, the layers without Qt) links them in itself.
 
 # Programs run at build or test time (ctest) go through Wine when it is installed.
 find_program(DRAVLIN_WINE NAMES wine wine64)

@@ -1,6 +1,6 @@
 # Writes the maker's logo, exactly as the program draws it (the SVG text kept in
-# ui/artwork.cpp), to an SVG file for the desktop's icon theme.
-#   cmake -DSOURCE=ui/artwork.cpp -DOUTPUT=logo.svg -P logo-svg.cmake
+# ui/artworksvg.cpp), to an SVG file for the desktop's icon theme.
+#   cmake -DSOURCE=ui/artworksvg.cpp -DOUTPUT=logo.svg -P logo-svg.cmake
 file(READ "${SOURCE}" text)
 set(opening "kLogoSvg[] = R\"SVG(")
 string(FIND "${text}" "${opening}" start)

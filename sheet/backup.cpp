@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "sheet/backupdrives.h"
 #include "sheet/dialogs.h"
@@ -273,9 +275,10 @@ void RunSheet::restoreFromBackup() {
     if (file.isEmpty())
         return;
     ui::rememberFolder(ui::FileKind::Backup, file);
+    // The same file under any name: a link of either kind (Windows makes hard ones).
     const QFileInfo info(file);
-    if (info.exists() &&
-        info.canonicalFilePath() == QFileInfo(ui::fromPath(db_.path())).canonicalFilePath()) {
+    std::error_code sameEc;
+    if (info.exists() && std::filesystem::equivalent(ui::toPath(file), db_.path(), sameEc)) {
         ui::showMessage(this,
                         QStringLiteral("%1 is the database file in use, not a back-up of it. "
                                        "Nothing was changed.")

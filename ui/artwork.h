@@ -1,5 +1,6 @@
-// The program's own pictures, drawn from SVG kept in the code: the maker's logo and
-// the toolbar icons.
+// The program's own pictures: the maker's logo and the toolbar icons, drawn while
+// building from their SVG text (ui/artworksvg.*) into PNG resources at every size and
+// desktop scale the windows use, so starting the program renders no SVG.
 #pragma once
 
 #include <QIcon>
@@ -12,14 +13,20 @@ namespace ui {
 
 // The maker's logo at the given size.
 QPixmap logo(const QSize& size);
-// The logo as a window icon, drawn at the usual icon sizes.
+// The logo as a window icon, at every size drawn.
 QIcon logoIcon();
 
 // Toolbar icon by key: view, edit, add, query, print, backup, create, delete, export;
-// and for the help window back, forward, home, contents. An unknown key gives a
-// null icon.
+// for the help window back, forward, home, contents; more and more-down for a toolbar's
+// button of the keys that do not fit. An unknown key gives a
+// null icon. A picture is read the first time a size of it is shown.
 QIcon toolbarIcon(const QString& key);
 // The keys toolbarIcon knows.
 QStringList toolbarIconKeys();
+
+// Puts the application's style behind one that draws a toolbar's overflow button from
+// these pictures. The style's own picture for it is a file that makes Qt load every
+// image plugin to find out how to read it; the program reads PNG alone.
+void useArtworkStyle();
 
 } // namespace ui

@@ -132,7 +132,9 @@ TEST(Version, TheProgramAnswersWithoutAWindowSystem) {
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(DRAVLIN_EXE), {QStringLiteral("--version")});
+    // Text mode: a line ends as the system ends it ("\r\n" on Windows), read as "\n".
+    p.start(QStringLiteral(DRAVLIN_EXE), {QStringLiteral("--version")},
+            QIODevice::ReadOnly | QIODevice::Text);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);

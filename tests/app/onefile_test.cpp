@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +26,7 @@ class ProgramCopy {
 public:
     ProgramCopy() {
         EXPECT_TRUE(dir_.isValid());
-        exe_ = dir_.filePath(QStringLiteral("dravlin"));
+        exe_ = dir_.filePath(QFileInfo(QStringLiteral(DRAVLIN_EXE)).fileName());
         EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVLIN_EXE), exe_));
         QFile marker(dir_.filePath(QStringLiteral("dravlin-build-tree")));
         EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -38,6 +39,12 @@ public:
     void start(QProcess& p, bool checkOnly) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The libraries and plugins stay beside the program built (Windows looks for
+        // DLLs on the PATH, Qt for plugins on QT_PLUGIN_PATH; Linux's are found anyway).
+        const QString built = QFileInfo(QStringLiteral(DRAVLIN_EXE)).absolutePath();
+        env.insert(QStringLiteral("PATH"), QDir::toNativeSeparators(built) + QDir::listSeparator() +
+                                               env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), built);
         env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("home")));
@@ -74,8 +81,10 @@ TEST(OneProgramPerFile, ASecondStartOnTheSameFileSaysSoAndLeavesItAlone) {
     elsewhere.start(other, true);
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_NE(second.exitCode(), 0);
-    // Its messages, one a line (the system may add notes of its own).
-    const QStringList said = QString::fromUtf8(second.readAllStandardError()).split(u'\n');
+    // Its messages, one a line (the system may add notes of its own; Windows ends a
+    // line with "\r\n").
+    const QStringList said =
+        QString::fromUtf8(second.readAllStandardError()).remove(u'\r').split(u'\n');
     EXPECT_TRUE(said.contains(QStringLiteral("Dravlin is already open on this database file "
                                              "(process %1).")
                                   .arg(first.processId())))

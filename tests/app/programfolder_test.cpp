@@ -147,7 +147,12 @@ TEST(ProgramFiles, ManualLiesBesideABuildTreesProgramAndInTheInstallationsDataFo
     QTemporaryDir root;
     const QString bin = root.filePath(QStringLiteral("usr/bin"));
     ASSERT_TRUE(QDir().mkpath(bin));
+#ifdef Q_OS_WIN
+    // Installed on Windows, the manual lies in the program's own folder.
+    EXPECT_EQ(app::helpFolder(bin), QDir(bin).filePath(QStringLiteral("help")));
+#else
     EXPECT_EQ(app::helpFolder(bin), root.filePath(QStringLiteral("usr/share/dravlin/help")));
+#endif
     markBuildTree(bin);
     EXPECT_EQ(app::helpFolder(bin), QDir(bin).filePath(QStringLiteral("help")));
 }

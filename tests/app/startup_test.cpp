@@ -227,8 +227,10 @@ TEST_P(StartupBadFile, EndsWithAWarningNamingTheFileAndLeavesItAlone) {
     EXPECT_EQ(startup_->runSheet(), nullptr);
     EXPECT_FALSE(watch.shown.contains(QStringLiteral("Form1")));
     const auto messages = ui::takeCapturedMessages();
-    EXPECT_EQ(messages, (QList<ui::ShownMessage>{{QString::fromUtf8(GetParam().message).arg(path_),
-                                                  ui::MessageIcon::Warning}}));
+    EXPECT_EQ(messages,
+              (QList<ui::ShownMessage>{
+                  {QString::fromUtf8(GetParam().message).arg(QDir::toNativeSeparators(path_)),
+                   ui::MessageIcon::Warning}}));
     EXPECT_EQ(fileHash(path_), before) << "the file must be left as it was";
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("drvldbse.mdb")})
         << "no journal or other file left beside it";

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +159,12 @@ TEST_F(ReportCardTest, ExportStartsAtHomeWhereThereIsNoDocumentsFolder) {
     QTemporaryDir fresh;
     qputenv("HOME", fresh.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", fresh.filePath(QStringLiteral(".config")).toLocal8Bit());
+    if (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) !=
+        QDir(fresh.path()).filePath(QStringLiteral("Documents"))) {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        GTEST_SKIP() << "the Documents folder is the system's (Windows' known folders), not HOME's";
+    }
     openDozen();
     auto* w = openReport();
     ASSERT_NE(w, nullptr);

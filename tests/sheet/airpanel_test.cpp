@@ -26,6 +26,10 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
         QCoreApplication::setApplicationName(QStringLiteral("Dravlin"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        // A file of the test's own also where the system keeps settings elsewhere.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+        if (!QSettings().fileName().startsWith(dir_.path()))
+            QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings().clear();
     }
     void TearDown() override {
@@ -136,7 +140,10 @@ TEST_F(AirPanelTest, FoldsAwayAndStaysFoldedBetweenStarts) {
     EXPECT_TRUE(panel->isFolded());
     EXPECT_FALSE(label(*panel, "airgrains")->isVisible());
     EXPECT_EQ(QSettings().value(sheet::AirPanel::foldedSettingsKey()).toBool(), true);
-    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Brenholm Racing/Dravlin.conf"))));
+    const QString settingsFile = QSettings().fileName();
+    EXPECT_TRUE(settingsFile.startsWith(dir_.filePath(QStringLiteral("Brenholm Racing/Dravlin."))))
+        << settingsFile.toStdString();
+    EXPECT_TRUE(QFile::exists(settingsFile));
 
     // Figures that arrive while folded are there when it opens.
     panel->showReadings(QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("50"));

@@ -373,7 +373,17 @@ TEST_F(BackupWindowTest, RefusedRestoresLeaveTheFileByteIdentical) {
              store::rawExec(*d, "DROP TABLE \"Runs\"; DROP TABLE \"Second\"");
          },
          QStringLiteral("The database file")},
-        {"the file in use", [&] { QFile::link(QString::fromStdString(dbPath()), other); },
+        {"the file in use",
+         [&] {
+             // A second name for the live file: a symbolic link, or where making one
+             // takes rights a racer lacks (Windows) a hard link.
+             std::error_code ec;
+             std::filesystem::create_symlink(ui::toPath(QString::fromStdString(dbPath())),
+                                             ui::toPath(other), ec);
+             if (ec)
+                 std::filesystem::create_hard_link(ui::toPath(QString::fromStdString(dbPath())),
+                                                   ui::toPath(other));
+         },
          QDir::toNativeSeparators(other)},
     };
     for (const auto& c : cases) {

@@ -129,6 +129,11 @@ TestSettings::TestSettings()
     QCoreApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravlin"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    // Where the system's own settings are no file (the registry on Windows), a file in
+    // the test's folder instead: the racer's own settings stay untouched.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    if (!QSettings().fileName().startsWith(dir_.path()))
+        QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings().clear();
 }
 

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -306,6 +307,15 @@ TEST(PrintPage, FileNameOfThePdf) {
     EXPECT_EQ(pdfFileName("", ""), "Run.pdf");
 }
 
+// The PDF readers (poppler-utils) are Linux programs; where they cannot run (the
+// Windows build under Wine) what a PDF holds is not read, all else a test checks is.
+bool havePdfReaders() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+#define SKIP_WITHOUT_PDF_READERS()                                                                 \
+    if (!havePdfReaders())                                                                         \
+    GTEST_SKIP() << "no pdftotext here: what the PDF holds is not read"
+
 // Text of a PDF as `pdftotext -layout` reads it, line by line.
 QStringList pdfText(const QString& path) {
     QProcess p;
@@ -352,6 +362,7 @@ TEST(PrintPage, PaintedPdfHasItsItemsAtTheirColumns) {
     }));
 
     // The texts on their lines, in order.
+    SKIP_WITHOUT_PDF_READERS();
     const QStringList text = pdfText(path);
     auto lineWith = [&](const QString& s) {
         for (const QString& l : text)
@@ -397,6 +408,7 @@ TEST(PrintPage, ALongCommentGoesOnToANewPage) {
     const auto lines = pageLines(t);
     ASSERT_TRUE(writePdf(path, [&](QPainter& p) { paintPage(p, lines); }));
 
+    SKIP_WITHOUT_PDF_READERS();
     QProcess info;
     info.start("pdfinfo", {path});
     ASSERT_TRUE(info.waitForFinished(30000));
@@ -468,6 +480,7 @@ TEST_F(PrintKeys, DataPrintsOneJobSilentlyWithTheHourglass) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     ASSERT_TRUE(QFile::exists(printed));
+    SKIP_WITHOUT_PDF_READERS();
     // The day of printing, not the run's day (2026-05-03).
     const QString today = QLocale::system().toString(kToday, QLocale::ShortFormat);
     const QStringList text = pdfText(printed);
@@ -483,9 +496,10 @@ TEST_F(PrintKeys, UnsavedTextsPrintAsShown) {
     trigger("edit");
     type("reaction", "0.499");
     trigger("printdata");
-    EXPECT_TRUE(pdfText(printed).join('\n').contains(QRegularExpression("Reaction time +0.499")));
     EXPECT_EQ(sql("SELECT reaction FROM \"Summer 2026\" WHERE run=3"),
               std::vector<Row>{Row{std::nullopt}});
+    SKIP_WITHOUT_PDF_READERS();
+    EXPECT_TRUE(pdfText(printed).join('\n').contains(QRegularExpression("Reaction time +0.499")));
 }
 
 TEST_F(PrintKeys, ScreenPrintsAPictureOfTheWindow) {
@@ -494,6 +508,8 @@ TEST_F(PrintKeys, ScreenPrintsAPictureOfTheWindow) {
     trigger("printscreen");
     EXPECT_EQ(opened_, 1);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
+    ASSERT_TRUE(QFile::exists(printed));
+    SKIP_WITHOUT_PDF_READERS();
     QProcess p;
     p.start("pdfimages", {"-list", printed});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -531,7 +547,9 @@ TEST_F(PrintKeys, NoPrinterOffersAPdfAndTheSheetStaysUsable) {
         ASSERT_TRUE(QFile::exists(pdf)) << key;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_TRUE(pdfText(out_.filePath("printdata.pdf")).join('\n').contains("Database Name"));
+    if (havePdfReaders()) {
+        EXPECT_TRUE(pdfText(out_.filePath("printdata.pdf")).join('\n').contains("Database Name"));
+    }
 
     // Still the run sheet it was: navigate and edit.
     EXPECT_EQ(text("status"), "VIEW");

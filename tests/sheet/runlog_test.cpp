@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -242,6 +243,9 @@ QString pdfText(const QString& path) {
 }
 
 TEST_F(RunLogTest, TheLogPrintsADozenRunsAPageInTheColumnsChosen) {
+    // Poppler's pdftotext is a Linux program: under Wine the pages are not read.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "no pdftotext here: what the PDF holds is not read";
     openWith(26);
     openLog();
     const QString pdf = dir_.filePath(QStringLiteral("log.pdf"));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,6 +37,12 @@ public:
     OwnHome(const OwnHome&) = delete;
     OwnHome& operator=(const OwnHome&) = delete;
     QString path() const { return QDir(dir_.path()).canonicalPath(); }
+    // True where HOME decides the Documents folder (Linux); Windows takes it from the
+    // system's own list of known folders, whatever the environment says.
+    bool decidesDocuments() const {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) ==
+               QDir(dir_.path()).filePath(QStringLiteral("Documents"));
+    }
 
 private:
     QTemporaryDir dir_;
@@ -49,6 +56,8 @@ QString folderOf(const QString& path) {
 class StartFoldersTest : public SheetTest {
 protected:
     void SetUp() override {
+        if (!home_.decidesDocuments())
+            GTEST_SKIP() << "the Documents folder is the system's, not the test's home's";
         SheetTest::SetUp();
         open({{"Runs", sampleRuns(4)}});
         ui::captureMessages(true);

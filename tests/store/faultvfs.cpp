@@ -1,5 +1,6 @@
 #include "faultvfs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,9 +49,15 @@ sqlite3_file* real(sqlite3_file* f) {
     return reinterpret_cast<FaultFile*>(f)->real;
 }
 
+// Paths compared with '/' between folders, however the system writes them.
+std::string slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 bool strikes(sqlite3_file* f) {
     const auto* ff = reinterpret_cast<FaultFile*>(f);
-    return g.armed && ff->name && ff->name->find(g.part) != std::string::npos &&
+    return g.armed && ff->name && slashed(*ff->name).find(g.part) != std::string::npos &&
            (g.openedBefore < 0 || ff->serial < g.openedBefore);
 }
 
@@ -78,13 +85,18 @@ int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return real(f)->pMethods->xTruncate(real(f), size);
 }
+// SQLite's file names are UTF-8; a std::string would be read in the code page on Windows.
+std::filesystem::path fsPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fsPath(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool tracked(const std::string& path) {
-    return g.powerCut && !path.empty() && path.find(g.keptPart) != std::string::npos;
+    return g.powerCut && !path.empty() && slashed(path).find(g.keptPart) != std::string::npos;
 }
 
 // A file first met here is on the disk as it is now (one opened before the tracking
@@ -93,7 +105,7 @@ Kept& keptOf(const std::string& path) {
     auto [it, added] = g.kept.try_emplace(path);
     if (added) {
         std::error_code ec;
-        it->second.exists = std::filesystem::exists(path, ec);
+        it->second.exists = std::filesystem::exists(fsPath(path), ec);
         if (it->second.exists)
             it->second.bytes = bytesOf(path);
     }
@@ -224,13 +236,13 @@ void DiskFault::setKind(Kind kind) {
 }
 
 void DiskFault::arm(const std::string& pathPart) {
-    g.part = pathPart;
+    g.part = slashed(pathPart);
     g.openedBefore = -1;
     g.armed = true;
 }
 
 void DiskFault::armOpenOnly(const std::string& pathPart) {
-    g.part = pathPart;
+    g.part = slashed(pathPart);
     g.openedBefore = g.opened;
     g.armed = true;
 }
@@ -244,7 +256,7 @@ int DiskFault::struck() const {
 }
 
 void DiskFault::keepSynced(const std::string& pathPart) {
-    g.keptPart = pathPart;
+    g.keptPart = slashed(pathPart);
     g.powerCut = true;
     g.kept.clear();
 }
@@ -253,10 +265,10 @@ void DiskFault::cutPower() {
     for (const auto& [path, k] : g.kept) {
         std::error_code ec;
         if (k.exists) {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            std::ofstream out(fsPath(path), std::ios::binary | std::ios::trunc);
             out.write(k.bytes.data(), static_cast<std::streamsize>(k.bytes.size()));
         } else {
-            std::filesystem::remove(path, ec);
+            std::filesystem::remove(fsPath(path), ec);
         }
     }
     g.kept.clear(); // what is on the disk now is all there is

@@ -2,15 +2,13 @@
 // first file, a change cut short in a file that is not ours, another program holding
 // the file locked or reading it while the edit is saved.
 #include <chrono>
-#include <csignal>
 #include <random>
 
-#include <sqlite3.h>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-#include <unistd.h>
+#include <thread>
 
+#include <sqlite3.h>
+
+#include "childprocess.h"
 #include "fixture.h"
 #include "store/error.h"
 #include "store/paths.h"
@@ -43,12 +41,9 @@ private:
 // Kills a first start at random points of making the file: every next start comes
 // up, on a complete file (made by the killed start or by itself).
 TEST(FirstStart, KilledAnywhereTheNextStartComesUpOnACompleteFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
-                    "by fork() and killed by a signal";
-#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
+    const auto ready = dir.path() / "ready";
     const auto t0 = Clock::now();
     store::Database::create(dir.path() / "timing.mdb").reset();
     const auto span =
@@ -59,18 +54,16 @@ TEST(FirstStart, KilledAnywhereTheNextStartComesUpOnACompleteFile) {
     for (int round = 0; round < 30; ++round) {
         std::error_code ec;
         fs::remove(file, ec);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            bool created = false;
-            store::Database::openOrCreate(file, created).reset();
-            ::_exit(0);
-        }
-        ::usleep(static_cast<useconds_t>(delay(gen)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        killedDuring += WIFSIGNALED(status) ? 1 : 0;
+        fs::remove(ready, ec);
+        ChildProcess child({kMakeFirstFile, store::utf8Path(file), store::utf8Path(ready)});
+        // The delay counts from the child's start of the making, not from its launch.
+        const auto launched = Clock::now();
+        while (!fs::exists(ready) && Clock::now() - launched < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ASSERT_TRUE(fs::exists(ready)) << "the child never began";
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(gen)));
+        child.kill();
+        killedDuring += child.waitKilled() ? 1 : 0;
 
         bool created = false;
         std::unique_ptr<store::Database> db;
@@ -81,34 +74,16 @@ TEST(FirstStart, KilledAnywhereTheNextStartComesUpOnACompleteFile) {
         EXPECT_EQ(query(file, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
     }
     EXPECT_GT(killedDuring, 5) << "too few starts were cut off to show anything";
-#endif
 }
 
 // A foreign file with a change cut short: SQLite must roll it back before anything
 // can be read. The racer is told so, never that the file was left unchanged.
 TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
-                    "by fork() and killed by a signal";
-#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
     execSql(file, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('kept');");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(store::utf8Path(file).c_str(), &db);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                     "SELECT i + 1 FROM n WHERE i < 5000) INSERT INTO notes SELECT "
-                     "printf('%.200c', 'x') FROM n;",
-                     nullptr, nullptr, nullptr);
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ChildProcess child({kCutJournal, store::utf8Path(file)});
+    ASSERT_TRUE(child.waitKilled());
     ASSERT_TRUE(fs::exists(dir.path() / "drvldbse.mdb-journal")) << "no change was cut off";
     try {
         store::Database::open(file);
@@ -121,7 +96,6 @@ TEST(StartCheck, RecoveredJournalIsNeverCalledUnchanged) {
                       "nothing else was changed.");
     }
     EXPECT_EQ(query(file, "SELECT t FROM notes"), (std::vector<Row>{{"kept"}}));
-#endif
 }
 
 // The check of a good file only reads it: not a byte changes, not even its time.

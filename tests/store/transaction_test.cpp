@@ -1,14 +1,9 @@
 // The edit transaction: commit keeps, rollback undoes updates, inserts and deletes
 // (as the file shows them through a connection of its own), listeners hear of it.
-#include <csignal>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-#include <unistd.h>
-
+#include "childprocess.h"
 #include "fixture.h"
 #include "store/error.h"
+#include "store/paths.h"
 #include "store/testaccess.h"
 
 namespace storetest {
@@ -158,40 +153,12 @@ TEST_F(TransactionTest, TableMadeAndDroppedInsideARollbackAreUndone) {
 // A program killed in the middle of a transaction that has already written into the
 // file: the next open takes the half-done change back; what was committed stays.
 TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no fork(): the program cut off is a copy of this one made "
-                    "by fork() and killed by a signal";
-#else
     TempDir dir;
     const auto file = dir.path() / "drvldbse.mdb";
     store::Database::create(file).reset();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto db = store::Database::open(file);
-        store::rawExec(*db,
-                       "PRAGMA cache_size = 10"); // make the open transaction spill into the file
-        store::RecordSet rs(*db);
-        rs.setReadOnly(false);
-        rs.setSource("Runs");
-        rs.reload();
-        rs.addNew();
-        rs.setValue("run", "2");
-        rs.update(); // committed on its own
-        db->begin();
-        for (int run = 3; run < 3000; ++run) {
-            rs.addNew();
-            rs.setValue("run", std::to_string(run));
-            rs.setValue("comments", std::string(200, 'x'));
-            rs.update();
-        }
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ChildProcess child({kCutTransaction, store::utf8Path(file)});
+    ASSERT_TRUE(child.waitKilled());
     EXPECT_TRUE(fs::exists(dir.path() / "drvldbse.mdb-journal")) << "no transaction was cut off";
 
     auto db = store::Database::open(file);
@@ -199,7 +166,6 @@ TEST(Crash, KilledMidTransactionLeavesOnlyCommittedRecords) {
     EXPECT_FALSE(fs::exists(dir.path() / "drvldbse.mdb-journal"));
     EXPECT_EQ(query(file, "SELECT run FROM Runs ORDER BY rowid"), (std::vector<Row>{{"1"}, {"2"}}));
     EXPECT_EQ(query(file, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
-#endif
 }
 
 } // namespace

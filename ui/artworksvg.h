@@ -1,0 +1,35 @@
+// The SVG text of the program's pictures (the maker's logo and the toolbar icons) and
+// the pixel sizes they are drawn at. Drawn once, while building, by the artwork tool
+// (tools/artwork) into PNG files the program carries as resources; the program itself
+// never reads SVG.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace ui::artwork {
+
+// The logo as a whole SVG document.
+QByteArray logoSvg();
+// A toolbar icon's SVG document by key, in its normal colours or in the disabled grey;
+// empty for an unknown key.
+QByteArray iconSvg(const QString& key, bool disabled);
+// Every icon key, in the order the table holds them.
+QStringList iconKeys();
+
+// The pixel sizes drawn: every size the windows ask for (menus 16, the help window's
+// toolbar 24, the run sheet's 28; window icons, the About and sheet logos 96 and the
+// splash 512) at the desktop scales 100, 125, 150 and 200 %.
+inline constexpr int kIconSizes[] = {16, 20, 24, 28, 30, 32, 35, 36, 42, 48, 56};
+inline constexpr int kLogoSizes[] = {16, 20,  24,  32,  40,  48,  64, 80,
+                                     96, 120, 128, 144, 192, 256, 512};
+
+// The resource names of the drawn files: ":/dravlin/artwork/<key>-<px>[-disabled].png"
+// and ":/dravlin/artwork/logo-<px>.png".
+QString iconFile(const QString& key, int px, bool disabled);
+QString logoFile(int px);
+
+} // namespace ui::artwork
