@@ -21,6 +21,16 @@ bool isLeap(int y) {
     throw Error("The field " + inQuotes(field) + " takes " + takes + "; " +
                 inQuotes(shownText(text)) + std::string(why));
 }
+// A stored number as the field's type writes it: true when that gives its text, false
+// where SQLite's own rendering of the value is the text (a field of another type).
+bool numberRead(double d, FieldType type, StoredValue& v) {
+    v.number = d;
+    if (type == FieldType::Single)
+        v.text = calc::sevenDigitText(d);
+    else if (type == FieldType::Double)
+        v.text = calc::fifteenDigitText(d);
+    return v.text.has_value();
+}
 } // namespace
 
 std::string shownText(const std::string& text) {
@@ -39,17 +49,10 @@ StoredValue readColumn(sqlite3_stmt* st, int col, FieldType type) {
     case SQLITE_NULL:
         return v;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(st, col);
-        v.number = d;
-        if (type == FieldType::Single)
-            v.text = calc::sevenDigitText(d);
-        else if (type == FieldType::Double)
-            v.text = calc::fifteenDigitText(d);
-        if (v.text)
+    case SQLITE_FLOAT:
+        if (numberRead(sqlite3_column_double(st, col), type, v))
             return v;
         break; // SQLite's own rendering below
-    }
     default:
         break;
     }
@@ -65,17 +68,10 @@ StoredValue readValue(sqlite3_value* value, FieldType type) {
     case SQLITE_NULL:
         return v;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_value_double(value);
-        v.number = d;
-        if (type == FieldType::Single)
-            v.text = calc::sevenDigitText(d);
-        else if (type == FieldType::Double)
-            v.text = calc::fifteenDigitText(d);
-        if (v.text)
+    case SQLITE_FLOAT:
+        if (numberRead(sqlite3_value_double(value), type, v))
             return v;
         break;
-    }
     default:
         break;
     }

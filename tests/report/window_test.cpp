@@ -67,6 +67,19 @@ protected:
         typeIndexRun();
         click("calc");
     }
+    // The misses the hint keeps are those of reading every run of "Super Pro" afresh.
+    void expectKeptMissesAsReadAfresh() {
+        const auto fresh =
+            report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
+        const auto& kept = card_->misses().evaluation();
+        ASSERT_EQ(kept.counted.size(), fresh.counted.size());
+        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
+            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
+            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
+        }
+        EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
+        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+    }
     void typeIndexRun() {
         type("pressmb", "1000");
         type("tempc", "20");
@@ -397,16 +410,7 @@ TEST_F(ReportCardTest, CalculateReadsOnlyTheRunsThatChanged) {
     EXPECT_EQ(card_->misses().reads(), 1);
     EXPECT_LE(card_->misses().runsRead(), saved + 2);
     // The same figures as reading every run afresh.
-    const auto fresh =
-        report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
-    const auto& kept = card_->misses().evaluation();
-    ASSERT_EQ(kept.counted.size(), fresh.counted.size());
-    for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
-        EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
-        EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
-    }
-    EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
-    EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
+    expectKeptMissesAsReadAfresh();
 
     // An edit cancelled: the rollback names no run, so every run is read again, and
     // the figures are those stored.
@@ -438,18 +442,6 @@ TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
     click("quitbutt");
     ui::captureMessages(false);
     QCoreApplication::processEvents();
-    const auto agreesWithAFreshRead = [&] {
-        const auto fresh =
-            report::evaluate(report::readRuns(*db_, {QStringLiteral("Super Pro"), {}, false}));
-        const auto& kept = card_->misses().evaluation();
-        ASSERT_EQ(kept.counted.size(), fresh.counted.size());
-        for (std::size_t i = 0; i < fresh.counted.size(); ++i) {
-            EXPECT_EQ(kept.counted[i].run, fresh.counted[i].run);
-            EXPECT_EQ(kept.counted[i].miss, fresh.counted[i].miss);
-        }
-        EXPECT_EQ(kept.leftOut.size(), fresh.leftOut.size());
-        EXPECT_EQ(kept.dialInMisses, fresh.dialInMisses);
-    };
     const auto undo = [&] {
         ui::captureMessages(true);
         ui::setNextAnswer(ui::Answer::Yes);
@@ -466,7 +458,7 @@ TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
     // The run added by that Save (no slip yet, so left out) taken back.
     undo();
     EXPECT_EQ(runs(), before - 1);
-    agreesWithAFreshRead();
+    expectKeptMissesAsReadAfresh();
 
     // A run deleted in the middle, then put back in its old place.
     trigger("edit");
@@ -485,7 +477,7 @@ TEST_F(ReportCardTest, TheKeptMissesFollowAnUndo) {
     EXPECT_EQ(runs(), before - 2);
     undo();
     EXPECT_EQ(runs(), before - 1);
-    agreesWithAFreshRead();
+    expectKeptMissesAsReadAfresh();
 }
 
 TEST_F(ReportCardTest, ChartsDrawTheMostRecentRunsAndCountTheRest) {
