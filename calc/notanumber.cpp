@@ -61,4 +61,13 @@ std::string notANumber(std::string_view caption, std::string_view text) {
     return m;
 }
 
+std::string numberReading(std::string_view text) {
+    if (isBlankText(text) || isNumberText(text))
+        return {};
+    const auto shown = fifteenDigitText(readLenient(text));
+    if (!shown)
+        return "is no number";
+    return "reads as " + *shown;
+}
+
 } // namespace calc

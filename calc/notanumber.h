@@ -28,4 +28,9 @@ std::string slipFigureQuestion(std::string_view run, std::string_view caption,
 // "Baseline ET "1o.5" is not a number."
 std::string notANumber(std::string_view caption, std::string_view text);
 
+// How a number field's text reads when it does not read wholly as a number: "reads as
+// 1" for 1o.52, "is no number" where even the lenient reading gives none; empty for a
+// blank text or one that is wholly a number.
+std::string numberReading(std::string_view text);
+
 } // namespace calc

@@ -4,39 +4,35 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "calc/numbers.h"
+#include "sheet/baselinechoice.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
-#include "store/error.h"
 #include "ui/messages.h"
-
-#include <cmath>
 
 namespace sheet {
 
-void RunSheet::recordChoice(int which) {
-    const auto flag = [](int i) { return kOptionFlags[static_cast<std::size_t>(i)]; };
-    if (baselineOptions_[which]->isChecked()) {
-        for (int i = 0; i < 3; ++i)
-            setControlText(flag(i), i == which ? QStringLiteral("1") : QStringLiteral("0"));
-    } else {
-        setControlText(flag(which), QStringLiteral("0"));
-    }
+OptionFlags RunSheet::optionFlags() const {
+    OptionFlags flags;
+    for (std::size_t i = 0; i < 3; ++i)
+        flags[i] = controlText(kOptionFlags[i]);
+    return flags;
+}
+
+void RunSheet::setOptionFlags(const OptionFlags& flags) {
+    for (std::size_t i = 0; i < 3; ++i)
+        setControlText(kOptionFlags[i], flags[i]);
 }
 
 void RunSheet::optionDoubleClicked(int which) {
-    QString before[3];
-    for (int i = 0; i < 3; ++i)
-        before[i] = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
-    recordChoice(which);
+    const OptionFlags before = optionFlags();
+    setOptionFlags(recordChoice(before, which, baselineOptions_[which]->isChecked()));
     switch (which) {
     case 0:
         if (const QString refusal = previousRunBaseline(); refusal.isEmpty()) {
             setControlText(controlOf("oldrun"), QString());
         } else {
             // Refused: the buttons show the choice the sheet held before.
-            for (int i = 0; i < 3; ++i)
-                setControlText(kOptionFlags[static_cast<std::size_t>(i)], before[i]);
+            setOptionFlags(before);
             optionsFollowFlags();
             ui::showMessage(this, refusal, ui::MessageIcon::Warning);
         }
@@ -60,14 +56,9 @@ void RunSheet::writeBaseline(const Session::Baseline& baseline) {
 // The copy shows the run being entered again; it is the same run, so results worked
 // out before the copy stay what they are, and the baseline it brings marks them.
 void RunSheet::showSameRunAfterCopy() {
-    const QStringList inputs = calculatedInputs_;
-    const QString note = calculatedNote_;
-    const bool ofRun = resultsOfRunShown_, typed = readingTyped_;
+    const ResultsState results = results_;
     showCurrent();
-    calculatedInputs_ = inputs;
-    calculatedNote_ = note;
-    resultsOfRunShown_ = ofRun;
-    readingTyped_ = typed;
+    results_ = results;
     resultsInputChanged();
     // In ADD the copy stored the run being entered: the file holds one run more, and
     // Exit now keeps it, so the counter says so.
@@ -75,22 +66,16 @@ void RunSheet::showSameRunAfterCopy() {
         updateCounterFromSet();
 }
 
-// Only a run being added or edited takes a baseline from another run: in VIEW and
-// QUERY there is no run to write into, so nothing is copied and no run changes.
 QString RunSheet::previousRunBaseline() {
-    if (session_.mode() != Mode::Add && session_.mode() != Mode::Edit)
-        return {};
     QString refusal;
     guard([&] {
-        flushControls();
-        const auto baseline = session_.previousRunBaseline();
-        if (baseline && !baseline->refusal.isEmpty()) {
-            refusal = baseline->refusal; // nothing stored, nothing moved
-            return;
+        const BaselineStep step = sheet::previousRunBaseline(session_, [this] { flushControls(); });
+        if (step.kind == BaselineStep::Kind::Refused) {
+            refusal = step.message;
+        } else if (step.kind == BaselineStep::Kind::Copied) {
+            showSameRunAfterCopy();
+            writeBaseline(step.baseline);
         }
-        showSameRunAfterCopy();
-        if (baseline)
-            writeBaseline(*baseline);
     });
     return refusal;
 }
@@ -101,57 +86,38 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
     inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
     const QString t = oldrun->text();
-    const auto c =
-        calc::roundToInt16(calc::readLenient(controlText(controlOf("run")).toStdString()));
-
-    // The whole text must be a run number; anything else matches no run.
-    std::optional<int> wanted;
-    if (const auto v = calc::readStrict(t.toStdString());
-        v && std::floor(*v) == *v && *v >= -32768 && *v <= 32767)
-        wanted = static_cast<int>(*v);
-
-    bool found = false;
-    QString refusal;
-    try {
-        flushControls();
-        if (const auto baseline = session_.lookupRun(wanted, c);
-            baseline && !baseline->refusal.isEmpty()) {
-            refusal = baseline->refusal; // the run is a run, but no baseline
-            found = true;
-        } else if (baseline) {
-            showSameRunAfterCopy();
-            writeBaseline(*baseline);
-            baselineOptions_[1]->setChecked(true);
-            if (fromEnter) {
-                setControlText(kOptionFlags[0], QStringLiteral("0"));
-                setControlText(kOptionFlags[1], QStringLiteral("1"));
-                setControlText(kOptionFlags[2], QStringLiteral("0"));
-            }
-            setControlText(controlOf("oldrun"), t);
-            found = true;
-        }
-    } catch (const store::Error&) {
-        found = false;
-    }
-    refusedRun_ = refusal.isEmpty() ? std::nullopt : std::optional<QString>(t);
-    if (!refusal.isEmpty()) {
+    const BaselineStep step = lookupRunBaseline(
+        session_, [this] { flushControls(); }, t, controlText(controlOf("run")));
+    refusedRun_ =
+        step.kind == BaselineStep::Kind::Refused ? std::optional<QString>(t) : std::nullopt;
+    switch (step.kind) {
+    case BaselineStep::Kind::Copied:
+        showSameRunAfterCopy();
+        writeBaseline(step.baseline);
+        baselineOptions_[1]->setChecked(true);
+        if (fromEnter)
+            setOptionFlags(runNumberFlags());
+        setControlText(controlOf("oldrun"), t);
+        break;
+    case BaselineStep::Kind::Refused:
         oldrun->setFocus(Qt::OtherFocusReason);
-        ui::showMessage(this, refusal, ui::MessageIcon::Warning);
-    } else if (!found) {
-        try {
-            session_.returnToRunNumber(c);
+        ui::showMessage(this, step.message, ui::MessageIcon::Warning);
+        break;
+    case BaselineStep::Kind::NotFound:
+        if (step.back) {
             showCurrent();
             if (session_.mode() == Mode::Add)
                 updateCounterFromSet(); // the refresh stored the run being entered
-        } catch (const store::Error&) {
         }
         oldrun->setFocus(Qt::OtherFocusReason);
         setControlText(controlOf("oldrun"), QString());
-        ui::showMessage(this, QStringLiteral("You must enter a valid run number."),
-                        ui::MessageIcon::Warning);
+        ui::showMessage(this, step.message, ui::MessageIcon::Warning);
+        break;
+    case BaselineStep::Kind::NoRun:
+        break;
     }
     inLookup_ = false;
-    return found && refusal.isEmpty();
+    return step.kind == BaselineStep::Kind::Copied;
 }
 
 } // namespace sheet

@@ -12,6 +12,7 @@
 #include <QShortcut>
 
 #include "sheet/runsheet.h"
+#include "sheet/typedwork.h"
 #include "ui/messages.h"
 
 namespace sheet {
@@ -44,38 +45,30 @@ void RunSheet::installGuards() {
 }
 
 bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
-    if (mode_ != Mode::Edit && mode_ != Mode::Add)
-        return false;
-    // Ending the program keeps a run a baseline copy stored early; Quit 'ADD' and
-    // Cancel Edits take it away with the rest.
-    const bool held = exiting ? session_.exitWouldDropWork() : session_.holdsUnsavedWork();
-    // Only what the racer typed or picked is worth a question: a box the sheet rewrote
-    // on its own (inHg worked out from mbar as the cursor left it, Calculate's results)
-    // is written again by the same step.
-    if (held && typedInMode_)
-        return true;
-    if (!racerTyped_)
-        return false;
+    TypedWork typed{typedInMode_, racerTyped_, false};
     for (const auto& b : bound_)
-        if (widgetValue(b.widget) != b.displayed)
-            return true;
-    return false;
+        typed.boxesChanged = typed.boxesChanged || widgetValue(b.widget) != b.displayed;
+    return sheet::typedWorkWouldBeLost(session_, typed, exiting);
 }
 
 bool RunSheet::mayDropTypedWork(bool exiting) {
     if (!typedWorkWouldBeLost(exiting))
         return true;
-    const QString question =
-        mode_ == Mode::Add
-            ? QStringLiteral("The run being added is not saved. Drop what was typed in it?")
-            : QStringLiteral("The changes made in EDIT are not saved. Drop them?");
-    return ui::askQuestion(this, question) == ui::Answer::Yes;
+    return ui::askQuestion(this, dropTypedWorkQuestion(mode_)) == ui::Answer::Yes;
 }
 
 void RunSheet::escapePressed() {
-    QPushButton* leave = mode_ == Mode::Edit  ? cancelEditsButton_
-                         : mode_ == Mode::Add ? quitAddButton_
-                                              : nullptr;
+    QPushButton* leave = nullptr;
+    switch (escapeLeaves(mode_)) {
+    case EscapeLeaves::CancelEdits:
+        leave = cancelEditsButton_;
+        break;
+    case EscapeLeaves::QuitAdd:
+        leave = quitAddButton_;
+        break;
+    case EscapeLeaves::Nothing:
+        break;
+    }
     if (!leave || !leave->isEnabled() || !mayDropTypedWork(false))
         return;
     leave->click();

@@ -17,8 +17,10 @@
 #include <functional>
 #include <utility>
 
+#include "sheet/baselinechoice.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
+#include "sheet/sheetmarks.h"
 #include "ui/marks.h"
 
 namespace sheet {
@@ -111,17 +113,9 @@ void RunSheet::installMarks() {
     qApp->installEventFilter(actionWatcher_);
     connect(this, &RunSheet::modeChanged, this, [this] { clearRangeNote(); });
 
-    // The Part's rule for the baseline buttons, where the racer meets them.
-    const QString use[3] = {
-        QStringLiteral("A click selects it; a double click copies the previous run's HCF, "
-                       "1/4 ET and TS setting used into the baseline."),
-        QStringLiteral("A click selects it; a double click takes you to the run number box: "
-                       "type the run and press Enter."),
-        QStringLiteral("A click selects it; a double click takes you to the baseline boxes "
-                       "to type the figures yourself."),
-    };
+    // How the baseline buttons are used, where the racer meets them.
     for (int i = 0; i < 3; ++i)
-        baselineOptions_[i]->setToolTip(use[i]);
+        baselineOptions_[i]->setToolTip(optionUse(i));
 }
 
 // After a run is shown: nothing on screen differs from it, so no box is marked as not
@@ -142,7 +136,7 @@ void RunSheet::controlChanged(QWidget* w) {
     for (const auto& b : bound_) {
         if (b.widget != w)
             continue;
-        ui::markNotStored(w, mode_ == Mode::View && widgetValue(w) != b.displayed);
+        ui::markNotStored(w, notStoredMark(mode_, widgetValue(w) != b.displayed));
         return;
     }
 }

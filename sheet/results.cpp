@@ -13,19 +13,12 @@
 #include "calc/weather.h"
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
+#include "sheet/resultsstate.h"
 #include "sheet/runsheet.h"
 #include "ui/marks.h"
 #include "ui/messages.h"
 
 namespace sheet {
-
-namespace {
-
-constexpr std::string_view kResults[] = {"relalt", "hcf", "predet", "predts", "tsused"};
-constexpr std::string_view kSlip[] = {"reaction",    "sixty",    "threethirty", "sixsixty",
-                                      "sixsixtymph", "thousand", "quarter",     "quartermph"};
-
-} // namespace
 
 void RunSheet::installResults() {
     // Any input of Calculate changed: its results may no longer fit.
@@ -34,7 +27,7 @@ void RunSheet::installResults() {
             if (auto* e = qobject_cast<QLineEdit*>(control(c.control))) {
                 connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
                 connect(e, &QLineEdit::textEdited, this, [this] {
-                    readingTyped_ = true;
+                    results_.readingTyped();
                     resultsInputChanged();
                 });
             }
@@ -51,34 +44,19 @@ void RunSheet::setResultsNote(const QString& text) {
 
 // A run shown, a mode changed: what was said of the last Calculate no longer stands.
 void RunSheet::clearResultMarks() {
-    calculatedInputs_.clear();
-    calculatedNote_.clear();
-    for (const auto r : kResults)
+    for (const auto r : kResultFields)
         ui::markOutOfDate(control(r), false);
     ui::markOutOfDate(predtshint_, false);
     setResultsNote(QString());
-    // Results the run holds were worked out from the readings it holds: a reading the
-    // racer changes now leaves them as out of date as one changed after Calculate (the
-    // sheet filling a twin as the cursor passes changes no reading).
-    resultsOfRunShown_ = false;
-    readingTyped_ = false;
-    predtsKept_ = false;
-    for (const auto r : kResults)
-        if (r != "tsused" && !calc::isBlankText(controlText(r).toStdString())) {
-            calculatedInputs_ = calculateInputTexts();
-            resultsOfRunShown_ = true;
-            break;
-        }
+    results_.shown(calculateInputTexts(),
+                   holdsResults(controlText(controlOf("relalt")), controlText(controlOf("hcf")),
+                                controlText(controlOf("predet")), controlText(controlOf("predts"))));
 }
 
 // A stored prediction no car can run is marked where it is shown, too.
 void RunSheet::markUnrunnableResults() {
-    const auto et = calc::readStrict(controlText(controlOf("predet")).toStdString());
-    const auto ts = calc::readStrict(controlText(controlOf("predts")).toStdString());
-    ui::markUnrunnable(control(controlOf("predet")),
-                       et && *et <= 0.0 ? QString::fromLatin1(calc::kUnrunnableEt) : QString());
-    ui::markUnrunnable(control(controlOf("predts")),
-                       ts && *ts < 0.0 ? QString::fromLatin1(calc::kUnrunnableTs) : QString());
+    ui::markUnrunnable(control(controlOf("predet")), unrunnableEt(controlText(controlOf("predet"))));
+    ui::markUnrunnable(control(controlOf("predts")), unrunnableTs(controlText(controlOf("predts"))));
 }
 
 QStringList RunSheet::calculateInputTexts() const {
@@ -90,14 +68,16 @@ QStringList RunSheet::calculateInputTexts() const {
 }
 
 void RunSheet::resultsInputChanged() {
-    if (showing_ || calculatedInputs_.isEmpty() || (resultsOfRunShown_ && !readingTyped_))
+    if (showing_)
         return;
-    const bool stale = calculateInputTexts() != calculatedInputs_;
-    for (const auto r : kResults)
-        ui::markOutOfDate(control(r), stale || (r == "predts" && predtsKept_));
+    const auto look = results_.look(calculateInputTexts());
+    if (!look)
+        return;
+    for (const auto r : kResultFields)
+        ui::markOutOfDate(control(r), look->outOfDate(r));
     // The report card's hint beside the setting was worked out from the same results.
-    ui::markOutOfDate(predtshint_, stale && !predtshint_->text().isEmpty());
-    setResultsNote(stale ? QString::fromLatin1(calc::kResultsStale) : calculatedNote_);
+    ui::markOutOfDate(predtshint_, look->stale && !predtshint_->text().isEmpty());
+    setResultsNote(look->note);
 }
 
 void RunSheet::showAirOfReadings() {
@@ -131,24 +111,23 @@ void RunSheet::calculate() {
         ui::showMessage(this, QString::fromStdString(message), ui::MessageIcon::Warning);
         return;
     }
-    calculatedInputs_.clear(); // its own writes are no change of the readings
-    resultsOfRunShown_ = false;
+    results_ = {}; // its own writes are no change of the readings
     for (const auto& w : out.writes)
         if (const SheetControl* c = controlForField(w.field))
             setControlText(c->control, QString::fromStdString(w.text));
     markUnrunnableResults();
     // Without a TS ratio the setting shown stays as it was (the TS setting of another
     // Calculate, or of the run as stored): it did not come of these readings.
-    predtsKept_ = true;
+    bool predtsKept = true;
     for (const auto& w : out.writes)
-        predtsKept_ = predtsKept_ && w.field != "predts";
-    predtsKept_ = predtsKept_ && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
-    for (const auto r : kResults)
-        ui::markOutOfDate(control(r), r == "predts" && predtsKept_);
+        predtsKept = predtsKept && w.field != "predts";
+    predtsKept = predtsKept && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
+    results_.calculated(calculateInputTexts(), QString::fromStdString(out.note), predtsKept);
+    const auto look = results_.look(calculateInputTexts());
+    for (const auto r : kResultFields)
+        ui::markOutOfDate(control(r), look->outOfDate(r));
     ui::markOutOfDate(predtshint_, false);
-    calculatedNote_ = QString::fromStdString(out.note);
-    calculatedInputs_ = calculateInputTexts();
-    setResultsNote(calculatedNote_);
+    setResultsNote(look->note);
     showAirOfReadings();
     emit calculated({controlText(controlOf("predet")), controlText(controlOf("predts")),
                      controlText(controlOf("prevts")), controlText(controlOf("tsused")),
@@ -156,28 +135,25 @@ void RunSheet::calculate() {
 }
 
 bool RunSheet::slipFiguresMaySave(bool typedOnly) {
-    for (const auto name : kSlip) {
-        const SheetControl* c = sheetControl(name);
+    std::vector<SlipFigure> slip;
+    for (const auto field : kSlipFields) {
+        const SheetControl* c = controlForField(field);
         if (!c)
             continue;
-        const std::string text = controlText(c->control).toStdString();
-        if (typedOnly) {
-            const auto b = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& x) {
-                return x.widget == control(c->control);
-            });
-            if (b == bound_.end() || b->shown.value_or(std::string()) == text)
-                continue; // as the run holds it: asked when it was stored
-        }
-        if (calc::isBlankText(text) || calc::isNumberText(text))
+        SlipFigure f{field, controlText(c->control), std::nullopt};
+        const auto b = std::find_if(bound_.begin(), bound_.end(),
+                                    [&](const Bound& x) { return x.widget == control(c->control); });
+        if (b != bound_.end() && b->shown)
+            f.shown = QString::fromStdString(*b->shown);
+        else if (typedOnly && b == bound_.end())
             continue;
-        const std::string question =
-            calc::slipFigureQuestion(controlText(controlOf("run")).toStdString(), c->caption, text);
-        if (ui::askQuestion(this, QString::fromStdString(question)) == ui::Answer::Yes)
-            return true;
-        control(c->control)->setFocus(Qt::OtherFocusReason);
-        return false;
+        slip.push_back(f);
     }
-    return true;
+    const auto ask = slipQuestion(controlText(controlOf("run")), slip, typedOnly);
+    if (!ask || ui::askQuestion(this, ask->question) == ui::Answer::Yes)
+        return true;
+    control(controlForField(ask->field)->control)->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 } // namespace sheet

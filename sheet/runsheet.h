@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "calc/sheetentry.h"
+#include "sheet/baselinechoice.h"
+#include "sheet/resultsstate.h"
 #include "sheet/session.h"
 #include "ui/clock.h"
 
@@ -302,11 +304,7 @@ private:
     // Only the boxes typed into since the run was shown, with `typedOnly`.
     bool slipFiguresMaySave(bool typedOnly = false);
     QLabel* resultsNote_ = nullptr;
-    QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
-    QString calculatedNote_;         // what that Calculate said under the results
-    bool resultsOfRunShown_ = false; // the results are those the run shown holds
-    bool readingTyped_ = false;      // a reading typed since the run was shown
-    bool predtsKept_ = false;        // Calculate worked out no TS setting and left the old one
+    ResultsState results_; // what the last Calculate (or the run shown) left, against the readings
 
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
@@ -331,7 +329,8 @@ private:
 
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
-    void recordChoice(int which);
+    OptionFlags optionFlags() const;
+    void setOptionFlags(const OptionFlags& flags);
     // Why the source run cannot be a baseline; empty when it was copied.
     QString previousRunBaseline();
     // False when no baseline came of it (the racer was told why).

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "calc/numbers.h"
+#include "calc/notanumber.h"
 
 namespace ui {
 
@@ -48,13 +48,9 @@ void showMarks(QWidget* box) {
 } // namespace
 
 QString numberReading(const QString& text) {
-    const std::string t = text.toStdString();
-    if (text.trimmed().isEmpty() || calc::readStrict(t))
+    if (text.trimmed().isEmpty())
         return {};
-    const auto shown = calc::fifteenDigitText(calc::readLenient(t));
-    if (!shown)
-        return QStringLiteral("is no number");
-    return QStringLiteral("reads as %1").arg(QString::fromStdString(*shown));
+    return QString::fromStdString(calc::numberReading(text.toStdString()));
 }
 
 void markNumber(QWidget* box, const QString& text) {
