@@ -6,56 +6,9 @@
 #include <QSettings>
 #include <QToolButton>
 
-#include <string>
 
 namespace sheet {
 
-namespace {
-
-struct Figure {
-    const char* objectName;
-    const char* caption;
-    const char* unit; // as the tooltip writes it too; empty for a pure number
-    int decimals;     // shown rounded to these; the tooltip keeps all four
-    const char* standard;
-};
-
-// In the order of calc::airFigureNames.
-const Figure figures[calc::AirFigures::count] = {
-    {"airvapour", "Vapour pressure", "mbar", 2,
-     "Pressure of the water in the air: the Magnus-Tetens saturation pressure over water "
-     "times the relative humidity, as Calculate works it out."},
-    {"airdewc", "Dew point", "Deg C", 1,
-     "Temperature at which this air would be saturated: the Magnus-Tetens formula turned "
-     "round."},
-    {"airdewf", "Dew point", "Deg F", 1,
-     "Temperature at which this air would be saturated: the Magnus-Tetens formula turned "
-     "round."},
-    {"airgrains", "Water", "gr/lb", 0,
-     "Grains of water per pound of dry air (7000 grains to the pound): the psychrometric "
-     "mixing ratio (ASHRAE), 7000 x 0.62198 x e / (P - e)."},
-    {"airdensity", "Air density", "kg/m\u00b3", 3,
-     "Density of the moist air by the ideal gas law, as Calculate works it out."},
-    {"airratio", "Density ratio", "", 3,
-     "Air density over the ISA (ISO 2533) sea-level density of 1.225 kg/m\u00b3."},
-    {"aircfsae", "SAE factor", "", 3,
-     "Correction factor by SAE J1349 (1990), to 990 mbar of dry air and 25 \u00b0C."},
-    {"aircfstd", "STD factor", "", 3,
-     "\"STD\" correction factor by SAE J607, to 29.92 inHg (1013.25 mbar) of dry air and "
-     "60 \u00b0F."},
-};
-
-QString tipFor(const Figure& f, const QString& full) {
-    QString tip = QString::fromUtf8(f.caption);
-    if (!full.isEmpty()) {
-        tip += QStringLiteral(": ") + full;
-        if (*f.unit)
-            tip += QLatin1Char(' ') + QString::fromUtf8(f.unit);
-    }
-    return tip + QLatin1Char('\n') + QString::fromUtf8(f.standard);
-}
-
-} // namespace
 
 AirPanel::AirPanel(QWidget* parent) : QGroupBox(QStringLiteral("Air"), parent) {
     setObjectName(QStringLiteral("airpanel"));
@@ -72,7 +25,7 @@ AirPanel::AirPanel(QWidget* parent) : QGroupBox(QStringLiteral("Air"), parent) {
     grid->setVerticalSpacing(1);
     grid->setHorizontalSpacing(6);
     for (int i = 0; i < int(calc::AirFigures::count); ++i) {
-        const Figure& f = figures[i];
+        const AirFigure& f = kAirFigures[std::size_t(i)];
         auto* caption = new QLabel(QString::fromUtf8(f.caption));
         auto* value = new QLabel;
         value->setObjectName(QString::fromLatin1(f.objectName));
@@ -118,11 +71,7 @@ QString AirPanel::foldedSettingsKey() {
 }
 
 void AirPanel::showFigures(const calc::AirFigures& air) {
-    std::array<QString, calc::AirFigures::count> texts;
-    const auto full = air.texts();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = QString::fromUtf8(full[i].data(), qsizetype(full[i].size()));
-    showTexts(texts);
+    showAir(airReadings(air));
 }
 
 void AirPanel::showReadings(const QString& pressmb, const QString& tempc, const QString& humid) {
@@ -130,17 +79,15 @@ void AirPanel::showReadings(const QString& pressmb, const QString& tempc, const 
 }
 
 void AirPanel::clear() {
-    showTexts({});
+    showAir(noAirReadings());
 }
 
-void AirPanel::showTexts(const std::array<QString, calc::AirFigures::count>& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const Figure& f = figures[i];
+void AirPanel::showAir(const AirReadings& readings) {
+    for (std::size_t i = 0; i < readings.size(); ++i) {
         QLabel* value = values_[i];
-        const std::string shown = calc::airReadingText(texts[i].toStdString(), f.decimals);
-        value->setText(QString::fromStdString(shown));
-        value->setToolTip(tipFor(f, texts[i]));
-        value->setAccessibleDescription(texts[i]);
+        value->setText(readings[i].shown);
+        value->setToolTip(readings[i].tip);
+        value->setAccessibleDescription(readings[i].full);
     }
 }
 

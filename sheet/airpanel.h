@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/air.h"
+#include "sheet/airreadings.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -29,6 +30,8 @@ public:
     void showReadings(const QString& pressmb, const QString& tempc, const QString& humid);
     // Empties every figure (the results they belong to were cleared).
     void clear();
+    // Shows the figures as airReadings() gives them.
+    void showAir(const AirReadings& readings);
 
     bool isFolded() const { return folded_; }
     // Folds the figures away or shows them again, and remembers it for the next start.
@@ -49,7 +52,6 @@ signals:
 
 private:
     void applyFolded();
-    void showTexts(const std::array<QString, calc::AirFigures::count>& texts);
 
     std::array<QLabel*, calc::AirFigures::count> values_{};
     QWidget* body_ = nullptr;

@@ -81,10 +81,9 @@ void RunSheet::resultsInputChanged() {
 }
 
 void RunSheet::showAirOfReadings() {
-    airPanel_->showFigures(
-        calc::airFiguresOfReadings(controlText(controlOf("pressuremb")).toStdString(),
-                                   controlText(controlOf("tempc")).toStdString(),
-                                   controlText(controlOf("humidity")).toStdString()));
+    airPanel_->showAir(airOfReadings(controlText(controlOf("pressuremb")),
+                                     controlText(controlOf("tempc")),
+                                     controlText(controlOf("humidity"))));
 }
 
 void RunSheet::calculate() {

@@ -1,6 +1,5 @@
-// The "Air" panel alone, headless: the figures of a Calculate rounded for reading,
-// their full texts in the tooltips and accessible descriptions, emptying, and the
-// fold kept between starts.
+// The "Air" panel alone, headless: the figures the session gives shown in its labels
+// (text, tooltip, accessible description), emptying, and the fold kept between starts.
 #include "sheet/airpanel.h"
 
 #include <QCoreApplication>
@@ -47,76 +46,32 @@ protected:
     QString oldOrganisation_, oldApplication_;
 };
 
-const char* const names[] = {"airvapour",  "airdewc",  "airdewf",  "airgrains",
-                             "airdensity", "airratio", "aircfsae", "aircfstd"};
-
-TEST_F(AirPanelTest, ShowsTheFiguresRoundedWithTheFullTextsAndStandards) {
+// The figures, their rounding and their tooltips are the session's (airreadings); the
+// panel shows them as given, whichever way they are handed over, and empties them.
+TEST_F(AirPanelTest, ShowsTheReadingsAsGivenAndEmpties) {
     sheet::AirPanel panel;
     panel.show();
-    panel.showReadings(QStringLiteral("1000 mb"), QStringLiteral("20"), QStringLiteral("50"));
-
-    struct Row {
-        const char* name;
-        const char* shown;
-        const char* full;
-        const char* inTip; // the standard (or unit) the tooltip must name
-    };
-    const Row rows[] = {
-        {"airvapour", "11.69", "11.6858", "Magnus-Tetens"},
-        {"airdewc", "9.3", "9.2693", "Deg C"},
-        {"airdewf", "48.7", "48.6847", "Deg F"},
-        {"airgrains", "51", "51.4798", "ASHRAE"},
-        {"airdensity", "1.175", "1.1748", "ideal gas law"},
-        {"airratio", "0.959", "0.959", "ISO 2533"},
-        {"aircfsae", "0.992", "0.9921", "SAE J1349"},
-        {"aircfstd", "1.033", "1.0331", "SAE J607"},
-    };
-    for (const auto& r : rows) {
-        QLabel* l = label(panel, r.name);
-        ASSERT_NE(l, nullptr);
-        EXPECT_EQ(l->text(), QLatin1String(r.shown)) << r.name;
-        EXPECT_EQ(l->accessibleDescription(), QLatin1String(r.full)) << r.name;
-        EXPECT_TRUE(l->toolTip().contains(QLatin1String(r.full))) << r.name;
-        EXPECT_TRUE(l->toolTip().contains(QLatin1String(r.inTip))) << r.name;
-        EXPECT_TRUE(l->isVisible()) << r.name;
-    }
-
-    // The same figures as calc gives them, whichever way they are handed over.
-    const calc::AirFigures air = calc::airFigures("1000", "20", "50");
-    sheet::AirPanel other;
-    other.showFigures(air);
-    for (const char* n : names)
-        EXPECT_EQ(label(other, n)->accessibleDescription(),
-                  label(panel, n)->accessibleDescription())
-            << n;
-}
-
-TEST_F(AirPanelTest, AFigureWithoutValueAndClearShowNothing) {
-    sheet::AirPanel panel;
-    panel.showReadings(QStringLiteral("1013.25"), QStringLiteral("15"), QStringLiteral("0"));
-    // Dry air: no dew point, but the tooltip still says what the figure would be.
-    for (const char* n : {"airdewc", "airdewf"}) {
-        EXPECT_EQ(label(panel, n)->text(), QString()) << n;
-        EXPECT_EQ(label(panel, n)->accessibleDescription(), QString()) << n;
-        EXPECT_TRUE(label(panel, n)->toolTip().contains(QLatin1String("Magnus-Tetens"))) << n;
-    }
-    EXPECT_EQ(label(panel, "airdensity")->text(), QStringLiteral("1.225"));
-    EXPECT_EQ(label(panel, "airratio")->text(), QStringLiteral("1.000"));
-    EXPECT_EQ(label(panel, "aircfstd")->text(), QStringLiteral("0.999"));
-
-    QStringList before;
-    for (const char* n : names)
-        before << label(panel, n)->accessibleDescription();
-    panel.clear();
-    for (int i = 0; i < before.size(); ++i) {
-        QLabel* l = label(panel, names[i]);
-        EXPECT_EQ(l->text(), QString()) << names[i];
-        EXPECT_EQ(l->accessibleDescription(), QString()) << names[i];
-        if (!before[i].isEmpty()) {
-            EXPECT_FALSE(l->toolTip().contains(QStringLiteral(": ") + before[i])) << names[i];
+    const auto check = [&](const sheet::AirReadings& want) {
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const char* name = sheet::kAirFigures[i].objectName;
+            QLabel* l = label(panel, name);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->text(), want[i].shown) << name;
+            EXPECT_EQ(l->accessibleDescription(), want[i].full) << name;
+            EXPECT_EQ(l->toolTip(), want[i].tip) << name;
+            EXPECT_TRUE(l->isVisible()) << name;
         }
-    }
-    EXPECT_TRUE(label(panel, "aircfsae")->toolTip().contains(QLatin1String("SAE J1349")));
+    };
+    const auto air = sheet::airReadings(calc::airFigures("1000 mb", "20", "50"));
+    ASSERT_EQ(air[0].shown, QStringLiteral("11.69"));
+    panel.showReadings(QStringLiteral("1000 mb"), QStringLiteral("20"), QStringLiteral("50"));
+    check(air);
+    panel.clear();
+    check(sheet::noAirReadings());
+    panel.showFigures(calc::airFigures("1000", "20", "50"));
+    check(air);
+    panel.showAir(sheet::airOfReadings("1000", "20", "50"));
+    check(sheet::airOfReadings("1000", "20", "50"));
 }
 
 TEST_F(AirPanelTest, FoldsAwayAndStaysFoldedBetweenStarts) {
