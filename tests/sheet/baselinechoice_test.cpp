@@ -1,7 +1,7 @@
 // The baseline's option flags and copies without a window: the choice recorded by a
 // double click, the buttons following the flags, what a run number typed reads as, and
-// the previous-run copy and run-number lookup on a temporary database file, with what
-// the racer is told and what the file holds afterwards.
+// the previous-run copy and run-number lookup on the form over a temporary database
+// file, with what the racer is told and what the file holds afterwards.
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "sheet/baselinechoice.h"
+#include "sheet/formrules.h"
+#include "sheet/runform.h"
 #include "tests/sheet/sessionfixture.h"
 
 namespace {
@@ -82,61 +84,134 @@ TEST(OptionUse, EachButtonSaysWhatADoubleClickDoes) {
     EXPECT_TRUE(sheet::optionUse(2).contains("type the figures yourself"));
 }
 
-// --- On a run database ---------------------------------------------------------------
+// --- On the form over a run database ---------------------------------------------------
 
 class BaselineStepTest : public sessiontest::RunsSession {
 protected:
-    // What the sheet holds of the run being entered, handed over before the step.
-    std::vector<std::pair<std::string, std::optional<std::string>>> typed_;
-    std::function<void()> handOver() {
-        return [this] {
-            for (const auto& [field, text] : typed_)
-                s().setValue(field, text);
-            typed_.clear();
-        };
+    void SetUp() override {
+        RunsSession::SetUp();
+        form_ = std::make_unique<sheet::RunForm>(s());
+        form_->load();
     }
-    static std::vector<std::string> texts(const sheet::Session::Baseline& b) {
-        return {b.hcf.toStdString(), b.quarter.toStdString(), b.tsused.toStdString()};
+    void TearDown() override {
+        form_.reset();
+        RunsSession::TearDown();
     }
+    void rebindAll() {
+        form_.reset();
+        rebind();
+        form_ = std::make_unique<sheet::RunForm>(s());
+        form_->load();
+    }
+    sheet::RunForm& form() { return *form_; }
+    void type(std::string_view field, const char* text) {
+        form().set(field, QString::fromLatin1(text), sheet::Origin::Racer);
+    }
+    QString value(std::string_view field) { return form().value(field); }
+    std::vector<std::string> baseline() {
+        return {value("prevhcf").toStdString(), value("prevet").toStdString(),
+                value("prevts").toStdString()};
+    }
+    std::vector<std::string> flags() {
+        const auto f = sheet::optionFlags(form());
+        return {f[0].toStdString(), f[1].toStdString(), f[2].toStdString()};
+    }
+    void editOn(int run) {
+        edit(run);
+        form().load();
+    }
+    void addNew() {
+        add();
+        form().load();
+    }
+    // Leaves EDIT or ADD as Cancel Edits and Quit 'ADD' do, the last run shown.
+    void leave() {
+        if (s().mode() == Mode::Add) {
+            s().quitAdd();
+        } else {
+            s().rollbackEdit();
+            s().reopenAt(s().place());
+        }
+        s().toLastRun();
+        form().load();
+    }
+    // A lookup as the racer makes it: the number typed into `oldrun`, then Enter.
+    BaselineStep lookup(const char* typed, bool fromEnter = true) {
+        type("oldrun", typed);
+        return sheet::lookupRunBaseline(form(), s(), fromEnter);
+    }
+    // Save: in ADD the run stored, in EDIT committed.
+    void save() {
+        form().flush();
+        if (s().mode() == Mode::Add) {
+            s().saveAdd();
+        } else {
+            s().afterSave(s().saveEdit());
+        }
+        form().load();
+    }
+    Row baselineOf(int run) {
+        const auto rows = sql("SELECT prevhcf, prevet, prevts, option1, option2, option3 FROM "
+                              "Runs WHERE run=" + std::to_string(run));
+        return rows.empty() ? Row{} : rows[0];
+    }
+
+    std::unique_ptr<sheet::RunForm> form_;
 };
 
-TEST_F(BaselineStepTest, PreviousRunWhileAddingStoresTheNewRunAndKeepsItCurrent) {
-    add();
-    typed_ = {{"quarter", "10.61"}, {"option1", "1"}, {"option2", "0"}, {"option3", "0"}};
-    const auto step = sheet::previousRunBaseline(s(), handOver());
-    ASSERT_EQ(step.kind, Kind::Copied);
-    EXPECT_EQ(texts(step.baseline), (std::vector<std::string>{"1.05", "10.55", "1.5"}));
-    EXPECT_TRUE(step.message.isEmpty());
-    EXPECT_EQ(shown("run"), "6") << "the new run stays current";
+TEST_F(BaselineStepTest, PreviousRunWhileAddingStoresTheNewRunAtOnce) {
+    addNew();
+    type("quarter", "10.61");
+    type("oldrun", "3");
+    const auto out = sheet::doubleClickOption(form(), s(), 0, true);
+    ASSERT_EQ(out.step.kind, Kind::Copied);
+    EXPECT_TRUE(out.focus.empty());
+    EXPECT_EQ(value("run"), "6") << "the new run stays current";
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.05", "10.55", "1.5"}));
+    EXPECT_EQ(flags(), (std::vector<std::string>{"1", "0", "0"}));
+    EXPECT_EQ(value("oldrun"), "");
+    EXPECT_EQ(sheet::optionsOfFlags(sheet::optionFlags(form())), (std::array<bool, 3>{true, false, false}));
+    // Stored at once, with what was typed and its flags.
     EXPECT_EQ(sql("SELECT quarter, option1, option2, option3 FROM Runs WHERE run=6"),
               (std::vector<Row>{{"10.61", "1", "0", "0"}}));
-    // The same source again, and Quit 'ADD' takes the run the copy stored away.
-    EXPECT_EQ(texts(sheet::previousRunBaseline(s(), handOver()).baseline),
-              (std::vector<std::string>{"1.05", "10.55", "1.5"}));
-    s().quitAdd();
+
+    // The same source again; Save stores the baseline with its flags, once.
+    EXPECT_EQ(sheet::doubleClickOption(form(), s(), 0, true).step.kind, Kind::Copied);
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.05", "10.55", "1.5"}));
+    save();
+    EXPECT_EQ(baselineOf(6), (Row{"1.05", "10.55", "1.5", "1", "0", "0"}));
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs WHERE run=6")[0][0], "1");
+}
+
+TEST_F(BaselineStepTest, QuitAddDropsARunTheCopyStored) {
+    addNew();
+    ASSERT_EQ(sheet::doubleClickOption(form(), s(), 0, true).step.kind, Kind::Copied);
+    ASSERT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
+    leave();
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "5");
+    EXPECT_EQ(value("run"), "5");
 }
 
 TEST_F(BaselineStepTest, PreviousRunWhileEditing) {
     storetest::execSql(file_, "UPDATE Runs SET quarter = '10.120' WHERE run = 2");
-    rebind();
+    rebindAll();
     const std::pair<int, std::vector<std::string>> cases[] = {
         {1, {"1", "0", "0"}},          // the first run has none before it
         {3, {"1.02", "10.12", "1.2"}}, // the copy rule normalises 10.120
     };
-    for (const auto& [run, baseline] : cases) {
-        edit(run);
-        const auto step = sheet::previousRunBaseline(s(), handOver());
-        ASSERT_EQ(step.kind, Kind::Copied) << run;
-        EXPECT_EQ(texts(step.baseline), baseline) << run;
-        EXPECT_EQ(shown("run"), std::to_string(run));
-        s().rollbackEdit();
-        s().reopenAt(s().place());
+    for (const auto& [run, want] : cases) {
+        SCOPED_TRACE(run);
+        editOn(run);
+        ASSERT_EQ(sheet::doubleClickOption(form(), s(), 0, true).step.kind, Kind::Copied);
+        EXPECT_EQ(value("run"), QString::number(run));
+        EXPECT_EQ(baseline(), want);
+        save();
+        EXPECT_EQ(baselineOf(run), (Row{want[0], want[1], want[2], "1", "0", "0"}));
     }
 }
 
 // A source run whose HCF, 1/4 ET or TS setting Used is missing or no number is no
-// baseline: nothing is copied or stored, and the racer is told why.
+// baseline: nothing is copied or stored, the flags are back as they were.
 TEST_F(BaselineStepTest, ASourceFigureThatIsNoNumberIsNoBaseline) {
     struct Case {
         const char* name;
@@ -162,65 +237,84 @@ TEST_F(BaselineStepTest, ASourceFigureThatIsNoNumberIsNoBaseline) {
         if (c.text)
             update.append(c.text).append("'");
         storetest::execSql(file_, update.append(" WHERE run=5"));
-        rebind();
+        rebindAll();
         const auto before = runs("*");
-        add();
-        typed_ = {{"quarter", "10.61"}, {"prevhcf", "1.1"}};
-        const auto step = c.byNumber ? sheet::lookupRunBaseline(s(), handOver(), "5", "6")
-                                     : sheet::previousRunBaseline(s(), handOver());
+        addNew();
+        type("quarter", "10.61");
+        type("prevhcf", "1.1");
+        const BaselineStep step = c.byNumber ? lookup("5")
+                                             : sheet::doubleClickOption(form(), s(), 0, true).step;
         EXPECT_EQ(step.kind, Kind::Refused);
         EXPECT_EQ(step.message.toStdString(), c.warning);
-        EXPECT_EQ(shown("run"), "6");
+        EXPECT_EQ(value("run"), "6");
+        EXPECT_EQ(baseline(), (std::vector<std::string>{"1.1", "", ""}));
+        EXPECT_EQ(flags(), (std::vector<std::string>{"", "", ""}));
+        EXPECT_EQ(value("quarter"), "10.61") << "what was typed stays";
         EXPECT_EQ(runs("*"), before) << "nothing stored early";
-        s().quitAdd();
+        leave();
     }
 }
 
-TEST_F(BaselineStepTest, LookupByRunNumberCopiesItAndComesBack) {
+TEST_F(BaselineStepTest, LookupByRunNumber) {
     storetest::execSql(file_, "UPDATE Runs SET quarter = '10.120' WHERE run = 2");
-    rebind();
-    edit(5);
-    for (int twice = 0; twice < 2; ++twice) { // leaving the box repeats it alike
-        const auto step = sheet::lookupRunBaseline(s(), handOver(), "2", "5");
-        ASSERT_EQ(step.kind, Kind::Copied);
-        EXPECT_EQ(texts(step.baseline), (std::vector<std::string>{"1.02", "10.12", "1.2"}));
-        EXPECT_EQ(shown("run"), "5");
-    }
+    rebindAll();
+    editOn(5);
+    EXPECT_EQ(sheet::doubleClickOption(form(), s(), 1, true).focus, "oldrun");
+    const auto step = lookup("2");
+    ASSERT_EQ(step.kind, Kind::Copied);
+    EXPECT_EQ(value("run"), "5");
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.02", "10.12", "1.2"}));
+    EXPECT_EQ(flags(), (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(value("oldrun"), "2");
+    // Leaving the box repeats the same lookup with the same result.
+    EXPECT_EQ(sheet::lookupRunBaseline(form(), s(), false).kind, Kind::Copied);
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.02", "10.12", "1.2"}));
+    EXPECT_EQ(value("oldrun"), "2");
+    save();
+    EXPECT_EQ(baselineOf(5), (Row{"1.02", "10.12", "1.2", "0", "1", "0"}));
+    EXPECT_EQ(sql("SELECT oldrun FROM Runs WHERE run=5")[0][0], "2");
+}
+
+TEST_F(BaselineStepTest, LeavingTheBoxRecordsNoFlags) {
+    editOn(5);
+    ASSERT_EQ(lookup("2", false).kind, Kind::Copied);
+    EXPECT_EQ(flags(), (std::vector<std::string>{"0", "0", "1"})) << "as the run held them";
 }
 
 TEST_F(BaselineStepTest, LookupRefusesWhatIsNoRunNumber) {
     for (const char* typed : {"999", "5x", "", " 2.5 "}) {
         SCOPED_TRACE(typed);
-        edit(4);
-        const auto step = sheet::lookupRunBaseline(s(), handOver(), typed, "4");
+        editOn(4);
+        const auto step = lookup(typed);
         EXPECT_EQ(step.kind, Kind::NotFound);
         EXPECT_EQ(step.message, "You must enter a valid run number.");
-        EXPECT_TRUE(step.back);
-        EXPECT_EQ(shown("run"), "4") << "the current run stays current";
-        s().rollbackEdit();
-        s().reopenAt(s().place());
+        EXPECT_EQ(value("run"), "4") << "the current run stays current";
+        EXPECT_EQ(value("oldrun"), "");
+        leave();
     }
-    EXPECT_EQ(sql("SELECT prevhcf, prevet, prevts, option1, option2, option3 FROM Runs "
-                  "WHERE run = 4"),
-              (std::vector<Row>{{std::nullopt, std::nullopt, std::nullopt, "0", "0", "1"}}));
+    EXPECT_EQ(baselineOf(4), (Row{std::nullopt, std::nullopt, std::nullopt, "0", "0", "1"}));
 }
 
 TEST_F(BaselineStepTest, LookupWhileAddingStoresTheNewRunAndKeepsIt) {
-    add();
-    typed_ = {{"tempc", "21"}};
-    EXPECT_EQ(sheet::lookupRunBaseline(s(), handOver(), "999", "6").kind, Kind::NotFound);
+    addNew();
+    type("tempc", "21");
+    EXPECT_EQ(lookup("999").kind, Kind::NotFound);
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6") << "the refresh stored it";
-    EXPECT_EQ(shown("run"), "6");
-    const auto step = sheet::lookupRunBaseline(s(), handOver(), "1", "6");
-    ASSERT_EQ(step.kind, Kind::Copied);
-    EXPECT_EQ(texts(step.baseline), (std::vector<std::string>{"1.01", "10.51", "1.1"}));
-    EXPECT_EQ(shown("run"), "6");
+    EXPECT_EQ(value("run"), "6");
+    EXPECT_EQ(value("tempc"), "21");
+    ASSERT_EQ(lookup("1").kind, Kind::Copied);
+    EXPECT_EQ(value("run"), "6");
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.01", "10.51", "1.1"}));
     EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
-    EXPECT_EQ(sql("SELECT tempc FROM Runs WHERE run = 6")[0][0], "21");
+    save();
+    EXPECT_EQ(baselineOf(6), (Row{"1.01", "10.51", "1.1", "0", "1", "0"}));
+    EXPECT_EQ(value("run"), "6") << "the last run stored (the view begins the next)";
+    s().quitAdd();
+    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
 }
 
-// The run on the sheet named as its own baseline is read as handed over: a new run has
-// no figures yet, a typo typed just now is no number.
+// The run on the sheet named as its own baseline is read as it stands, with what was
+// typed into it: a new run has no figures yet, a typo typed just now is no number.
 TEST_F(BaselineStepTest, TheRunOnTheSheetAsItsOwnBaseline) {
     struct Case {
         const char* name;
@@ -230,66 +324,89 @@ TEST_F(BaselineStepTest, TheRunOnTheSheetAsItsOwnBaseline) {
         std::vector<std::string> baseline;
     };
     const Case cases[] = {
-        {"NewRun", true, nullptr, "Run 6 has no HCF, so run 6 cannot be a baseline.", {}},
+        {"NewRun", true, nullptr, "Run 6 has no HCF, so run 6 cannot be a baseline.",
+         {"1.1", "", ""}},
         {"TypoTypedJustNow", false, "1o.52",
-         "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline.", {}},
+         "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline.",
+         {"1.1", "", ""}},
         {"Numbers", false, "10.61", nullptr, {"1.05", "10.61", "1.5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = runs("*");
-        if (c.adding)
-            add();
-        else
-            edit(5);
-        const std::string run = shown("run");
+        if (c.adding) {
+            addNew();
+        } else {
+            editOn(5);
+        }
+        const std::string run = value("run").toStdString();
         if (c.quarter)
-            typed_ = {{"quarter", c.quarter}};
-        const auto step = sheet::lookupRunBaseline(s(), handOver(), QString::fromStdString(run),
-                                                   QString::fromStdString(run));
+            type("quarter", c.quarter);
+        type("prevhcf", "1.1");
+        type("prevet", "");
+        type("prevts", "");
+        const auto step = lookup(run.c_str());
         if (c.warning) {
             EXPECT_EQ(step.kind, Kind::Refused);
             EXPECT_EQ(step.message.toStdString(), c.warning);
-            if (c.adding) {
-                EXPECT_EQ(runs("*"), before) << "nothing stored";
-            }
+            EXPECT_EQ(runs("*"), before) << "nothing stored";
         } else {
-            ASSERT_EQ(step.kind, Kind::Copied);
-            EXPECT_EQ(texts(step.baseline), c.baseline);
+            EXPECT_EQ(step.kind, Kind::Copied);
         }
-        EXPECT_EQ(shown("run"), run);
-        if (c.adding) {
-            s().quitAdd();
-        } else {
-            s().rollbackEdit();
-            s().reopenAt(s().place());
-        }
+        EXPECT_EQ(value("run").toStdString(), run);
+        EXPECT_EQ(baseline(), c.baseline);
+        leave();
     }
+}
+
+TEST_F(BaselineStepTest, UserDefinedMovesTheCursorAndChangesNothing) {
+    editOn(5);
+    type("prevhcf", "1.1");
+    type("oldrun", "3");
+    const auto out = sheet::doubleClickOption(form(), s(), 2, true);
+    EXPECT_EQ(out.step.kind, Kind::NoRun);
+    EXPECT_EQ(out.focus, "prevhcf");
+    EXPECT_EQ(value("prevhcf"), "1.1");
+    EXPECT_EQ(value("oldrun"), "3");
+    EXPECT_EQ(flags(), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_TRUE(sheet::doubleClickOption(form(), s(), 2, false).focus.empty())
+        << "not selected: the cursor stays";
+    EXPECT_EQ(flags(), (std::vector<std::string>{"0", "0", "0"}));
 }
 
 TEST_F(BaselineStepTest, NoRunChangesInViewOrQuery) {
     const auto before = runs("*");
     for (const bool query : {false, true}) {
-        if (query)
+        SCOPED_TRACE(query ? "QUERY" : "VIEW");
+        if (query) {
             s().blankQuery();
-        EXPECT_EQ(sheet::previousRunBaseline(s(), handOver()).kind, Kind::NoRun);
-        const auto step = sheet::lookupRunBaseline(s(), handOver(), "2", "5");
+            form().load();
+        }
+        type("oldrun", "2");
+        const auto out = sheet::doubleClickOption(form(), s(), 0, true);
+        EXPECT_EQ(out.step.kind, Kind::NoRun);
+        EXPECT_EQ(flags(), (std::vector<std::string>{"1", "0", "0"})) << "the choice shows";
+        EXPECT_EQ(value("oldrun"), "");
+        const auto step = lookup("2");
         EXPECT_EQ(step.kind, Kind::NoRun);
         EXPECT_TRUE(step.message.isEmpty());
+        EXPECT_EQ(value("oldrun"), "2");
+        form().flush();
     }
     EXPECT_EQ(runs("*"), before);
 }
 
 TEST_F(BaselineStepTest, LookupReturnsToTheFirstOfTwoRunsSharingANumber) {
     storetest::execSql(file_, "UPDATE Runs SET run = 2, quarter = '10.3' WHERE run = 3");
-    rebind();
-    edit(2); // entering EDIT finds the first run numbered 2
+    rebindAll();
+    editOn(2); // finds the first run numbered 2
     s().step(store::Step::Next);
-    ASSERT_EQ(shown("quarter"), "10.3");
-    const auto step = sheet::lookupRunBaseline(s(), handOver(), "1", "2");
-    ASSERT_EQ(step.kind, Kind::Copied);
-    EXPECT_EQ(shown("quarter"), "10.52") << "the first of the two runs numbered 2";
-    EXPECT_EQ(step.baseline.quarter, "10.51");
+    form().load();
+    ASSERT_EQ(value("quarter"), "10.3");
+    ASSERT_EQ(lookup("1").kind, Kind::Copied);
+    EXPECT_EQ(value("run"), "2");
+    EXPECT_EQ(value("quarter"), "10.52") << "the first of the two runs numbered 2";
+    EXPECT_EQ(value("prevet"), "10.51");
 }
 
 } // namespace

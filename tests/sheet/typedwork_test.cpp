@@ -1,7 +1,11 @@
 // Whether Escape, Exit or the close box would drop typed work, decided without a
 // window on a temporary database file, and what the racer is asked first.
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "sheet/formrules.h"
+#include "sheet/runform.h"
 #include "sheet/typedwork.h"
 #include "tests/sheet/sessionfixture.h"
 
@@ -23,7 +27,26 @@ TEST(TypedWork, TheQuestionAndTheButtonOfEachMode) {
     EXPECT_EQ(sheet::escapeLeaves(Mode::Query), EscapeLeaves::Nothing);
 }
 
-class TypedWorkTest : public sessiontest::RunsSession {};
+class TypedWorkTest : public sessiontest::RunsSession {
+protected:
+    void SetUp() override {
+        RunsSession::SetUp();
+        form_ = std::make_unique<sheet::RunForm>(s());
+        form_->load();
+    }
+    void TearDown() override {
+        form_.reset();
+        RunsSession::TearDown();
+    }
+    sheet::RunForm& form() { return *form_; }
+    void type(std::string_view field, const char* text) {
+        form().set(field, QString::fromLatin1(text), sheet::Origin::Racer);
+    }
+    bool escapeAsks() { return sheet::typedWorkWouldBeLost(form(), s(), false); }
+    bool exitAsks() { return sheet::typedWorkWouldBeLost(form(), s(), true); }
+
+    std::unique_ptr<sheet::RunForm> form_;
+};
 
 // With nothing typed Escape leaves at once; with something typed or changed it asks,
 // also when the change already went to the run database inside the edit.
@@ -31,21 +54,40 @@ TEST_F(TypedWorkTest, EscapeAsksOnlyWhenSomethingWouldBeLost) {
     struct Case {
         const char* name;
         bool adding;
-        const char* handed; // a field handed to the session (nullptr: none)
-        TypedWork typed;
+        std::function<void()> work;
         bool asks;
     };
     const Case cases[] = {
-        {"add, nothing typed", true, nullptr, {}, false},
+        {"add, nothing typed", true, [] {}, false},
         // Leaving the empty pressure box puts 800 in it: the sheet's, not typed.
-        {"add, only moved through the boxes", true, nullptr, {false, false, true}, false},
-        {"add, a slip time typed", true, nullptr, {true, true, true}, true},
-        {"edit, nothing changed", false, nullptr, {}, false},
-        {"edit, a box changed", false, nullptr, {true, true, true}, true},
-        {"edit, typed and taken back", false, nullptr, {true, true, false}, false},
-        {"edit, a change handed over by the navigator", false, "quarter", {true, false, false},
+        {"add, only moved through the boxes", true, [this] { form().leave("pressuremb"); },
+         false},
+        {"add, a slip time typed", true, [this] { type("quarter", "10.5"); }, true},
+        {"add, a lane typed", true, [this] { type("lane", "L"); }, true},
+        // A click only selects a button: no field changes, nothing to lose.
+        {"add, a baseline option clicked", true, [this] { form().noteTyped(); }, false},
+        {"edit, nothing changed", false, [] {}, false},
+        {"edit, a box changed", false, [this] { type("tempc", "30"); }, true},
+        {"edit, typed and taken back", false,
+         [this] {
+             const QString was = form().value("sixty");
+             type("sixty", "1.9");
+             form().set("sixty", was, sheet::Origin::Racer);
+         },
+         false},
+        {"edit, a change handed over by the navigator", false,
+         [this] {
+             type("quarter", "9.99");
+             form().flush();
+             s().step(store::Step::Previous);
+             form().load();
+         },
          true},
-        {"edit, the sheet's own writes handed over", false, "pressurehg", {false, false, false},
+        {"edit, the sheet's own write handed over", false,
+         [this] {
+             form().leave("pressuremb");
+             form().flush();
+         },
          false},
     };
     for (const auto& c : cases) {
@@ -55,52 +97,88 @@ TEST_F(TypedWorkTest, EscapeAsksOnlyWhenSomethingWouldBeLost) {
         } else {
             edit(5);
         }
-        if (c.handed)
-            s().setValue(c.handed, "9.99");
-        EXPECT_EQ(sheet::typedWorkWouldBeLost(s(), c.typed, false), c.asks);
+        form().beginMode();
+        form().load();
+        c.work();
+        EXPECT_EQ(escapeAsks(), c.asks);
         if (c.adding) {
             s().quitAdd();
         } else {
             s().rollbackEdit();
             s().reopenAt(s().place());
         }
+        s().toLastRun();
+        form().load();
     }
-    EXPECT_EQ(sql("SELECT count(*), max(quarter) FROM Runs"), (std::vector<sessiontest::Row>{{"5", "10.55"}}));
+    EXPECT_EQ(sql("SELECT count(*), max(quarter) FROM Runs"),
+              (std::vector<sessiontest::Row>{{"5", "10.55"}}));
 }
 
 TEST_F(TypedWorkTest, NothingIsLostOutsideEditAndAdd) {
-    const TypedWork all{true, true, true};
-    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), all, false));
-    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), all, true));
+    type("quarter", "9.99");
+    EXPECT_FALSE(escapeAsks());
+    EXPECT_FALSE(exitAsks());
     s().blankQuery();
-    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), all, true));
+    form().load();
+    type("quarter", "9");
+    EXPECT_FALSE(exitAsks());
+    // The rule over plain flags says the same.
+    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), TypedWork{true, true, true}, true));
 }
 
 // Exit keeps a run a baseline copy stored early, so it asks only for what was typed
 // since; Escape (Quit 'ADD') takes that run away too, so it still asks.
 TEST_F(TypedWorkTest, AfterACopyThatStoredTheRunExitAsksOnlyForWhatWasTypedSince) {
-    add();
-    s().setValue("tempc", "21");
-    ASSERT_TRUE(s().previousRunBaseline()); // stores run 6 early
-    ASSERT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
-    const TypedWork typedBefore{true, false, false}; // the run was shown again since
-    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), typedBefore, true)) << "Exit keeps it";
-    EXPECT_TRUE(sheet::typedWorkWouldBeLost(s(), typedBefore, false)) << "Escape drops it";
-    // A figure typed after the copy, not yet handed over.
-    EXPECT_TRUE(sheet::typedWorkWouldBeLost(s(), {true, true, true}, true));
-    // ... or handed over (the navigator, another copy's refresh).
-    s().setValue("sixty", "1.41");
-    EXPECT_TRUE(sheet::typedWorkWouldBeLost(s(), typedBefore, true));
+    struct Case {
+        const char* name;
+        bool byNumber;
+        bool typedSince;
+    };
+    const Case cases[] = {
+        {"PreviousRun", false, false},
+        {"RunNumber", true, false},
+        {"PreviousRunThenTyped", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        add();
+        form().beginMode();
+        form().load();
+        type("tempc", "21");
+        type("humidity", "45");
+        if (c.byNumber) {
+            type("oldrun", "1");
+            ASSERT_EQ(sheet::lookupRunBaseline(form(), s(), true).kind,
+                      sheet::BaselineStep::Kind::Copied);
+        } else {
+            ASSERT_EQ(sheet::doubleClickOption(form(), s(), 0, true).step.kind,
+                      sheet::BaselineStep::Kind::Copied);
+        }
+        ASSERT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6") << "the copy stored run 6";
+        if (c.typedSince)
+            type("sixty", "1.41");
+        EXPECT_EQ(exitAsks(), c.typedSince);
+        EXPECT_TRUE(escapeAsks()) << "Quit 'ADD' would take the run away";
+        EXPECT_EQ(sql("SELECT tempc, humidity FROM Runs WHERE run = 6"),
+                  (std::vector<sessiontest::Row>{{"21", "45"}}));
+        s().quitAdd();
+        s().toLastRun();
+        form().load();
+    }
 }
 
 TEST_F(TypedWorkTest, ExitInAddAfterASaveAsksOnlyForTheNextRun) {
     add();
-    s().setValue("quarter", "9.01");
+    form().beginMode();
+    form().load();
+    type("quarter", "9.01");
+    form().flush();
     s().saveAdd();
     ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
-    EXPECT_FALSE(sheet::typedWorkWouldBeLost(s(), {true, false, false}, true))
-        << "run 6 is saved; nothing typed into run 7";
-    EXPECT_TRUE(sheet::typedWorkWouldBeLost(s(), {true, true, true}, true));
+    form().load();
+    EXPECT_FALSE(exitAsks()) << "run 6 is saved; nothing typed into run 7";
+    type("quarter", "9.02");
+    EXPECT_TRUE(exitAsks());
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "sheet/formrules.h"
+
+#include "sheet/runform.h"
+#include "sheet/session.h"
+#include "sheet/sheetmarks.h"
+
+namespace sheet {
+
+OptionFlags optionFlags(const RunForm& form) {
+    OptionFlags flags;
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        flags[i] = form.value(kOptionFields[i]);
+    return flags;
+}
+
+void setOptionFlags(RunForm& form, const OptionFlags& flags) {
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        form.set(kOptionFields[i], flags[i], Origin::Rule);
+}
+
+namespace {
+
+void writeBaseline(RunForm& form, const Session::Baseline& b) {
+    form.set(fieldOf("prevhcf"), b.hcf, Origin::Rule);
+    form.set(fieldOf("prevet"), b.quarter, Origin::Rule);
+    form.set(fieldOf("prevts"), b.tsused, Origin::Rule);
+}
+
+} // namespace
+
+OptionOutcome doubleClickOption(RunForm& form, Session& session, int which, bool selected) {
+    OptionOutcome out;
+    const OptionFlags before = optionFlags(form);
+    setOptionFlags(form, recordChoice(before, which, selected));
+    switch (which) {
+    case 0:
+        out.step = previousRunBaseline(session, [&form] { form.flush(); });
+        if (out.step.kind == BaselineStep::Kind::Refused) {
+            setOptionFlags(form, before); // the buttons show the choice held before
+            break;
+        }
+        if (out.step.kind == BaselineStep::Kind::Copied) {
+            form.load();
+            writeBaseline(form, out.step.baseline);
+        }
+        form.set(fieldOf("oldrun"), QString(), Origin::Rule);
+        break;
+    case 1:
+        out.focus = fieldOf("oldrun");
+        break;
+    default:
+        if (selected)
+            out.focus = fieldOf("prevhcf");
+        break;
+    }
+    return out;
+}
+
+BaselineStep lookupRunBaseline(RunForm& form, Session& session, bool fromEnter) {
+    const QString typed = form.value(fieldOf("oldrun"));
+    BaselineStep step = lookupRunBaseline(
+        session, [&form] { form.flush(); }, typed, form.value(fieldOf("run")));
+    switch (step.kind) {
+    case BaselineStep::Kind::Copied:
+        form.load();
+        writeBaseline(form, step.baseline);
+        if (fromEnter)
+            setOptionFlags(form, runNumberFlags());
+        // The reload showed the stored number there in the meantime.
+        form.set(fieldOf("oldrun"), typed, Origin::Rule);
+        break;
+    case BaselineStep::Kind::NotFound:
+        if (step.back)
+            form.load();
+        form.set(fieldOf("oldrun"), QString(), Origin::Rule);
+        break;
+    case BaselineStep::Kind::Refused:
+    case BaselineStep::Kind::NoRun:
+        break;
+    }
+    return step;
+}
+
+QStringList calculateInputs(const RunForm& form) {
+    QStringList texts;
+    for (const auto& f : kRunFields)
+        if (!f.calcKey.empty())
+            texts << form.value(f.field);
+    return texts;
+}
+
+bool holdsResults(const RunForm& form) {
+    return holdsResults(form.value(fieldOf("relalt")), form.value(fieldOf("hcf")),
+                        form.value(fieldOf("predet")), form.value(fieldOf("predts")));
+}
+
+void resultsShown(ResultsState& state, const RunForm& form) {
+    state.shown(calculateInputs(form), holdsResults(form));
+}
+
+void resultsCalculated(ResultsState& state, const RunForm& form, const Calculation& done) {
+    state.calculated(calculateInputs(form), done.note, done.predtsKept);
+}
+
+std::optional<ResultsLook> resultsLook(const ResultsState& state, const RunForm& form) {
+    return state.look(calculateInputs(form));
+}
+
+std::optional<SlipQuestion> slipQuestion(const RunForm& form, bool typedOnly) {
+    std::vector<SlipFigure> slip;
+    for (const auto field : kSlipFields) {
+        SlipFigure f{field, form.value(field), std::nullopt};
+        if (const auto held = form.stored(field))
+            f.shown = QString::fromStdString(*held);
+        slip.push_back(f);
+    }
+    return slipQuestion(form.value(fieldOf("run")), slip, typedOnly);
+}
+
+TypedWork typedWork(const RunForm& form) {
+    return {form.typedInMode(), form.typedSinceShown(), !form.changedFields().empty()};
+}
+
+bool typedWorkWouldBeLost(const RunForm& form, const Session& session, bool exiting) {
+    return typedWorkWouldBeLost(session, typedWork(form), exiting);
+}
+
+bool notStoredMark(const RunForm& form, const Session& session, std::string_view field) {
+    return notStoredMark(session.mode(), form.isChanged(field));
+}
+
+AirReadings airOfReadings(const RunForm& form) {
+    return airOfReadings(form.value(fieldOf("pressuremb")), form.value(fieldOf("tempc")),
+                         form.value(fieldOf("humidity")));
+}
+
+} // namespace sheet
