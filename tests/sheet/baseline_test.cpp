@@ -1,5 +1,7 @@
 // Baseline selection through the real window: the option buttons, the previous-run
-// copy and the run-number lookup, with the file checked by plain SQL.
+// copy and the run-number lookup, with the file checked by plain SQL. The cases of each
+// rule run without a window (tests_session: baselinechoice); here one case of each
+// shows the window showing what the form and the session decided.
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -68,7 +70,6 @@ TEST_F(BaselineTest, PreviousRunWhileEditing) {
         int run; // run edited
         QStringList baseline;
     } cases[] = {
-        {1, {"1", "0", "0"}},          // the first run has none before it
         {3, {"1.02", "10.12", "1.2"}}, // copy rule normalises 10.120
     };
     for (const auto& c : cases) {
@@ -101,9 +102,6 @@ TEST_F(BaselineTest, ASourceFigureThatIsNoNumberIsNoBaseline) {
     const Case cases[] = {
         {"TypoQuarter", "quarter", "1o.52", false,
          "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline."},
-        {"NoQuarter", "quarter", nullptr, false,
-         "Run 5 has no 1/4 ET, so run 5 cannot be a baseline."},
-        {"NoHcf", "hcf", nullptr, true, "Run 5 has no HCF, so run 5 cannot be a baseline."},
         {"TypoTsUsed", "tsused", "1.2.3", true,
          "Run 5's TS setting Used \"1.2.3\" is not a number, so run 5 cannot be a baseline."},
     };
@@ -160,7 +158,7 @@ TEST_F(BaselineTest, LookupByRunNumber) {
 }
 
 TEST_F(BaselineTest, LookupRefusesWhatIsNoRunNumber) {
-    for (const char* typed : {"999", "5x", "", " 2.5 "}) {
+    for (const char* typed : {"999", ""}) { // by Enter; by leaving the box
         trigger("edit");
         click("navlast");
         click("navprev");
@@ -213,17 +211,11 @@ TEST_F(BaselineTest, TheRunOnTheSheetAsItsOwnBaseline) {
         QStringList baseline;
     };
     const Case cases[] = {
-        {"NewRun",
-         "add",
-         nullptr,
-         "Run 6 has no HCF, so run 6 cannot be a baseline.",
-         {"1.1", "", ""}},
         {"TypoTypedJustNow",
          "edit",
          "1o.52",
          "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline.",
          {"1.1", "", ""}},
-        {"Numbers", "edit", "10.61", nullptr, {"1.05", "10.61", "1.5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Nothing typed is dropped without a question: Escape and closing the sheet ask first
 // when a run being added holds anything typed or an edit holds changes; Yes drops as
-// before, No keeps every box. The buttons themselves still drop without asking.
+// before, No keeps every box. The buttons themselves still drop without asking. When
+// typed work would be lost is decided without a window (tests_session: typedwork); here
+// the window asks what it decided.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,20 +90,9 @@ TEST_F(GuardsTest, EscapeAsksOnlyWhenSomethingWouldBeLost) {
         bool asks;
     };
     const Case cases[] = {
-        {"add, nothing typed", "add", [] {}, false},
         // Leaving the empty pressure box puts 800 in it: the sheet's, not typed.
         {"add, only moved through the boxes", "add", [this] { leave("pressmb"); }, false},
-        {"add, a slip time typed", "add", [this] { type("quarter", "10.5"); }, true},
         {"add, a lane typed", "add", [this] { type("combo1", "L"); }, true},
-        {"edit, nothing changed", "edit", [] {}, false},
-        {"edit, a box changed", "edit", [this] { type("tempc", "30"); }, true},
-        {"edit, typed and taken back", "edit",
-         [this] {
-             const QString was = text("sixty");
-             type("sixty", "1.9");
-             type("sixty", was);
-         },
-         false},
         {"edit, a change handed over by the navigator", "edit",
          [this] {
              type("quarter", "9.99");

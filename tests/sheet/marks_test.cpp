@@ -1,11 +1,15 @@
-// Marks and notes that tell without stopping: the range an entry rule kept, number
-// boxes whose text is no number, values changed in VIEW, and the baseline buttons'
-// use. Nothing is refused: the texts stay and save as before.
+// Marks and notes that tell without stopping, through the real window: the range an
+// entry rule kept, number boxes whose text is no number, values changed in VIEW, and
+// the baseline buttons' use. What each says is decided without a window (tests_session:
+// sheetmarks, formentry); here the window shows it. Nothing is refused: the texts stay
+// and save as before.
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
 #include "fixture.h"
+#include "sheet/baselinechoice.h"
+#include "sheet/sheetmarks.h"
 #include "ui/messages.h"
 
 using namespace sheettest;
@@ -34,15 +38,7 @@ TEST_F(MarksTest, LeavingAFieldThatKeptARangeEndSaysSo) {
         {"pressmb", "500", "800",
          "500 is below 800 mbar, so 800 was kept. Inches of mercury go in the inHg box."},
         {"pressmb", "1013", "1013", ""},
-        {"presshg", "40", "35.43",
-         "40 is above 35.43 inHg, so 35.43 was kept. Millibars go in the mbar box."},
-        {"tempc", "78", "60",
-         "78 is above 60 Deg C, so 60 was kept. Degrees Fahrenheit go in the Deg F box."},
-        {"tempf", "5", "14",
-         "5 is below 14 Deg F, so 14 was kept. Degrees Celsius go in the Deg C box."},
-        {"humid", "140", "100", "140 is above 100 % Rh, so 100 was kept."},
         {"prevhcf", "2.5", "1", "2.5 is above 2, so 1 was kept."},
-        {"prevhcf", "-1", "1", "-1 is not above 0, so 1 was kept."},
     };
     trigger("add");
     for (const auto& c : cases) {
@@ -88,10 +84,6 @@ TEST_F(MarksTest, ANumberBoxThatIsNoNumberIsMarkedWithHowItReads) {
         {"quarter", "1o.52", "reads as 1"},
         {"quartermph", "abc", "reads as 0"},
         {"sixty", " 1.52 ", ""},
-        {"quarter", "10.52", ""},
-        {"reaction", ".5e-1", ""},
-        {"tsused", "1,2", "reads as 1"},
-        {"class", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " '" + c.typed + "'");
@@ -99,6 +91,7 @@ TEST_F(MarksTest, ANumberBoxThatIsNoNumberIsMarkedWithHowItReads) {
         const bool bad = *c.tip != '\0';
         EXPECT_EQ(marked(c.box, "badNumber"), bad);
         EXPECT_EQ(w(c.box)->toolTip(), QString::fromLatin1(c.tip));
+        EXPECT_EQ(w(c.box)->toolTip(), sheet::numberMark(c.box, QString::fromLatin1(c.typed)));
     }
     // Marked, and stored as typed once the racer says so.
     type("quarter", "1o.52");
@@ -141,10 +134,9 @@ TEST_F(MarksTest, AValueChangedInViewIsMarkedUntilARunIsShownAgain) {
 }
 
 TEST_F(MarksTest, TheBaselineButtonsSayHowTheyAreUsed) {
-    for (const char* name : {"Option1", "Option2", "Option3"}) {
-        const QString tip = w(name)->toolTip();
-        EXPECT_TRUE(tip.startsWith("A click selects it; a double click ")) << name;
-    }
+    const char* const names[] = {"Option1", "Option2", "Option3"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w(names[i])->toolTip(), sheet::optionUse(i)) << names[i];
 }
 
 } // namespace

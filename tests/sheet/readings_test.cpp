@@ -2,7 +2,8 @@
 // what is missing or no number, works out only the air without a baseline ET, marks a
 // prediction no car can run, marks results the readings have moved away from; Save asks
 // before a slip figure that is no number; Exit after a baseline copy asks only when
-// something would be lost.
+// something would be lost. The cases of each rule run without a window (tests_session:
+// resultsstate, resultsform, typedwork); here the window shows what they decided.
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -77,26 +78,9 @@ const CalcCase kCalcCases[] = {
     {"NoPressure", 0.2f, {"", "", "20", "68", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      "Calculate needs the barometric pressure of this run.",
      {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    {"NoTemperature", 0.2f, {"1000", "", "", "", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
-     "Calculate needs the temperature of this run.",
-     {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    {"NoReadingsAtAll", 0.2f, {"", "", "", "", " ", "1.02", "10.5", "1.2", "10.4", "0.03"},
-     "Calculate needs the barometric pressure, the temperature and the relative humidity of "
-     "this run.",
-     {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    {"NoTemperatureNorHumidity", 0.2f, {"1000", "", "", "", "", "1", "10.5", "1.2", "10.4", "0"},
-     "Calculate needs the temperature and the relative humidity of this run.",
-     {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    {"TypoBaselineEt", 0.2f, {"1000", "", "20", "", "50", "1.02", "1o.5", "1.2", "10.4", "0.03"},
-     "Baseline ET \"1o.5\" is not a number.",
-     {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
     {"TypoPressure", 0.2f, {"1o13", "", "20", "", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      "Barometric Pressure (mbar) \"1o13\" is not a number.",
      {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    {"TypoClass", 0.2f, {"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "10,4", "0.03"},
-     "Class Index \"10,4\" is not a number.",
-     {"111", "1.111", "11.1111", "0.5555", "0.4444"}, "", false, false},
-    // Every reading given: the same texts as ever.
     {"TypicalEvening", 0.2f, {"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      nullptr, {"1423", "1.040293", "10.5415", "0.7755", "0.7755"}, "", false, false},
     // The millibar and Celsius boxes empty: their twins stand in.
@@ -105,9 +89,6 @@ const CalcCase kCalcCases[] = {
     {"NoBaselineEtOnlyTheAir", 0.2f, {"1000", "", "20", "", "50", "1.02", "", "1.2", "10.4", "0.03"},
      nullptr, {"1423", "1.040293", "", "", "0.4444"},
      "No baseline ET: only the air was worked out.", false, false},
-    {"NoClassIndexNoSetting", 0.2f, {"1000", "", "20", "", "50", "1.02", "10.5", "1.2", "", "0.03"},
-     nullptr, {"1423", "1.040293", "10.5415", "", "0.4444"},
-     "No class index: the TS setting was not worked out.", false, false},
     {"NoSettingReachesTheIndex", 0.2f, {"800", "", "60", "", "100", "1", "10", "0", "10", "0.03"},
      nullptr, {"20905", "2.11449", "11.6156", "-4.8468", "0.4444"},
      "No throttle-stop setting reaches the class index in this air.", false, true},
@@ -340,8 +321,7 @@ TEST_F(ReadingsTest, ResultsOlderThanTheReadingsAreMarked) {
         return n;
     };
     trigger("edit");
-    const char* changed[] = {"pressmb",  "presshg", "tempc",  "tempf",  "humid", "wetbulb",
-                             "wetbulbf", "prevhcf", "prevet", "prevts", "class", "tsratio"};
+    const char* changed[] = {"pressmb", "prevet"}; // a reading, the baseline
     for (const char* box : changed) {
         SCOPED_TRACE(box);
         park();
@@ -411,10 +391,8 @@ struct SlipCase {
     const char* caption;
 };
 const SlipCase kSlip[] = {
-    {"reaction", "Reaction"},    {"sixty", "60'"},
-    {"threethirty", "330'"},     {"sixsixty", "660'"},
-    {"sixsixtymph", "660' MPH"}, {"thousand", "1000'"},
-    {"quarter", "1/4 ET"},       {"quartermph", "1/4 MPH"},
+    {"reaction", "Reaction"},
+    {"quarter", "1/4 ET"},
 };
 
 TEST_F(ReadingsTest, SaveAsksBeforeStoringASlipFigureThatIsNoNumber) {
@@ -490,10 +468,7 @@ TEST_F(ReadingsTest, ExitAfterACopyThatStoredTheRunAsksOnlyForWhatWasTypedSince)
         bool typedSince; // a slip figure typed after the copy
     };
     const Case cases[] = {
-        {"PreviousRunThenExit", false, false, false},
         {"RunNumberThenCloseBox", true, true, false},
-        // Leaving the run-number box looks the run up again, which stores again.
-        {"RunNumberLeftThenExit", true, false, false},
         {"PreviousRunThenTypedThenExit", false, false, true},
     };
     for (const auto& c : cases) {
@@ -506,8 +481,6 @@ TEST_F(ReadingsTest, ExitAfterACopyThatStoredTheRunAsksOnlyForWhatWasTypedSince)
         if (c.byNumber) {
             type("oldrun", "1");
             enter("oldrun");
-            if (std::string_view(c.name) == "RunNumberLeftThenExit")
-                leave("oldrun");
         } else {
             doubleClick("Option1");
         }

@@ -133,10 +133,12 @@ TEST_F(TypedWorkTest, AfterACopyThatStoredTheRunExitAsksOnlyForWhatWasTypedSince
         const char* name;
         bool byNumber;
         bool typedSince;
+        bool left = false; // leaving the run-number box looks the run up again, storing again
     };
     const Case cases[] = {
         {"PreviousRun", false, false},
         {"RunNumber", true, false},
+        {"RunNumberLeft", true, false, true},
         {"PreviousRunThenTyped", false, true},
     };
     for (const auto& c : cases) {
@@ -150,6 +152,10 @@ TEST_F(TypedWorkTest, AfterACopyThatStoredTheRunExitAsksOnlyForWhatWasTypedSince
             type("oldrun", "1");
             ASSERT_EQ(sheet::lookupRunBaseline(form(), s(), true).kind,
                       sheet::BaselineStep::Kind::Copied);
+            if (c.left) {
+                ASSERT_EQ(sheet::lookupRunBaseline(form(), s(), false).kind,
+                          sheet::BaselineStep::Kind::Copied);
+            }
         } else {
             ASSERT_EQ(sheet::doubleClickOption(form(), s(), 0, true).step.kind,
                       sheet::BaselineStep::Kind::Copied);
