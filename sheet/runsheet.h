@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/sheetentry.h"
+#include "sheet/formbinder.h"
+#include "sheet/runform.h"
 #include "sheet/session.h"
 #include "ui/clock.h"
 
@@ -195,33 +196,21 @@ private:
     QWidget* buildModeStrip();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
-    QLabel* makeHiddenLabel(const QString& name);
     QLineEdit* makeQueryBox(const QString& name, const QString& field);
     void setTabOrderChain();
 
-    // Bound controls (binding.cpp).
-    struct Bound {
-        QString field;
-        QWidget* widget;
-        std::optional<std::string> shown; // value as last loaded from the record
-        // What the control held once the record was shown: only a control whose text
-        // differs from it was changed (by the racer or a command) and is written.
-        std::optional<std::string> displayed;
-    };
-    void bind(QWidget* widget, const QString& field);
+    // The run shown (runsheet.cpp): the form loaded from the session's current record
+    // and shown through the binder, with the marks and notes of a run just shown.
     void showCurrent();
-    void flushControls();
+    // A control's text by objectName: the form's value for a box showing a field, the
+    // widget's own text otherwise; writing a box's text is a write of the sheet's own.
     QString controlText(const QString& name) const;
     void setControlText(const QString& name, const QString& text);
-    // The same by a name from fields.h (controlOf, hiddenLabelOf, queryBoxOf), so the
-    // code never spells an objectName of its own.
+    // The same by a name from fields.h (controlOf, queryBoxOf), so the code never
+    // spells an objectName of its own.
     QWidget* control(std::string_view name) const;
     QString controlText(std::string_view name) const;
     void setControlText(std::string_view name, const QString& text);
-    static QString widgetText(const QWidget* w);
-    void setWidgetText(QWidget* w, const QString& text);
-    std::optional<std::string> widgetValue(const QWidget* w) const;
-    void afterLabelChange(const QString& name);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
@@ -279,15 +268,12 @@ private:
     void fillDatabaseMenu();
     void databaseEntryChosen(int index);
 
-    // Entry rules and Calculate (entry.cpp).
+    // Entry rules and Calculate (entry.cpp): the keys and the focus of the boxes run
+    // the form's rules; the window shows what they say.
     void installEntryRules();
-    bool enterPressed(std::string_view key);
-    void focusLeft(std::string_view key);
+    void leaveBox(std::string_view field);
     bool finishEntryInFocus();
-    calc::WeatherTexts readWeather() const;
-    void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
-    calc::SheetEntry entry_; // the entry rules as applied to what the racer typed
 
     // Calculate's results and what is said under them (results.cpp): the note under
     // the results, results older than the readings, predictions no car can run, the
@@ -360,10 +346,6 @@ private:
     // True when nothing would be lost or the racer answered Yes to dropping it.
     bool mayDropTypedWork(bool exiting);
     void escapePressed();
-    // The racer typed (or picked) something into a box since the run was shown; a box
-    // an entry rule filled while the racer only moved through it is not typed.
-    bool racerTyped_ = false;
-    bool typedInMode_ = false; // the same, since the mode began: the session may hold it
 
     // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
     // no number, values changed in VIEW, the range an entry rule kept, how the baseline
@@ -386,13 +368,14 @@ private:
     store::RecordSet* const rs_;
     store::Catalogue* const catalogue_;
     const Mode& mode_;
-    bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
     int rollbackListener_ = 0;
 
-    std::vector<Bound> bound_;
+    // The run shown, and its boxes tied to it (what is typed, what the rules write).
+    RunForm form_;
+    FormBinder binder_;
     QHash<QString, QWidget*> controls_;
 
     QToolBar* toolbar_ = nullptr;
