@@ -19,6 +19,7 @@
 #include "sheet/formbinder.h"
 #include "sheet/runform.h"
 #include "sheet/session.h"
+#include "sheet/sheetwidgets.h"
 #include "ui/clock.h"
 
 class QAction;
@@ -77,7 +78,7 @@ struct CalculatedTexts {
     QString tsratio;
 };
 
-class RunSheet : public QMainWindow {
+class RunSheet : public QMainWindow, private SheetWidgets {
     Q_OBJECT
 public:
     // `clock` gives the date of new runs (and of anything printed).
@@ -287,7 +288,6 @@ private:
     void showAirOfReadings();
     // Only the boxes typed into since the run was shown, with `typedOnly`.
     bool slipFiguresMaySave(bool typedOnly = false);
-    QLabel* resultsNote_ = nullptr;
     QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
     QString calculatedNote_;         // what that Calculate said under the results
     bool resultsOfRunShown_ = false; // the results are those the run shown holds
@@ -299,7 +299,6 @@ private:
     void addWeatherLogButton(QGridLayout* grid, int row);
     void openWeatherLog();
     void fillFromWeatherLog(const WeatherLogChoice& choice);
-    QPushButton* weatherLogButton_ = nullptr;
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
@@ -332,7 +331,6 @@ private:
     void installUndo();
     void undoLastChange();
     void updateUndoEntry();
-    QAction* undoEntry_ = nullptr;
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
@@ -355,7 +353,6 @@ private:
     void controlChanged(QWidget* w);
     void showRangeNote(const std::string& note);
     void clearRangeNote();
-    QLabel* rangeNote_ = nullptr;
     QObject* actionWatcher_ = nullptr; // on the application, for the range note
     bool rangeNoteFresh_ = false;      // shown by the focus change under way
 
@@ -376,43 +373,10 @@ private:
     // The run shown, and its boxes tied to it (what is typed, what the rules write).
     RunForm form_;
     FormBinder binder_;
-    QHash<QString, QWidget*> controls_;
 
-    QToolBar* toolbar_ = nullptr;
-    QHash<QString, QAction*> keys_;
-    QMenu* dbMenu_ = nullptr;
-    QAction* dbMenuAction_ = nullptr;
-    std::vector<QAction*> dbEntries_;
-    QMenu* fileMenu_ = nullptr;
-    QAction* exitSeparator_ = nullptr;   // File menu entries added later go before it
-    std::vector<QAction*> tunerEntries_; // the File menu's tuner entries (kTunerEntries)
-
-    QScrollArea* scroll_ = nullptr;  // the boxes, scrolling on small screens
     QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
     ulong lastRelease_ = 0;
     bool dropRelease_ = false;
-    QLabel* runDatabaseName_ = nullptr;
-    QLabel* recordCounter_ = nullptr;
-    QLabel* modeLabel_ = nullptr;
-    QWidget* sideColumn_ = nullptr;
-    QFrame* navigator_ = nullptr;
-    QComboBox* laneBox_ = nullptr;
-    QDateEdit* datePicker_ = nullptr;
-    QCheckBox* dateTick_ = nullptr;
-    QPlainTextEdit* commentsBox_ = nullptr;
-    QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
-    QPushButton* calculateButton_ = nullptr;
-    QLabel* predtshint_ = nullptr;
-    AirPanel* airPanel_ = nullptr; // the air figures of the last Calculate, never stored
-    QPushButton* startQueryButton_ = nullptr;
-    QPushButton* returnButton_ = nullptr;
-    QPushButton* cancelEditsButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* quitAddButton_ = nullptr;
-    std::vector<QLineEdit*> queryBoxes_;
-    std::vector<QWidget*> queryCovered_;
-    std::vector<QWidget*> tabChain_; // the order the Tab key follows, as laid out
 };
 
 } // namespace sheet
