@@ -1,63 +1,45 @@
-// Baseline selection: the three option buttons, the previous-run copy and the
-// run-number lookup.
+// Baseline selection in the window: the three option buttons, the previous-run copy
+// and the run-number lookup as the form and the session decide them (formrules); the
+// window shows the run again, puts the cursor where the rule says and tells the racer.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "sheet/baselinechoice.h"
 #include "sheet/fields.h"
+#include "sheet/formrules.h"
 #include "sheet/runsheet.h"
+#include "store/error.h"
 #include "ui/messages.h"
 
 namespace sheet {
 
-OptionFlags RunSheet::optionFlags() const {
-    OptionFlags flags;
-    for (std::size_t i = 0; i < 3; ++i)
-        flags[i] = controlText(kOptionFlags[i]);
-    return flags;
-}
-
-void RunSheet::setOptionFlags(const OptionFlags& flags) {
-    for (std::size_t i = 0; i < 3; ++i)
-        setControlText(kOptionFlags[i], flags[i]);
-}
-
 void RunSheet::optionDoubleClicked(int which) {
-    const OptionFlags before = optionFlags();
-    setOptionFlags(recordChoice(before, which, baselineOptions_[which]->isChecked()));
-    switch (which) {
-    case 0:
-        if (const QString refusal = previousRunBaseline(); refusal.isEmpty()) {
-            setControlText(controlOf("oldrun"), QString());
-        } else {
-            // Refused: the buttons show the choice the sheet held before.
-            setOptionFlags(before);
-            optionsFollowFlags();
-            ui::showMessage(this, refusal, ui::MessageIcon::Warning);
-        }
+    OptionOutcome out;
+    const bool done = guard([&] {
+        out = doubleClickOption(form_, session_, which, baselineOptions_[which]->isChecked());
+    });
+    if (!done)
+        return;
+    switch (out.step.kind) {
+    case BaselineStep::Kind::Copied:
+        showSameRunAfterCopy();
         break;
-    case 1:
-        control(controlOf("oldrun"))->setFocus(Qt::OtherFocusReason);
+    case BaselineStep::Kind::Refused:
+        optionsFollowFlags(); // the choice the sheet held before
+        ui::showMessage(this, out.step.message, ui::MessageIcon::Warning);
         break;
     default:
-        if (baselineOptions_[2]->isChecked())
-            control(controlOf("prevhcf"))->setFocus(Qt::OtherFocusReason);
         break;
     }
+    if (!out.focus.empty())
+        control(controlForField(out.focus)->control)->setFocus(Qt::OtherFocusReason);
 }
 
-void RunSheet::writeBaseline(const Session::Baseline& baseline) {
-    setControlText(controlOf("prevhcf"), baseline.hcf);
-    setControlText(controlOf("prevet"), baseline.quarter);
-    setControlText(controlOf("prevts"), baseline.tsused);
-}
-
-// The copy shows the run being entered again; it is the same run, so results worked
+// The copy showed the run being entered again; it is the same run, so results worked
 // out before the copy stay what they are, and the baseline it brings marks them.
 void RunSheet::showSameRunAfterCopy() {
     const ResultsState results = results_;
-    showCurrent();
+    showCurrent(false);
     results_ = results;
     resultsInputChanged();
     // In ADD the copy stored the run being entered: the file holds one run more, and
@@ -66,38 +48,19 @@ void RunSheet::showSameRunAfterCopy() {
         updateCounterFromSet();
 }
 
-QString RunSheet::previousRunBaseline() {
-    QString refusal;
-    guard([&] {
-        const BaselineStep step = sheet::previousRunBaseline(session_, [this] { flushControls(); });
-        if (step.kind == BaselineStep::Kind::Refused) {
-            refusal = step.message;
-        } else if (step.kind == BaselineStep::Kind::Copied) {
-            showSameRunAfterCopy();
-            writeBaseline(step.baseline);
-        }
-    });
-    return refusal;
-}
-
 bool RunSheet::runNumberLookup(bool fromEnter) {
     if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
         return true;
     inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
-    const QString t = oldrun->text();
-    const BaselineStep step = lookupRunBaseline(
-        session_, [this] { flushControls(); }, t, controlText(controlOf("run")));
+    const QString typed = form_.value(fieldOf("oldrun"));
+    const BaselineStep step = lookupRunBaseline(form_, session_, fromEnter);
     refusedRun_ =
-        step.kind == BaselineStep::Kind::Refused ? std::optional<QString>(t) : std::nullopt;
+        step.kind == BaselineStep::Kind::Refused ? std::optional<QString>(typed) : std::nullopt;
     switch (step.kind) {
     case BaselineStep::Kind::Copied:
         showSameRunAfterCopy();
-        writeBaseline(step.baseline);
         baselineOptions_[1]->setChecked(true);
-        if (fromEnter)
-            setOptionFlags(runNumberFlags());
-        setControlText(controlOf("oldrun"), t);
         break;
     case BaselineStep::Kind::Refused:
         oldrun->setFocus(Qt::OtherFocusReason);
@@ -105,12 +68,11 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
         break;
     case BaselineStep::Kind::NotFound:
         if (step.back) {
-            showCurrent();
+            showCurrent(false);
             if (session_.mode() == Mode::Add)
                 updateCounterFromSet(); // the refresh stored the run being entered
         }
         oldrun->setFocus(Qt::OtherFocusReason);
-        setControlText(controlOf("oldrun"), QString());
         ui::showMessage(this, step.message, ui::MessageIcon::Warning);
         break;
     case BaselineStep::Kind::NoRun:

@@ -1,5 +1,6 @@
-// Entry rules of the weather and baseline fields (Enter converts, leaving a field keeps
-// it in range), wired to the widgets; Calculate is in results.cpp.
+// The keys and the focus of the weather and baseline boxes: Enter and leaving a box run
+// the form's entry rules (Enter converts, leaving a box keeps it in range), and the
+// window shows what they say; Calculate is in results.cpp.
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 
 #include "calc/weather.h"
 #include "sheet/fields.h"
+#include "sheet/runfields.h"
 #include "sheet/runsheet.h"
 
 namespace sheet {
@@ -29,11 +31,17 @@ bool racerLeft(const QEvent* e) {
     const auto reason = static_cast<const QFocusEvent*>(e)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+// The box showing a field with entry rules of its own; nullptr for any other.
+const SheetControl* entryBox(std::string_view name) {
+    const SheetControl* c = sheetControl(name);
+    return c && c->control == name && hasEntryRules(c->field) ? c : nullptr;
+}
 } // namespace
 
 void RunSheet::installEntryRules() {
     for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
+        if (hasEntryRules(c.field))
             control(c.control)->installEventFilter(this);
     control(controlOf("oldrun"))->installEventFilter(this);
     laneBox_->installEventFilter(this);
@@ -46,12 +54,13 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
     if (swallowDoubleClick(watched, event))
         return true;
     const std::string name = watched->objectName().toStdString();
-    if (const SheetControl* c = sheetControl(name);
-        c && c->control == name && calc::isWeatherField(c->calcKey)) {
-        if (isEnterKey(event))
-            return enterPressed(c->calcKey);
+    if (const SheetControl* c = entryBox(name)) {
+        if (isEnterKey(event)) {
+            form_.enter(c->field);
+            return true; // Enter is consumed in every one of these boxes
+        }
         if (racerLeft(event))
-            focusLeft(c->calcKey);
+            leaveBox(c->field);
         return false;
     }
     if (name == controlOf("oldrun")) {
@@ -68,7 +77,7 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == laneBox_ || watched == laneBox_->lineEdit()) {
         if (racerLeft(event))
-            laneChosen();
+            binder_.takeLane();
         return false;
     }
     for (int i = 0; i < 3; ++i) {
@@ -81,29 +90,6 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The weather calculator names the entry-rule fields in its own words (the calcKey
-// column): the texts go to it under those and its writes come back to the controls
-// through the same column.
-calc::WeatherTexts RunSheet::readWeather() const {
-    calc::WeatherTexts t;
-    for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
-            *t.field(c.calcKey) = controlText(c.control).toStdString();
-    return t;
-}
-
-void RunSheet::writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t) {
-    for (const auto& key : changed)
-        if (const SheetControl* c = controlForCalcKey(key))
-            setControlText(c->control, QString::fromStdString(*t.field(key)));
-}
-
-bool RunSheet::enterPressed(std::string_view key) {
-    auto t = readWeather();
-    writeWeather(entry_.enter(key, t).written, t);
-    return true; // Enter is consumed in every one of these fields
-}
-
 // Calculate, Save and the navigator keys do not take the cursor out of its box (a click
 // leaves the focus where it was, their keys work from inside a box): what leaving the
 // box would do is done first, so they never work from a reading the racer has just
@@ -114,9 +100,8 @@ bool RunSheet::finishEntryInFocus() {
     if (!f)
         return true;
     const std::string name = f->objectName().toStdString();
-    if (const SheetControl* c = sheetControl(name);
-        c && c->control == name && calc::isWeatherField(c->calcKey)) {
-        focusLeft(c->calcKey);
+    if (const SheetControl* c = entryBox(name)) {
+        leaveBox(c->field);
         return true;
     }
     if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked() &&
@@ -125,12 +110,10 @@ bool RunSheet::finishEntryInFocus() {
     return true;
 }
 
-void RunSheet::focusLeft(std::string_view key) {
-    auto t = readWeather();
-    const auto outcome = entry_.leave(key, t);
-    writeWeather(outcome.written, t);
-    if (outcome.note)
-        showRangeNote(*outcome.note);
+void RunSheet::leaveBox(std::string_view field) {
+    const EntryChange change = form_.leave(field);
+    if (!change.note.isEmpty())
+        showRangeNote(change.note.toStdString());
 }
 
 } // namespace sheet

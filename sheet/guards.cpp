@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include "sheet/formrules.h"
 #include "sheet/runsheet.h"
-#include "sheet/typedwork.h"
 #include "ui/messages.h"
 
 namespace sheet {
@@ -25,29 +25,19 @@ void RunSheet::installGuards() {
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &RunSheet::escapePressed);
 
-    // What the racer types or picks, as against what the sheet writes itself.
-    const auto typed = [this] {
-        if (!showing_)
-            racerTyped_ = typedInMode_ = true;
-    };
-    for (const auto& b : bound_) {
-        if (auto* e = qobject_cast<QLineEdit*>(b.widget))
-            connect(e, &QLineEdit::textEdited, this, typed);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget))
-            connect(p, &QPlainTextEdit::textChanged, this, typed);
-        else if (auto* d = qobject_cast<QDateEdit*>(b.widget))
-            connect(d, &QDateEdit::dateChanged, this, typed);
-    }
-    connect(laneBox_->lineEdit(), &QLineEdit::textEdited, this, typed);
-    connect(laneBox_, &QComboBox::activated, this, typed);
+    // What the racer types into the boxes the form learns through the binder; a
+    // baseline option picked is typing too.
     for (auto* option : baselineOptions_)
-        connect(option, &QRadioButton::clicked, this, typed);
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!form_.loading())
+                form_.noteTyped();
+        });
 }
 
 bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
-    TypedWork typed{typedInMode_, racerTyped_, false};
-    for (const auto& b : bound_)
-        typed.boxesChanged = typed.boxesChanged || widgetValue(b.widget) != b.displayed;
+    TypedWork typed = typedWork(form_);
+    // A lane typed into its box and not yet taken is typed work the form has not seen.
+    typed.boxesChanged = typed.boxesChanged || binder_.laneUntaken();
     return sheet::typedWorkWouldBeLost(session_, typed, exiting);
 }
 

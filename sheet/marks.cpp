@@ -17,8 +17,8 @@
 #include <functional>
 #include <utility>
 
-#include "sheet/baselinechoice.h"
 #include "sheet/fields.h"
+#include "sheet/formrules.h"
 #include "sheet/runsheet.h"
 #include "sheet/sheetmarks.h"
 #include "ui/marks.h"
@@ -68,8 +68,7 @@ void RunSheet::installMarks() {
                 ui::watchNumberBox(e);
 
     // A change in VIEW shows on the box it was made in.
-    for (const auto& b : bound_) {
-        QWidget* w = b.widget;
+    for (const auto& [field, w] : binder_.boxes()) {
         const auto changed = [this, w] { controlChanged(w); };
         if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textChanged, this, changed);
@@ -121,8 +120,8 @@ void RunSheet::installMarks() {
 // After a run is shown: nothing on screen differs from it, so no box is marked as not
 // stored; the results (which the racer cannot type into) are read for the number mark.
 void RunSheet::refreshMarks() {
-    for (const auto& b : bound_)
-        ui::markNotStored(b.widget, false);
+    for (const auto& [field, w] : binder_.boxes())
+        ui::markNotStored(w, false);
     for (const auto& c : kSheetControls)
         if (c.kind == ControlKind::Result)
             ui::markNumber(control(c.control), controlText(c.control));
@@ -131,14 +130,9 @@ void RunSheet::refreshMarks() {
 }
 
 void RunSheet::controlChanged(QWidget* w) {
-    if (showing_)
+    if (form_.loading())
         return;
-    for (const auto& b : bound_) {
-        if (b.widget != w)
-            continue;
-        ui::markNotStored(w, notStoredMark(mode_, widgetValue(w) != b.displayed));
-        return;
-    }
+    ui::markNotStored(w, notStoredMark(mode_, binder_.differsFromShown(w)));
 }
 
 void RunSheet::showRangeNote(const std::string& note) {

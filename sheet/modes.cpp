@@ -17,7 +17,7 @@
 namespace sheet {
 
 void RunSheet::applyMode(Mode mode) {
-    typedInMode_ = false;
+    form_.beginMode();
     session_.setMode(mode);
     showMode();
 }
@@ -145,7 +145,7 @@ void RunSheet::navigate(Move move) {
     if (session_.mode() == Mode::Edit && !slipFiguresMaySave(true))
         return;
     guard([&] {
-        flushControls();
+        form_.flush();
         session_.step(move);
         showCurrent();
     });

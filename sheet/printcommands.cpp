@@ -78,7 +78,7 @@ printing::PageTexts RunSheet::pageTexts() const {
     printing::PageTexts t;
     t.dbname = currentRunDatabase();
     t.run = controlText(controlOf("run"));
-    t.lane = controlText(hiddenLabelOf("lane"));
+    t.lane = form_.value(fieldOf("lane"));
     t.pressmb = controlText(controlOf("pressuremb"));
     t.presshg = controlText(controlOf("pressurehg"));
     t.tempc = controlText(controlOf("tempc"));

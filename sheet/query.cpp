@@ -50,12 +50,10 @@ void RunSheet::queryKey() {
     if (blank) {
         showCurrent();
     } else {
-        showing_ = true;
-        for (auto& b : bound_)
-            setWidgetText(b.widget, QString());
+        const RunForm::Loading showing(form_);
+        form_.load(std::vector<std::optional<std::string>>{});
         for (auto* q : queryBoxes_)
             q->clear();
-        showing_ = false;
     }
     // The date takes part only once the racer ticks the box.
     dateTick_->setChecked(false);
@@ -77,9 +75,9 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
                 example = datePicker_->date().toString(Qt::ISODate);
             break;
         case ControlKind::Lane:
-            // The hidden label carries the lane; the combo box keeps it equal to its text.
+            // The form holds the lane taken from the box; the box keeps it equal to its text.
             if (!controlText(qs(name)).isEmpty())
-                example = controlText(hiddenLabelOf("lane"));
+                example = form_.value(c.field);
             break;
         default:
             example = controlText(qs(name));

@@ -50,23 +50,14 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
     std::optional<std::vector<std::optional<std::string>>> stored;
     if (run && !runDatabase.isEmpty()) {
         std::vector<std::string> fields;
-        for (const auto& b : bound_)
-            fields.push_back(b.field.toStdString());
+        for (const auto& f : kRunFields)
+            fields.emplace_back(f.field);
         try {
             stored = store::readRunByItself(db_.path(), runDatabase.toStdString(), *run, fields);
         } catch (const store::Error&) {
         }
     }
-    showing_ = true;
-    for (std::size_t i = 0; i < bound_.size(); ++i) {
-        auto& b = bound_[i];
-        b.shown = stored ? (*stored)[i] : std::nullopt;
-        setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
-        b.displayed = widgetValue(b.widget);
-    }
-    laneBox_->setEditText(controlText(hiddenLabelOf("lane")));
-    showing_ = false;
-    racerTyped_ = false;
+    form_.load(stored ? *stored : std::vector<std::optional<std::string>>{});
     refreshMarks();
 }
 
@@ -106,7 +97,7 @@ bool RunSheet::saveClicked() {
 void RunSheet::saveEdit() {
     Session::Place at;
     try {
-        flushControls();
+        form_.flush();
         at = session_.saveEdit();
     } catch (const store::BusyError&) {
         // Nothing is lost: the edit transaction stays open with every change in it.
@@ -197,7 +188,7 @@ void RunSheet::beginNewRun(int lastRun) {
 
 void RunSheet::saveAdd() {
     guard([&] {
-        flushControls();
+        form_.flush();
         session_.saveAdd();
         showCurrent();
         updateCounterFromSet();
@@ -225,7 +216,7 @@ void RunSheet::openComments() {
     if (session_.mode() == Mode::Edit) {
         // Written at once, inside the edit transaction.
         guard([&] {
-            flushControls();
+            form_.flush();
             session_.records().update();
         });
     }
@@ -233,9 +224,7 @@ void RunSheet::openComments() {
 }
 
 void RunSheet::laneChosen() {
-    if (showing_)
-        return;
-    setControlText(hiddenLabelOf("lane"), laneBox_->currentText());
+    binder_.takeLane();
 }
 
 // --- Exit ----------------------------------------------------------------------------

@@ -1,19 +1,13 @@
 // What the sheet says about Calculate's results: a note under them, a grey face when
 // the readings changed since, a red mark on a prediction no car can run; the air of the
 // readings on the sheet; and Save's question before a slip figure that is no number.
-#include <algorithm>
-
 #include <QLabel>
 #include <QLineEdit>
 
-#include "calc/air.h"
-#include "calc/notanumber.h"
-#include "calc/numbers.h"
 #include "calc/sheetcalc.h"
-#include "calc/weather.h"
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
-#include "sheet/resultsstate.h"
+#include "sheet/formrules.h"
 #include "sheet/runsheet.h"
 #include "ui/marks.h"
 #include "ui/messages.h"
@@ -23,7 +17,7 @@ namespace sheet {
 void RunSheet::installResults() {
     // Any input of Calculate changed: its results may no longer fit.
     for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
+        if (hasEntryRules(c.field))
             if (auto* e = qobject_cast<QLineEdit*>(control(c.control))) {
                 connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
                 connect(e, &QLineEdit::textEdited, this, [this] {
@@ -48,29 +42,19 @@ void RunSheet::clearResultMarks() {
         ui::markOutOfDate(control(r), false);
     ui::markOutOfDate(predtshint_, false);
     setResultsNote(QString());
-    results_.shown(calculateInputTexts(),
-                   holdsResults(controlText(controlOf("relalt")), controlText(controlOf("hcf")),
-                                controlText(controlOf("predet")), controlText(controlOf("predts"))));
+    resultsShown(results_, form_);
 }
 
 // A stored prediction no car can run is marked where it is shown, too.
 void RunSheet::markUnrunnableResults() {
-    ui::markUnrunnable(control(controlOf("predet")), unrunnableEt(controlText(controlOf("predet"))));
-    ui::markUnrunnable(control(controlOf("predts")), unrunnableTs(controlText(controlOf("predts"))));
-}
-
-QStringList RunSheet::calculateInputTexts() const {
-    QStringList texts;
-    for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
-            texts << controlText(c.control);
-    return texts;
+    ui::markUnrunnable(control(controlOf("predet")), unrunnableEt(form_.value(fieldOf("predet"))));
+    ui::markUnrunnable(control(controlOf("predts")), unrunnableTs(form_.value(fieldOf("predts"))));
 }
 
 void RunSheet::resultsInputChanged() {
-    if (showing_)
+    if (form_.loading())
         return;
-    const auto look = results_.look(calculateInputTexts());
+    const auto look = resultsLook(results_, form_);
     if (!look)
         return;
     for (const auto r : kResultFields)
@@ -81,48 +65,29 @@ void RunSheet::resultsInputChanged() {
 }
 
 void RunSheet::showAirOfReadings() {
-    airPanel_->showAir(airOfReadings(controlText(controlOf("pressuremb")),
-                                     controlText(controlOf("tempc")),
-                                     controlText(controlOf("humidity"))));
+    airPanel_->showAir(airOfReadings(form_));
 }
 
 void RunSheet::calculate() {
     if (!finishEntryInFocus())
         return;
-    calc::SheetCalcTexts in;
-    in.pressmb = controlText(controlOf("pressuremb")).toStdString();
-    in.presshg = controlText(controlOf("pressurehg")).toStdString();
-    in.tempc = controlText(controlOf("tempc")).toStdString();
-    in.tempf = controlText(controlOf("tempf")).toStdString();
-    in.humid = controlText(controlOf("humidity")).toStdString();
-    in.prevhcf = controlText(controlOf("prevhcf")).toStdString();
-    in.prevet = controlText(controlOf("prevet")).toStdString();
-    in.prevts = controlText(controlOf("prevts")).toStdString();
-    in.classIndex = controlText(controlOf("class")).toStdString();
-    in.tsratio = controlText(controlOf("tsratio")).toStdString();
-    in.k = session_.predExponent();
-    const auto out = calc::calculateOnSheet(in);
-    if (!out.written()) {
+    // Its own writes are no change of the readings: they are not compared until it is
+    // done.
+    const ResultsState before = results_;
+    results_ = {};
+    const Calculation result = session_.calculate(form_);
+    if (!result.done()) {
         // The fields keep their texts; the racer learns why nothing changed.
+        results_ = before;
         showAirOfReadings();
-        const std::string message =
-            out.refusal.empty() ? std::string(calc::calcErrorMessage(out.error)) : out.refusal;
-        ui::showMessage(this, QString::fromStdString(message), ui::MessageIcon::Warning);
+        ui::showMessage(this, result.refusal, ui::MessageIcon::Warning);
         return;
     }
-    results_ = {}; // its own writes are no change of the readings
-    for (const auto& w : out.writes)
-        if (const SheetControl* c = controlForField(w.field))
-            setControlText(c->control, QString::fromStdString(w.text));
     markUnrunnableResults();
     // Without a TS ratio the setting shown stays as it was (the TS setting of another
     // Calculate, or of the run as stored): it did not come of these readings.
-    bool predtsKept = true;
-    for (const auto& w : out.writes)
-        predtsKept = predtsKept && w.field != "predts";
-    predtsKept = predtsKept && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
-    results_.calculated(calculateInputTexts(), QString::fromStdString(out.note), predtsKept);
-    const auto look = results_.look(calculateInputTexts());
+    resultsCalculated(results_, form_, result);
+    const auto look = resultsLook(results_, form_);
     for (const auto r : kResultFields)
         ui::markOutOfDate(control(r), look->outOfDate(r));
     ui::markOutOfDate(predtshint_, false);
@@ -134,21 +99,7 @@ void RunSheet::calculate() {
 }
 
 bool RunSheet::slipFiguresMaySave(bool typedOnly) {
-    std::vector<SlipFigure> slip;
-    for (const auto field : kSlipFields) {
-        const SheetControl* c = controlForField(field);
-        if (!c)
-            continue;
-        SlipFigure f{field, controlText(c->control), std::nullopt};
-        const auto b = std::find_if(bound_.begin(), bound_.end(),
-                                    [&](const Bound& x) { return x.widget == control(c->control); });
-        if (b != bound_.end() && b->shown)
-            f.shown = QString::fromStdString(*b->shown);
-        else if (typedOnly && b == bound_.end())
-            continue;
-        slip.push_back(f);
-    }
-    const auto ask = slipQuestion(controlText(controlOf("run")), slip, typedOnly);
+    const auto ask = slipQuestion(form_, typedOnly);
     if (!ask || ui::askQuestion(this, ask->question) == ui::Answer::Yes)
         return true;
     control(controlForField(ask->field)->control)->setFocus(Qt::OtherFocusReason);

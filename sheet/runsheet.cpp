@@ -29,8 +29,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calc/numbers.h"
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
+#include "sheet/formrules.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -91,7 +93,7 @@ protected:
 RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     : QMainWindow(parent), db_(db), clock_(std::move(clock)),
       session_(db, [this] { return clock_.today(); }), rs_(&session_.records()),
-      catalogue_(&session_.catalogue()), mode_(session_.mode()) {
+      catalogue_(&session_.catalogue()), mode_(session_.mode()), form_(session_), binder_(form_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenholm Racing Ltd - Dravlin Database"));
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
@@ -148,15 +150,6 @@ QLabel* RunSheet::makeResultLabel(const QString& name) {
     l->setMinimumWidth(90);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setProperty("result", true);
-    controls_.insert(name, l);
-    return l;
-}
-
-QLabel* RunSheet::makeHiddenLabel(const QString& name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->hide();
     controls_.insert(name, l);
     return l;
 }
@@ -235,7 +228,7 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
         laneBox_->setMinimumContentsLength(4);
         laneBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         controls_.insert(laneBox_->objectName(), laneBox_);
-        connect(laneBox_, &QComboBox::activated, this, [this](int) { laneChosen(); });
+        connect(laneBox_, &QComboBox::activated, this, [this](int) { binder_.takeLane(); });
         made = laneBox_;
         break;
     case ControlKind::Memo:
@@ -252,9 +245,6 @@ QWidget* RunSheet::makeControl(const SheetControl& c) {
         commentsBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         controls_.insert(commentsBox_->objectName(), commentsBox_);
         made = commentsBox_;
-        break;
-    case ControlKind::HiddenLabel:
-        made = makeHiddenLabel(name);
         break;
     }
     return made;
@@ -676,14 +666,21 @@ void RunSheet::buildUi() {
         focusFirstField();
     });
 
-    // Every control of the table shows its field; the hidden labels carry fields that
-    // have no visible control of their own.
+    // Every control of the table shows its field of the form; the never-shown labels
+    // other windows read the lane and the baseline options' flags by follow it too.
     for (const auto& c : kSheetControls) {
-        QWidget* w =
-            c.kind == ControlKind::HiddenLabel ? makeControl(c) : controls_.value(qs(c.control));
+        QWidget* w = controls_.value(qs(c.control));
         Q_ASSERT(w);
-        bind(w, qs(c.field));
+        binder_.bind(c.field, w);
     }
+    binder_.makeMirrors(this);
+    for (const auto& m : kMirrorLabels)
+        controls_.insert(qs(m.objectName), findChild<QLabel*>(qs(m.objectName)));
+    connect(&form_, &RunForm::changed, this, [this](const QString& field) {
+        for (const auto flag : kOptionFields)
+            if (field == qs(flag) && !form_.loading())
+                optionsFollowFlags();
+    });
 
     setCentralWidget(central);
     setTabOrderChain();
@@ -914,10 +911,79 @@ QString RunSheet::currentRunDatabase() const {
 
 std::map<std::string, std::string> RunSheet::shownRunFields() const {
     std::map<std::string, std::string> run;
-    for (const auto& c : kSheetControls)
-        if (c.tuner)
-            run[std::string(c.field)] = controlText(qs(c.control)).toStdString();
+    for (const auto& f : kRunFields)
+        if (f.tuner)
+            run[std::string(f.field)] = form_.text(f.field);
     return run;
+}
+
+// --- The run shown -------------------------------------------------------------------
+
+void RunSheet::showCurrent(bool reload) {
+    predtshint_->clear();
+    {
+        const RunForm::Loading showing(form_);
+        if (reload)
+            form_.load();
+        optionsFollowFlags();
+        if (session_.mode() == Mode::Query)
+            showQueryBoxes();
+    }
+    clearResultMarks();
+    showAirOfReadings(); // the air of the run shown, never stored
+    refreshMarks();
+    emit runShown();
+}
+
+QWidget* RunSheet::control(std::string_view name) const {
+    return controls_.value(qs(name));
+}
+
+// A box showing a field reads and writes the form (the lane box shows what is typed in
+// it until the lane is taken); any other control its own text.
+QString RunSheet::controlText(const QString& name) const {
+    const QWidget* w = controls_.value(name);
+    if (!w)
+        return {};
+    const std::string_view field = binder_.fieldOf(w);
+    if (!field.empty() && w != control(controlOf("lane")))
+        return form_.value(field);
+    for (const auto& m : kMirrorLabels)
+        if (name == qs(m.objectName))
+            return form_.value(m.field);
+    return FormBinder::boxText(w);
+}
+
+void RunSheet::setControlText(const QString& name, const QString& text) {
+    QWidget* w = controls_.value(name);
+    if (!w)
+        return;
+    std::string_view field = binder_.fieldOf(w);
+    for (const auto& m : kMirrorLabels)
+        if (name == qs(m.objectName))
+            field = m.field;
+    if (!field.empty())
+        form_.set(field, text, Origin::Rule);
+    else
+        FormBinder::setBoxText(w, text);
+}
+
+QString RunSheet::controlText(std::string_view name) const {
+    return controlText(qs(name));
+}
+
+void RunSheet::setControlText(std::string_view name, const QString& text) {
+    setControlText(qs(name), text);
+}
+
+void RunSheet::optionsFollowFlags() {
+    const auto on = optionsOfFlags(optionFlags(form_));
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        // Clearing a button of an exclusive group needs the group let go for a moment.
+        baselineOptions_[i]->setAutoExclusive(false);
+        baselineOptions_[i]->setChecked(on[i]);
+        baselineOptions_[i]->setAutoExclusive(true);
+    }
 }
 
 QDate RunSheet::shownDate() const {

@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/sheetentry.h"
-#include "sheet/baselinechoice.h"
+#include "sheet/formbinder.h"
+#include "sheet/runform.h"
 #include "sheet/resultsstate.h"
 #include "sheet/session.h"
+#include "sheet/sheetwidgets.h"
 #include "ui/clock.h"
 
 class QAction;
@@ -78,7 +79,7 @@ struct CalculatedTexts {
     QString tsratio;
 };
 
-class RunSheet : public QMainWindow {
+class RunSheet : public QMainWindow, private SheetWidgets {
     Q_OBJECT
 public:
     // `clock` gives the date of new runs (and of anything printed).
@@ -197,33 +198,22 @@ private:
     QWidget* buildModeStrip();
     QLineEdit* makeEdit(const QString& name, int width = 90);
     QLabel* makeResultLabel(const QString& name);
-    QLabel* makeHiddenLabel(const QString& name);
     QLineEdit* makeQueryBox(const QString& name, const QString& field);
     void setTabOrderChain();
 
-    // Bound controls (binding.cpp).
-    struct Bound {
-        QString field;
-        QWidget* widget;
-        std::optional<std::string> shown; // value as last loaded from the record
-        // What the control held once the record was shown: only a control whose text
-        // differs from it was changed (by the racer or a command) and is written.
-        std::optional<std::string> displayed;
-    };
-    void bind(QWidget* widget, const QString& field);
-    void showCurrent();
-    void flushControls();
+    // The run shown (runsheet.cpp): the form loaded from the session's current record
+    // and shown through the binder, with the marks and notes of a run just shown;
+    // without `reload` the form as a rule has just loaded and written it.
+    void showCurrent(bool reload = true);
+    // A control's text by objectName: the form's value for a box showing a field, the
+    // widget's own text otherwise; writing a box's text is a write of the sheet's own.
     QString controlText(const QString& name) const;
     void setControlText(const QString& name, const QString& text);
-    // The same by a name from fields.h (controlOf, hiddenLabelOf, queryBoxOf), so the
-    // code never spells an objectName of its own.
+    // The same by a name from fields.h (controlOf, queryBoxOf), so the code never
+    // spells an objectName of its own.
     QWidget* control(std::string_view name) const;
     QString controlText(std::string_view name) const;
     void setControlText(std::string_view name, const QString& text);
-    static QString widgetText(const QWidget* w);
-    void setWidgetText(QWidget* w, const QString& text);
-    std::optional<std::string> widgetValue(const QWidget* w) const;
-    void afterLabelChange(const QString& name);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
@@ -281,15 +271,12 @@ private:
     void fillDatabaseMenu();
     void databaseEntryChosen(int index);
 
-    // Entry rules and Calculate (entry.cpp).
+    // Entry rules and Calculate (entry.cpp): the keys and the focus of the boxes run
+    // the form's rules; the window shows what they say.
     void installEntryRules();
-    bool enterPressed(std::string_view key);
-    void focusLeft(std::string_view key);
+    void leaveBox(std::string_view field);
     bool finishEntryInFocus();
-    calc::WeatherTexts readWeather() const;
-    void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
-    calc::SheetEntry entry_; // the entry rules as applied to what the racer typed
 
     // Calculate's results and what is said under them (results.cpp): the note under
     // the results, results older than the readings, predictions no car can run, the
@@ -299,11 +286,9 @@ private:
     void clearResultMarks();
     void markUnrunnableResults();
     void resultsInputChanged();
-    QStringList calculateInputTexts() const;
     void showAirOfReadings();
     // Only the boxes typed into since the run was shown, with `typedOnly`.
     bool slipFiguresMaySave(bool typedOnly = false);
-    QLabel* resultsNote_ = nullptr;
     ResultsState results_; // what the last Calculate (or the run shown) left, against the readings
 
     // "From Log...": a reading of the weather meter's log into the weather boxes
@@ -311,7 +296,6 @@ private:
     void addWeatherLogButton(QGridLayout* grid, int row);
     void openWeatherLog();
     void fillFromWeatherLog(const WeatherLogChoice& choice);
-    QPushButton* weatherLogButton_ = nullptr;
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
@@ -329,13 +313,8 @@ private:
 
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
-    OptionFlags optionFlags() const;
-    void setOptionFlags(const OptionFlags& flags);
-    // Why the source run cannot be a baseline; empty when it was copied.
-    QString previousRunBaseline();
     // False when no baseline came of it (the racer was told why).
     bool runNumberLookup(bool fromEnter);
-    void writeBaseline(const Session::Baseline& baseline);
     void showSameRunAfterCopy();
     void optionsFollowFlags();
 
@@ -345,7 +324,6 @@ private:
     void installUndo();
     void undoLastChange();
     void updateUndoEntry();
-    QAction* undoEntry_ = nullptr;
     printing::PageTexts pageTexts() const;
     // Prints once on the default printer; on failure offers a PDF of the same page.
     void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
@@ -359,10 +337,6 @@ private:
     // True when nothing would be lost or the racer answered Yes to dropping it.
     bool mayDropTypedWork(bool exiting);
     void escapePressed();
-    // The racer typed (or picked) something into a box since the run was shown; a box
-    // an entry rule filled while the racer only moved through it is not typed.
-    bool racerTyped_ = false;
-    bool typedInMode_ = false; // the same, since the mode began: the session may hold it
 
     // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
     // no number, values changed in VIEW, the range an entry rule kept, how the baseline
@@ -372,7 +346,6 @@ private:
     void controlChanged(QWidget* w);
     void showRangeNote(const std::string& note);
     void clearRangeNote();
-    QLabel* rangeNote_ = nullptr;
     QObject* actionWatcher_ = nullptr; // on the application, for the range note
     bool rangeNoteFresh_ = false;      // shown by the focus change under way
 
@@ -385,50 +358,18 @@ private:
     store::RecordSet* const rs_;
     store::Catalogue* const catalogue_;
     const Mode& mode_;
-    bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
     int rollbackListener_ = 0;
 
-    std::vector<Bound> bound_;
-    QHash<QString, QWidget*> controls_;
+    // The run shown, and its boxes tied to it (what is typed, what the rules write).
+    RunForm form_;
+    FormBinder binder_;
 
-    QToolBar* toolbar_ = nullptr;
-    QHash<QString, QAction*> keys_;
-    QMenu* dbMenu_ = nullptr;
-    QAction* dbMenuAction_ = nullptr;
-    std::vector<QAction*> dbEntries_;
-    QMenu* fileMenu_ = nullptr;
-    QAction* exitSeparator_ = nullptr;   // File menu entries added later go before it
-    std::vector<QAction*> tunerEntries_; // the File menu's tuner entries (kTunerEntries)
-
-    QScrollArea* scroll_ = nullptr;  // the boxes, scrolling on small screens
     QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
     ulong lastRelease_ = 0;
     bool dropRelease_ = false;
-    QLabel* runDatabaseName_ = nullptr;
-    QLabel* recordCounter_ = nullptr;
-    QLabel* modeLabel_ = nullptr;
-    QWidget* sideColumn_ = nullptr;
-    QFrame* navigator_ = nullptr;
-    QComboBox* laneBox_ = nullptr;
-    QDateEdit* datePicker_ = nullptr;
-    QCheckBox* dateTick_ = nullptr;
-    QPlainTextEdit* commentsBox_ = nullptr;
-    QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
-    QPushButton* calculateButton_ = nullptr;
-    QLabel* predtshint_ = nullptr;
-    AirPanel* airPanel_ = nullptr; // the air figures of the last Calculate, never stored
-    QPushButton* startQueryButton_ = nullptr;
-    QPushButton* returnButton_ = nullptr;
-    QPushButton* cancelEditsButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* quitAddButton_ = nullptr;
-    std::vector<QLineEdit*> queryBoxes_;
-    std::vector<QWidget*> queryCovered_;
-    std::vector<QWidget*> tabChain_; // the order the Tab key follows, as laid out
 };
 
 } // namespace sheet

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "sheet/fields.h"
+#include "sheet/runfields.h"
 #include "sheet/runsheet.h"
 #include "sheet/weatherlogwindow.h"
 
@@ -37,18 +37,16 @@ void RunSheet::openWeatherLog() {
 
 void RunSheet::fillFromWeatherLog(const WeatherLogChoice& c) {
     const std::pair<std::string_view, QString> boxes[] = {
-        {c.inchesOfMercury ? controlOf("pressurehg") : controlOf("pressuremb"), c.pressure},
-        {c.fahrenheit ? controlOf("tempf") : controlOf("tempc"), c.temperature},
-        {controlOf("humidity"), c.humidity},
+        {c.inchesOfMercury ? fieldOf("pressurehg") : fieldOf("pressuremb"), c.pressure},
+        {c.fahrenheit ? fieldOf("tempf") : fieldOf("tempc"), c.temperature},
+        {fieldOf("humidity"), c.humidity},
     };
-    for (const auto& [name, text] : boxes) {
+    for (const auto& [field, text] : boxes) {
         if (text.isEmpty())
             continue; // no figure in the log: the box keeps what it holds
-        const SheetControl* sc = sheetControl(name);
         // Typed into the box, then the cursor leaves it: the twin and the range follow.
-        setControlText(name, text);
-        racerTyped_ = typedInMode_ = true;
-        focusLeft(sc->calcKey);
+        form_.set(field, text, Origin::Racer);
+        leaveBox(field);
     }
 }
 

@@ -4,11 +4,13 @@
 #include <QSignalSpy>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calc/weather.h"
 #include "sheet/runform.h"
 #include "sheet/session.h"
 #include "store/error.h"
@@ -164,6 +166,33 @@ TEST_F(FormTest, FlushThatTheRecordRefusesKeepsTheRefusedFieldChanged) {
     EXPECT_TRUE(form().isChanged("run"));
     EXPECT_EQ(s().value("pressuremb"), "1001");
     EXPECT_EQ(s().value("run"), "2");
+}
+
+// The weather rules reach the calculator under its own keys: each key of the table is
+// one it knows and belongs to one field, and whatever a rule writes finds its field
+// again (a write with no field would be lost without a word).
+TEST(RunFields, CalculatorKeysReachEveryWeatherRuleAndBack) {
+    std::set<std::string_view> keys;
+    for (const auto& f : sheet::kRunFields) {
+        if (f.calcKey.empty())
+            continue;
+        EXPECT_TRUE(calc::isWeatherField(f.calcKey)) << f.field;
+        EXPECT_TRUE(keys.insert(f.calcKey).second) << f.calcKey;
+        EXPECT_EQ(sheet::runFieldForCalcKey(f.calcKey), &f) << f.calcKey;
+        EXPECT_TRUE(sheet::hasEntryRules(f.field)) << f.field;
+    }
+    EXPECT_EQ(keys.size(), 12U); // every field the rules cover is a field of the run
+    for (const std::string_view key : keys) {
+        // Readings out of range, so leaving clamps and Enter converts wherever it can.
+        calc::WeatherTexts t{"700", "40",  "70", "200", "65", "150",
+                             "120", "150", "0",  "9",   "9",  "0.1"};
+        std::vector<std::string> written = calc::onEnter(key, t);
+        calc::WeatherTexts u = t;
+        for (auto& w : calc::onLeave(key, u))
+            written.push_back(w);
+        for (const auto& w : written)
+            EXPECT_NE(sheet::runFieldForCalcKey(w), nullptr) << key << " writes " << w;
+    }
 }
 
 } // namespace
