@@ -6,9 +6,7 @@
 #include <QSettings>
 #include <QToolButton>
 
-
 namespace sheet {
-
 
 AirPanel::AirPanel(QWidget* parent) : QGroupBox(QStringLiteral("Air"), parent) {
     setObjectName(QStringLiteral("airpanel"));

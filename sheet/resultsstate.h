@@ -14,8 +14,7 @@
 namespace sheet {
 
 // The results Calculate writes (and a stored run shows), in the order they are marked.
-inline constexpr std::string_view kResultFields[] = {"relalt", "hcf", "predet", "predts",
-                                                     "tsused"};
+inline constexpr std::string_view kResultFields[] = {"relalt", "hcf", "predet", "predts", "tsused"};
 
 // How the results look against the readings now.
 struct ResultsLook {
@@ -67,9 +66,9 @@ struct SlipFigure {
     std::optional<QString> shown;
 };
 // The slip's fields, in the order Save asks about them.
-inline constexpr std::string_view kSlipFields[] = {"reaction",    "sixty",    "threethirty",
-                                                   "sixsixty",    "sixsixtymph", "thousand",
-                                                   "quarter",     "quartermph"};
+inline constexpr std::string_view kSlipFields[] = {"reaction", "sixty",       "threethirty",
+                                                   "sixsixty", "sixsixtymph", "thousand",
+                                                   "quarter",  "quartermph"};
 // The caption Save's question names a slip field by ("1/4 ET").
 std::string_view slipCaption(std::string_view field);
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "sheet/formbinder.h"
-#include "sheet/runform.h"
 #include "sheet/resultsstate.h"
+#include "sheet/runform.h"
 #include "sheet/session.h"
 #include "sheet/sheetwidgets.h"
 #include "ui/clock.h"

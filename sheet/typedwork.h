@@ -12,9 +12,9 @@ namespace sheet {
 // What the racer typed since the mode began and since the run was shown, as the form
 // (or the window's boxes) tells it.
 struct TypedWork {
-    bool inMode = false;        // typed or picked anything since the mode began
-    bool sinceShown = false;    // the same since the run was shown
-    bool boxesChanged = false;  // a box shows other than the run held when shown
+    bool inMode = false;       // typed or picked anything since the mode began
+    bool sinceShown = false;   // the same since the run was shown
+    bool boxesChanged = false; // a box shows other than the run held when shown
 };
 
 // `exiting`: the program ends (a run stored early by a baseline copy stays), else the

@@ -49,11 +49,10 @@ TEST(OptionFlags, TheButtonsFollowTheFlagsThatReadOne) {
         std::array<bool, 3> on;
     };
     const Case cases[] = {
-        {{"1", "0", "0"}, {true, false, false}},
-        {{"0", "1", "0"}, {false, true, false}},
-        {{"", "", ""}, {false, false, false}},       // a run without flags: none
-        {{" 1 ", "1.0", "2"}, {true, true, false}},  // read leniently: 1 is 1
-        {{"-1", "1x", "0"}, {false, true, false}},   // "1x" reads as 1
+        {{"1", "0", "0"}, {true, false, false}},    {{"0", "1", "0"}, {false, true, false}},
+        {{"", "", ""}, {false, false, false}},      // a run without flags: none
+        {{" 1 ", "1.0", "2"}, {true, true, false}}, // read leniently: 1 is 1
+        {{"-1", "1x", "0"}, {false, true, false}},  // "1x" reads as 1
     };
     for (const auto& c : cases)
         EXPECT_EQ(sheet::optionsOfFlags(c.flags), c.on)
@@ -63,9 +62,9 @@ TEST(OptionFlags, TheButtonsFollowTheFlagsThatReadOne) {
 
 TEST(RunNumbers, OnlyAWholeTextOfAWholeNumberNamesARun) {
     const std::pair<const char*, std::optional<int>> typed[] = {
-        {"5", 5},         {" 12 ", 12},         {"2.0", 2},        {"-3", -3},
-        {"32767", 32767}, {"-32768", -32768},   {"32768", {}},     {"2.5", {}},
-        {" 2.5 ", {}},    {"5x", {}},           {"", {}},          {"1o", {}},
+        {"5", 5},         {" 12 ", 12},       {"2.0", 2},    {"-3", -3},
+        {"32767", 32767}, {"-32768", -32768}, {"32768", {}}, {"2.5", {}},
+        {" 2.5 ", {}},    {"5x", {}},         {"", {}},      {"1o", {}},
     };
     for (const auto& [text, want] : typed)
         EXPECT_EQ(sheet::typedRunNumber(QString::fromLatin1(text)), want) << "'" << text << "'";
@@ -152,7 +151,8 @@ protected:
     }
     Row baselineOf(int run) {
         const auto rows = sql("SELECT prevhcf, prevet, prevts, option1, option2, option3 FROM "
-                              "Runs WHERE run=" + std::to_string(run));
+                              "Runs WHERE run=" +
+                              std::to_string(run));
         return rows.empty() ? Row{} : rows[0];
     }
 
@@ -170,7 +170,8 @@ TEST_F(BaselineStepTest, PreviousRunWhileAddingStoresTheNewRunAtOnce) {
     EXPECT_EQ(baseline(), (std::vector<std::string>{"1.05", "10.55", "1.5"}));
     EXPECT_EQ(flags(), (std::vector<std::string>{"1", "0", "0"}));
     EXPECT_EQ(value("oldrun"), "");
-    EXPECT_EQ(sheet::optionsOfFlags(sheet::optionFlags(form())), (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(sheet::optionsOfFlags(sheet::optionFlags(form())),
+              (std::array<bool, 3>{true, false, false}));
     // Stored at once, with what was typed and its flags.
     EXPECT_EQ(sql("SELECT quarter, option1, option2, option3 FROM Runs WHERE run=6"),
               (std::vector<Row>{{"10.61", "1", "0", "0"}}));
@@ -242,8 +243,8 @@ TEST_F(BaselineStepTest, ASourceFigureThatIsNoNumberIsNoBaseline) {
         addNew();
         type("quarter", "10.61");
         type("prevhcf", "1.1");
-        const BaselineStep step = c.byNumber ? lookup("5")
-                                             : sheet::doubleClickOption(form(), s(), 0, true).step;
+        const BaselineStep step =
+            c.byNumber ? lookup("5") : sheet::doubleClickOption(form(), s(), 0, true).step;
         EXPECT_EQ(step.kind, Kind::Refused);
         EXPECT_EQ(step.message.toStdString(), c.warning);
         EXPECT_EQ(value("run"), "6");
@@ -324,9 +325,14 @@ TEST_F(BaselineStepTest, TheRunOnTheSheetAsItsOwnBaseline) {
         std::vector<std::string> baseline;
     };
     const Case cases[] = {
-        {"NewRun", true, nullptr, "Run 6 has no HCF, so run 6 cannot be a baseline.",
+        {"NewRun",
+         true,
+         nullptr,
+         "Run 6 has no HCF, so run 6 cannot be a baseline.",
          {"1.1", "", ""}},
-        {"TypoTypedJustNow", false, "1o.52",
+        {"TypoTypedJustNow",
+         false,
+         "1o.52",
          "Run 5's 1/4 ET \"1o.52\" is not a number, so run 5 cannot be a baseline.",
          {"1.1", "", ""}},
         {"Numbers", false, "10.61", nullptr, {"1.05", "10.61", "1.5"}},

@@ -22,9 +22,9 @@ const char* const kInputs[] = {"pressuremb", "pressurehg", "tempc",  "tempf", "h
 struct CalcCase {
     const char* name;
     float k;
-    std::array<const char*, 10> in;  // kInputs
-    const char* warning;             // nullptr: none, and the results below are written
-    std::array<const char*, 5> out;  // relalt, hcf, predet, predts, tsused
+    std::array<const char*, 10> in; // kInputs
+    const char* warning;            // nullptr: none, and the results below are written
+    std::array<const char*, 5> out; // relalt, hcf, predet, predts, tsused
     const char* note;
     bool etRed, tsRed;
 };

@@ -17,8 +17,8 @@ using sheet::ResultsState;
 
 // Calculate's inputs as the sheet lists them: pressmb, presshg, tempc, tempf, humid,
 // wetbulb, wetbulbf, prevhcf, prevet, prevts, class, tsratio.
-const QStringList kInputs = {"1000", "29.53", "20",  "68",   "50",   "", "",
-                             "1.02", "10.5",  "1.2", "10.4", "0.03"};
+const QStringList kInputs = {"1000", "29.53", "20",   "68",  "50",   "",
+                             "",     "1.02",  "10.5", "1.2", "10.4", "0.03"};
 
 QStringList with(int at, const QString& text) {
     QStringList in = kInputs;
@@ -131,17 +131,19 @@ std::vector<sheet::SlipFigure> slipOf(std::string_view field, const QString& tex
 
 TEST(SlipQuestion, SaveAsksBeforeASlipFigureThatIsNoNumber) {
     const std::pair<std::string_view, const char*> captions[] = {
-        {"reaction", "Reaction"},    {"sixty", "60'"},     {"threethirty", "330'"},
-        {"sixsixty", "660'"},        {"sixsixtymph", "660' MPH"},
-        {"thousand", "1000'"},       {"quarter", "1/4 ET"}, {"quartermph", "1/4 MPH"},
+        {"reaction", "Reaction"},    {"sixty", "60'"},
+        {"threethirty", "330'"},     {"sixsixty", "660'"},
+        {"sixsixtymph", "660' MPH"}, {"thousand", "1000'"},
+        {"quarter", "1/4 ET"},       {"quartermph", "1/4 MPH"},
     };
     for (const auto& [field, caption] : captions) {
         SCOPED_TRACE(std::string(field));
         const auto ask = sheet::slipQuestion("3", slipOf(field, "1o.52"), false);
         ASSERT_TRUE(ask);
         EXPECT_EQ(ask->field, field);
-        EXPECT_EQ(ask->question, QStringLiteral("Run 3's %1 \"1o.52\" is not a number. Save anyway?")
-                                     .arg(QString::fromUtf8(caption)));
+        EXPECT_EQ(ask->question,
+                  QStringLiteral("Run 3's %1 \"1o.52\" is not a number. Save anyway?")
+                      .arg(QString::fromUtf8(caption)));
         for (const char* fine : {" 1.52 ", "", "  ", ".5e-1"})
             EXPECT_FALSE(sheet::slipQuestion("3", slipOf(field, fine), false)) << fine;
     }

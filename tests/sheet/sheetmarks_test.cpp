@@ -26,15 +26,16 @@ TEST(NumberMark, ANumberBoxThatIsNoNumberSaysHowItReads) {
         {"tsused", "1,2", "reads as 1"},
         {"class", "", ""},
         {"pressuremb", "  ", ""},
-        {"hcf", "abc", "reads as 0"},           // a stored result shown
-        {"prevet", "1e999", "is no number"},    // even the lenient reading has no figure
-        {"comments", "abc", ""},                // no number box
+        {"hcf", "abc", "reads as 0"},        // a stored result shown
+        {"prevet", "1e999", "is no number"}, // even the lenient reading has no figure
+        {"comments", "abc", ""},             // no number box
         {"lane", "L", ""},
         {"racedate", "2026-05-01", ""},
         {"option1", "x", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sheet::numberMark(c.field, QString::fromLatin1(c.text)), QString::fromLatin1(c.mark))
+        EXPECT_EQ(sheet::numberMark(c.field, QString::fromLatin1(c.text)),
+                  QString::fromLatin1(c.mark))
             << c.field << " '" << c.text << "'";
 }
 

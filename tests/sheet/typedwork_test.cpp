@@ -60,8 +60,7 @@ TEST_F(TypedWorkTest, EscapeAsksOnlyWhenSomethingWouldBeLost) {
     const Case cases[] = {
         {"add, nothing typed", true, [] {}, false},
         // Leaving the empty pressure box puts 800 in it: the sheet's, not typed.
-        {"add, only moved through the boxes", true, [this] { form().leave("pressuremb"); },
-         false},
+        {"add, only moved through the boxes", true, [this] { form().leave("pressuremb"); }, false},
         {"add, a slip time typed", true, [this] { type("quarter", "10.5"); }, true},
         {"add, a lane typed", true, [this] { type("lane", "L"); }, true},
         // A click only selects a button: no field changes, nothing to lose.
