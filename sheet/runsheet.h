@@ -181,24 +181,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Construction (runsheet.cpp).
-    void buildUi();
-    void buildToolbar();
-    void buildMenus();
-    // The panels and their columns, made from the table of controls (fields.h).
-    QWidget* buildColumn(int column);
-    QGroupBox* buildPanel(const SheetPanel& panel);
-    QWidget* makeControl(const SheetControl& c);
-    QWidget* makeCaption(const SheetControl& c, QWidget* control);
-    QWidget* makeCell(const SheetControl& c, QWidget* control);
-    QWidget* makeDateRow();
-    QWidget* buildSideColumn();
-    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
-    QWidget* buildModeStrip();
-    QLineEdit* makeEdit(const QString& name, int width = 90);
-    QLabel* makeResultLabel(const QString& name);
-    QLineEdit* makeQueryBox(const QString& name, const QString& field);
-    void setTabOrderChain();
+    // The window is built by SheetBuilder (sheetbuilder.cpp) from the layout tables.
+    friend class SheetBuilder;
 
     // The run shown (runsheet.cpp): the form loaded from the session's current record
     // and shown through the binder, with the marks and notes of a run just shown.
@@ -296,7 +280,6 @@ private:
 
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
-    void addWeatherLogButton(QGridLayout* grid, int row);
     void openWeatherLog();
     void fillFromWeatherLog(const WeatherLogChoice& choice);
 
