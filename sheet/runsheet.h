@@ -237,17 +237,9 @@ private:
     std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
-    // Fitting the screen, keyboard flow (sheetlayout.cpp).
-    void fitWidestTexts();
-    void installKeyboardFlow();
-    // The logo and support text only where the boxes leave room for them; the box
-    // with the cursor scrolled into view where they do not all fit.
-    void showDecorationWhereRoom();
-    void followFocus();
-    bool swallowDoubleClick(QObject* watched, QEvent* event);
+    // Keyboard flow (sheetlayout.cpp).
     void focusFirstField();
     void markCurrentDatabase();
-    void releaseMenuKeys();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
@@ -356,10 +348,6 @@ private:
     // The run shown, and its boxes tied to it (what is typed, what the rules write).
     RunForm form_;
     FormBinder binder_;
-
-    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
-    ulong lastRelease_ = 0;
-    bool dropRelease_ = false;
 };
 
 } // namespace sheet

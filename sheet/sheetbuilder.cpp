@@ -134,7 +134,7 @@ QWidget* SheetBuilder::makeControl(const SheetControl& c) {
     QWidget* made = nullptr;
     switch (c.kind) {
     case ControlKind::Edit: {
-        // As wide as the widest text it takes (s_.fitWidestTexts), never stretched.
+        // As wide as the widest text it takes (fitWidestTexts), never stretched.
         auto* e = makeEdit(name, c.minWidth > 0 ? c.minWidth : 40);
         e->setFixedWidth(e->minimumWidth());
         if (c.look == Look::Slip)
@@ -648,10 +648,10 @@ void SheetBuilder::buildUi() {
     for (auto* g : s_.findChildren<QGroupBox*>())
         if (auto* grid = qobject_cast<QGridLayout*>(g->layout()))
             grid->setVerticalSpacing(3);
-    s_.fitWidestTexts();
-    s_.installKeyboardFlow();
-    s_.showDecorationWhereRoom();
-    s_.followFocus();
+    fitWidestTexts();
+    installKeyboardFlow();
+    showDecorationWhereRoom();
+    followFocus();
 }
 
 void SheetBuilder::buildToolbar() {
@@ -685,7 +685,13 @@ void SheetBuilder::buildToolbar() {
         button->setDefaultAction(face);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
-        QObject::connect(menu, &QMenu::triggered, &s_, [&s_ = s_] { s_.releaseMenuKeys(); });
+        // A key with a drop-down menu stays drawn pressed while its menu's command runs;
+        // once done it looks like the other keys again.
+        QObject::connect(menu, &QMenu::triggered, &s_, [toolbar = s_.toolbar_] {
+            for (auto* b : toolbar->findChildren<QToolButton*>())
+                if (b->menu())
+                    b->setDown(false);
+        });
         s_.toolbar_->addWidget(button);
     };
 

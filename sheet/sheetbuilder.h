@@ -43,6 +43,13 @@ private:
     // "From Log...", under the pressure boxes.
     void addWeatherLogButton(QGridLayout* grid, int row);
     void setTabOrderChain();
+    // Fitting the screen and the keyboard flow (sheetlayout.cpp): every box as wide as
+    // its widest text, the logo only where there is room, the box with the cursor
+    // scrolled into view, the command keys and buttons that press once.
+    void fitWidestTexts();
+    void installKeyboardFlow();
+    void showDecorationWhereRoom();
+    void followFocus();
 
     RunSheet& s_;
 };
