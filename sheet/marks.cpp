@@ -66,7 +66,8 @@ void RunSheet::installMarks() {
                 ui::watchNumberBox(e);
 
     // A change in VIEW shows on the box it was made in.
-    for (const auto& [field, w] : binder_.boxes()) {
+    for (const auto& box : binder_.boxes()) {
+        QWidget* w = box.second;
         const auto changed = [this, w] { controlChanged(w); };
         if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textChanged, this, changed);
