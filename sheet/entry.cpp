@@ -51,8 +51,6 @@ void RunSheet::installEntryRules() {
 }
 
 bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (swallowDoubleClick(watched, event))
-        return true;
     const std::string name = watched->objectName().toStdString();
     if (const SheetControl* c = entryBox(name)) {
         if (isEnterKey(event)) {

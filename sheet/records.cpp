@@ -50,6 +50,7 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
     std::optional<std::vector<std::optional<std::string>>> stored;
     if (run && !runDatabase.isEmpty()) {
         std::vector<std::string> fields;
+        fields.reserve(kRunFields.size());
         for (const auto& f : kRunFields)
             fields.emplace_back(f.field);
         try {

@@ -182,24 +182,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Construction (runsheet.cpp).
-    void buildUi();
-    void buildToolbar();
-    void buildMenus();
-    // The panels and their columns, made from the table of controls (fields.h).
-    QWidget* buildColumn(int column);
-    QGroupBox* buildPanel(const SheetPanel& panel);
-    QWidget* makeControl(const SheetControl& c);
-    QWidget* makeCaption(const SheetControl& c, QWidget* control);
-    QWidget* makeCell(const SheetControl& c, QWidget* control);
-    QWidget* makeDateRow();
-    QWidget* buildSideColumn();
-    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
-    QWidget* buildModeStrip();
-    QLineEdit* makeEdit(const QString& name, int width = 90);
-    QLabel* makeResultLabel(const QString& name);
-    QLineEdit* makeQueryBox(const QString& name, const QString& field);
-    void setTabOrderChain();
+    // The window is built by SheetBuilder (sheetbuilder.cpp) from the layout tables.
+    friend class SheetBuilder;
 
     // The run shown (runsheet.cpp): the form loaded from the session's current record
     // and shown through the binder, with the marks and notes of a run just shown;
@@ -255,17 +239,9 @@ private:
     std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
-    // Fitting the screen, keyboard flow (sheetlayout.cpp).
-    void fitWidestTexts();
-    void installKeyboardFlow();
-    // The logo and support text only where the boxes leave room for them; the box
-    // with the cursor scrolled into view where they do not all fit.
-    void showDecorationWhereRoom();
-    void followFocus();
-    bool swallowDoubleClick(QObject* watched, QEvent* event);
+    // Keyboard flow (sheetlayout.cpp).
     void focusFirstField();
     void markCurrentDatabase();
-    void releaseMenuKeys();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
@@ -293,7 +269,6 @@ private:
 
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
-    void addWeatherLogButton(QGridLayout* grid, int row);
     void openWeatherLog();
     void fillFromWeatherLog(const WeatherLogChoice& choice);
 
@@ -366,10 +341,6 @@ private:
     // The run shown, and its boxes tied to it (what is typed, what the rules write).
     RunForm form_;
     FormBinder binder_;
-
-    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
-    ulong lastRelease_ = 0;
-    bool dropRelease_ = false;
 };
 
 } // namespace sheet

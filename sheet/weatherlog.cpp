@@ -9,19 +9,6 @@
 
 namespace sheet {
 
-void RunSheet::addWeatherLogButton(QGridLayout* grid, int row) {
-    weatherLogButton_ = new QPushButton(QStringLiteral("From Log..."));
-    weatherLogButton_->setObjectName(QStringLiteral("weatherlog"));
-    weatherLogButton_->setAutoDefault(false);
-    weatherLogButton_->setToolTip(
-        QStringLiteral("Fill the pressure, temperature and humidity from your weather "
-                       "meter's log"));
-    controls_.insert(weatherLogButton_->objectName(), weatherLogButton_);
-    grid->addWidget(weatherLogButton_, row, 0, 1, 2);
-    tabChain_.push_back(weatherLogButton_);
-    connect(weatherLogButton_, &QPushButton::clicked, this, &RunSheet::openWeatherLog);
-}
-
 void RunSheet::openWeatherLog() {
     // The reading of the moment of the pass: now, or this time of day on the run's own
     // date when the run is not today's.
