@@ -104,15 +104,16 @@ inline constexpr std::array<std::string_view, 3> kOptionFields = {
 
 // The fields the entry rules apply to (a calculator key of their own).
 constexpr bool hasEntryRules(std::string_view field) {
-    const RunField* f = runField(field);
-    return f && !f->calcKey.empty();
+    // By index: sanitized builds refuse to test an address in a constant expression.
+    const std::size_t i = indexOfRunField(field);
+    return i != kNoRunField && !kRunFields[i].calcKey.empty();
 }
 
 // The fields a tuner import may take from the run shown, besides `dbname` (the run
 // database) and `racedate` (the date).
 constexpr bool isTunerField(std::string_view field) {
-    const RunField* f = runField(field);
-    return f && f->tuner;
+    const std::size_t i = indexOfRunField(field);
+    return i != kNoRunField && kRunFields[i].tuner;
 }
 
 // How many fields give a query example.
