@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "calc/numbers.h"
-#include "store/error.h"
 
 namespace sheet {
 
@@ -41,61 +40,6 @@ std::optional<int> shownRunNumber(const QString& run) {
 
 QString noSuchRunMessage() {
     return QStringLiteral("You must enter a valid run number.");
-}
-
-namespace {
-bool takesBaseline(const Session& session) {
-    return session.mode() == Mode::Add || session.mode() == Mode::Edit;
-}
-} // namespace
-
-// Only a run being added or edited takes a baseline from another run: in VIEW and
-// QUERY there is no run to write into, so nothing is copied and no run changes.
-BaselineStep previousRunBaseline(Session& session, const std::function<void()>& handOver) {
-    BaselineStep step;
-    if (!takesBaseline(session))
-        return step;
-    handOver();
-    const auto baseline = session.previousRunBaseline();
-    if (baseline && !baseline->refusal.isEmpty()) {
-        step.kind = BaselineStep::Kind::Refused; // nothing stored, nothing moved
-        step.message = baseline->refusal;
-        return step;
-    }
-    step.kind = BaselineStep::Kind::Copied;
-    if (baseline)
-        step.baseline = *baseline;
-    return step;
-}
-
-BaselineStep lookupRunBaseline(Session& session, const std::function<void()>& handOver,
-                               const QString& typed, const QString& runShown) {
-    BaselineStep step;
-    if (!takesBaseline(session))
-        return step;
-    const auto current = shownRunNumber(runShown);
-    try {
-        handOver();
-        if (const auto baseline = session.lookupRun(typedRunNumber(typed), current)) {
-            if (!baseline->refusal.isEmpty()) {
-                step.kind = BaselineStep::Kind::Refused; // the run is a run, but no baseline
-                step.message = baseline->refusal;
-            } else {
-                step.kind = BaselineStep::Kind::Copied;
-                step.baseline = *baseline;
-            }
-            return step;
-        }
-    } catch (const store::Error&) {
-    }
-    step.kind = BaselineStep::Kind::NotFound;
-    step.message = noSuchRunMessage();
-    try {
-        session.returnToRunNumber(current);
-        step.back = true;
-    } catch (const store::Error&) {
-    }
-    return step;
 }
 
 QString optionUse(int which) {

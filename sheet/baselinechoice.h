@@ -1,12 +1,11 @@
-// The baseline's option flags and copies without a window: recording the choice of an
-// option button, the buttons following the flags, the previous-run copy and the
-// run-number lookup with what the racer is told. The window shows what these decide.
+// The baseline's option flags without a window: recording the choice of an option
+// button, the buttons following the flags, what a run number typed names, and what a
+// copy did (formrules runs the copies on the form). The window shows what they decide.
 #pragma once
 
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -50,14 +49,6 @@ struct BaselineStep {
     // way back failed: the sheet is then left as it was).
     bool back = false;
 };
-
-// Previous Run: the run before the run on the sheet as its baseline. `handOver` gives
-// the session what the sheet holds first. Throws store::Error on a store failure.
-BaselineStep previousRunBaseline(Session& session, const std::function<void()>& handOver);
-// Use Run No.: the run numbered as `typed` as baseline, back on the run numbered as
-// `runShown`. Any store failure ends as no such run.
-BaselineStep lookupRunBaseline(Session& session, const std::function<void()>& handOver,
-                               const QString& typed, const QString& runShown);
 
 // The racer's use of each option button (its tooltip).
 QString optionUse(int which);

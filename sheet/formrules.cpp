@@ -3,6 +3,7 @@
 #include "sheet/runform.h"
 #include "sheet/session.h"
 #include "sheet/sheetmarks.h"
+#include "store/error.h"
 
 namespace sheet {
 
@@ -20,6 +21,60 @@ void setOptionFlags(RunForm& form, const OptionFlags& flags) {
 
 namespace {
 
+bool takesBaseline(const Session& session) {
+    return session.mode() == Mode::Add || session.mode() == Mode::Edit;
+}
+
+// Only a run being added or edited takes a baseline from another run: in VIEW and
+// QUERY there is no run to write into, so nothing is copied and no run changes.
+BaselineStep copyPreviousRun(RunForm& form, Session& session) {
+    BaselineStep step;
+    if (!takesBaseline(session))
+        return step;
+    form.flush(); // what the sheet holds goes with the run stored first
+    const auto baseline = session.previousRunBaseline();
+    if (baseline && !baseline->refusal.isEmpty()) {
+        step.kind = BaselineStep::Kind::Refused; // nothing stored, nothing moved
+        step.message = baseline->refusal;
+        return step;
+    }
+    step.kind = BaselineStep::Kind::Copied;
+    if (baseline)
+        step.baseline = *baseline;
+    return step;
+}
+
+// Any store failure ends as no such run.
+BaselineStep copyRunNumbered(RunForm& form, Session& session, const QString& typed,
+                             const QString& runShown) {
+    BaselineStep step;
+    if (!takesBaseline(session))
+        return step;
+    const auto current = shownRunNumber(runShown);
+    try {
+        form.flush();
+        if (const auto baseline = session.lookupRun(typedRunNumber(typed), current)) {
+            if (!baseline->refusal.isEmpty()) {
+                step.kind = BaselineStep::Kind::Refused; // the run is a run, but no baseline
+                step.message = baseline->refusal;
+            } else {
+                step.kind = BaselineStep::Kind::Copied;
+                step.baseline = *baseline;
+            }
+            return step;
+        }
+    } catch (const store::Error&) {
+    }
+    step.kind = BaselineStep::Kind::NotFound;
+    step.message = noSuchRunMessage();
+    try {
+        session.returnToRunNumber(current);
+        step.back = true;
+    } catch (const store::Error&) {
+    }
+    return step;
+}
+
 void writeBaseline(RunForm& form, const Session::Baseline& b) {
     form.set(fieldOf("prevhcf"), b.hcf, Origin::Rule);
     form.set(fieldOf("prevet"), b.quarter, Origin::Rule);
@@ -34,7 +89,7 @@ OptionOutcome doubleClickOption(RunForm& form, Session& session, int which, bool
     setOptionFlags(form, recordChoice(before, which, selected));
     switch (which) {
     case 0:
-        out.step = previousRunBaseline(session, [&form] { form.flush(); });
+        out.step = copyPreviousRun(form, session);
         if (out.step.kind == BaselineStep::Kind::Refused) {
             setOptionFlags(form, before); // the buttons show the choice held before
             break;
@@ -58,8 +113,7 @@ OptionOutcome doubleClickOption(RunForm& form, Session& session, int which, bool
 
 BaselineStep lookupRunBaseline(RunForm& form, Session& session, bool fromEnter) {
     const QString typed = form.value(fieldOf("oldrun"));
-    BaselineStep step = lookupRunBaseline(
-        session, [&form] { form.flush(); }, typed, form.value(fieldOf("run")));
+    BaselineStep step = copyRunNumbered(form, session, typed, form.value(fieldOf("run")));
     switch (step.kind) {
     case BaselineStep::Kind::Copied:
         form.load();
