@@ -102,17 +102,18 @@ consteval std::string_view fieldOf(std::string_view field) {
 inline constexpr std::array<std::string_view, 3> kOptionFields = {
     fieldOf("option1"), fieldOf("option2"), fieldOf("option3")};
 
-// The fields the entry rules apply to (a calculator key of their own).
+// The fields the entry rules apply to (a calculator key of their own). By index, not
+// by address: sanitized builds refuse to compare addresses in constant expressions.
 constexpr bool hasEntryRules(std::string_view field) {
-    const RunField* f = runField(field);
-    return f && !f->calcKey.empty();
+    const std::size_t i = indexOfRunField(field);
+    return i != kNoRunField && !kRunFields[i].calcKey.empty();
 }
 
 // The fields a tuner import may take from the run shown, besides `dbname` (the run
 // database) and `racedate` (the date).
 constexpr bool isTunerField(std::string_view field) {
-    const RunField* f = runField(field);
-    return f && f->tuner;
+    const std::size_t i = indexOfRunField(field);
+    return i != kNoRunField && kRunFields[i].tuner;
 }
 
 // How many fields give a query example.
