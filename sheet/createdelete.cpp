@@ -62,7 +62,8 @@ QLineEdit* buildNameWindow(QDialog* d, const QString& text, const char* field, Q
 }
 
 bool isTunerName(const QString& name) {
-    for (auto tuner : {store::kTsTuner, store::kPredTuner}) {
+    for (const auto& t : store::kTunerTables) {
+        const std::string_view tuner = t.table;
         if (name.compare(QString::fromLatin1(tuner.data(), static_cast<qsizetype>(tuner.size())),
                          Qt::CaseInsensitive) == 0)
             return true;
