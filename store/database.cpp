@@ -2,6 +2,7 @@
 #include "store/schema.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -66,6 +67,14 @@ bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
                        [&](const std::string& c) { return equalsNoCase(c, name); });
 }
 
+constexpr bool tunerTablesKnownToThisVersion() {
+    return std::all_of(kTunerTables.begin(), kTunerTables.end(), [](const TunerTable& t) {
+        return t.since >= 1 && t.since <= kSchemaVersion;
+    });
+}
+static_assert(tunerTablesKnownToThisVersion(),
+              "a tuner table comes with a layout version no later than the program's");
+
 // "<what> is not a Dravlin database: <reason>. <closing>"
 std::string notOurs(const std::string& what, const std::string& reason,
                     const std::string& closing) {
@@ -80,6 +89,8 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
         Statement id(db, "PRAGMA application_id");
         id.step();
         const auto appId = id.int64(0);
+        // The layout the file claims; a tuner table of a later one comes on opening.
+        std::int64_t version = 1;
         if (appId != 0 && appId != kApplicationId)
             throw Error(what +
                         " belongs to another program (it is a SQLite database, but not "
@@ -93,8 +104,11 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
                             " was written by a newer version of this program and "
                             "cannot be used. " +
                             closing);
+            version = std::max(version, ver.int64(0));
         }
         for (const auto& tuner : kTunerTables) {
+            if (tuner.since > version)
+                continue;
             const std::string table(tuner.table);
             if (!tableExistsExact(db, table))
                 throw Error(notOurs(what, "it has no table " + inQuotes(table), closing));

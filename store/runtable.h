@@ -55,6 +55,10 @@ struct TunerTable {
     std::span<const std::string_view> fields; // filled by an import, in this order
     std::span<const FieldDef> fitFields;      // written only by the fit
     std::string_view constant;
+    // The file layout version that brought the table: a file of an older one lacks it
+    // and gets it on opening (schema.cpp), so a later kind comes with kSchemaVersion
+    // one higher.
+    int since = 1;
 };
 
 namespace tunertables {
@@ -63,9 +67,9 @@ inline constexpr std::array<std::string_view, 13> kTsFields = {
     "run",        "racedate",   "hcf",   "quarter", "tsused",   "dbname"};
 inline constexpr std::array<FieldDef, 1> kTsFit = {{{"standardet", FieldType::Double}}};
 inline constexpr std::array<std::string_view, 19> kPredFields = {
-    "pressuremb", "pressurehg", "tempc",   "tempf",  "wetbulbc", "wetbulbf", "humidity",
-    "run",        "racedate",   "hcf",     "quarter", "predet",  "tsratio",  "predts",
-    "prevts",     "prevet",     "prevhcf", "class",  "dbname"};
+    "pressuremb", "pressurehg", "tempc",   "tempf",   "wetbulbc", "wetbulbf", "humidity",
+    "run",        "racedate",   "hcf",     "quarter", "predet",   "tsratio",  "predts",
+    "prevts",     "prevet",     "prevhcf", "class",   "dbname"};
 // `quartlessindex`, `newpredet` and `origlessrevised` hold four-decimal fixed point.
 inline constexpr std::array<FieldDef, 5> kPredFit = {{{"nostopet", FieldType::Double},
                                                       {"quartlessindex", FieldType::Double},
