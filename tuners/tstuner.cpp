@@ -18,9 +18,9 @@
 #include "calc/numbers.h"
 #include "charts/charts.h"
 #include "store/error.h"
-#include "store/runtable.h"
 #include "store/recordrows.h"
 #include "store/recordset.h"
+#include "store/runtable.h"
 #include "ui/marks.h"
 #include "ui/messages.h"
 
