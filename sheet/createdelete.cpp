@@ -62,8 +62,7 @@ QLineEdit* buildNameWindow(QDialog* d, const QString& text, const char* field, Q
 }
 
 bool isTunerName(const QString& name) {
-    for (const auto& t : store::kTunerTables) {
-        const std::string_view tuner = t.table;
+    for (auto tuner : {store::kTsTuner, store::kPredTuner}) {
         if (name.compare(QString::fromLatin1(tuner.data(), static_cast<qsizetype>(tuner.size())),
                          Qt::CaseInsensitive) == 0)
             return true;
