@@ -445,6 +445,12 @@ TEST_F(KindsTest, EachRowsEntryOpensItsWindowOnItsTable) {
     openWith({{"Runs", fourRuns(), 0.05f, 0.2f}});
     const auto acts = sheet_->findChild<QMenu*>("mnufile")->actions();
     const auto& kinds = app::kTunerKinds;
+    // The sheet's own entries serve the program's kinds: none is made twice.
+    qsizetype tunerEntries = 0;
+    for (QAction* a : acts)
+        for (const auto& kind : kinds)
+            tunerEntries += a->objectName().toStdString() == kind.menu.objectName;
+    EXPECT_EQ(tunerEntries, static_cast<qsizetype>(kinds.size()));
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         const std::string entry(kinds[k].menu.objectName);
         SCOPED_TRACE(entry);
