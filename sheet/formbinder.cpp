@@ -99,8 +99,9 @@ void FormBinder::makeMirrors(QWidget* owner) {
     }
 }
 
-// The form changed a field: its boxes show it. A box showing a run just loaded in a
-// form of its own (a date) makes that the text the run shows.
+// The form changed a field: its boxes show it. A box that shows the text in a form of
+// its own (a date, line breaks of the comments) makes that the field's text, as the
+// run shows it when just loaded.
 void FormBinder::show(const QString& field, Origin origin) {
     const std::string name = field.toStdString();
     const QString text = form_.value(name);
@@ -110,8 +111,8 @@ void FormBinder::show(const QString& field, Origin origin) {
         writing_ = true;
         setBoxText(w, text);
         writing_ = false;
-        if (origin == Origin::Shown && w != laneBox_ && boxText(w) != text)
-            form_.set(f, boxText(w), Origin::Shown);
+        if (w != laneBox_ && boxText(w) != text)
+            form_.set(f, boxText(w), origin);
     }
     for (const auto& [f, l] : mirrors_)
         if (f == name)

@@ -102,9 +102,9 @@ consteval std::string_view fieldOf(std::string_view field) {
 inline constexpr std::array<std::string_view, 3> kOptionFields = {
     fieldOf("option1"), fieldOf("option2"), fieldOf("option3")};
 
-// The fields the entry rules apply to (a calculator key of their own).
+// The fields the entry rules apply to (a calculator key of their own). By index, not
+// by address: sanitized builds refuse to compare addresses in constant expressions.
 constexpr bool hasEntryRules(std::string_view field) {
-    // By index: sanitized builds refuse to test an address in a constant expression.
     const std::size_t i = indexOfRunField(field);
     return i != kNoRunField && !kRunFields[i].calcKey.empty();
 }
