@@ -49,14 +49,11 @@ void RunSheet::showSameRunAfterCopy() {
 }
 
 bool RunSheet::runNumberLookup(bool fromEnter) {
-    if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || inLookup_)
+    if ((session_.mode() != Mode::Add && session_.mode() != Mode::Edit) || !runNumberBox_.begin())
         return true;
-    inLookup_ = true;
     auto* oldrun = static_cast<QLineEdit*>(control(controlOf("oldrun")));
     const QString typed = form_.value(fieldOf("oldrun"));
     const BaselineStep step = lookupRunBaseline(form_, session_, fromEnter);
-    refusedRun_ =
-        step.kind == BaselineStep::Kind::Refused ? std::optional<QString>(typed) : std::nullopt;
     switch (step.kind) {
     case BaselineStep::Kind::Copied:
         showSameRunAfterCopy();
@@ -78,7 +75,7 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
     case BaselineStep::Kind::NoRun:
         break;
     }
-    inLookup_ = false;
+    runNumberBox_.lookedUp(step, typed);
     return step.kind == BaselineStep::Kind::Copied;
 }
 

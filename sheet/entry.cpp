@@ -68,8 +68,8 @@ bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
         }
         // A run refused as a baseline is not looked up again as the cursor goes: the
         // racer was told, and may go on to another choice or type another number.
-        if (racerLeft(event) && baselineOptions_[1]->isChecked() &&
-            static_cast<QLineEdit*>(watched)->text() != refusedRun_)
+        if (racerLeft(event) &&
+            runNumberBox_.looksUpOnLeaving(form_, baselineOptions_[1]->isChecked()))
             runNumberLookup(false);
         return false;
     }
@@ -102,8 +102,8 @@ bool RunSheet::finishEntryInFocus() {
         leaveBox(c->field);
         return true;
     }
-    if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked() &&
-        static_cast<const QLineEdit*>(f)->text() != refusedRun_)
+    if (name == controlOf("oldrun") &&
+        runNumberBox_.looksUpOnLeaving(form_, baselineOptions_[1]->isChecked()))
         return runNumberLookup(false);
     return true;
 }

@@ -135,6 +135,23 @@ BaselineStep lookupRunBaseline(RunForm& form, Session& session, bool fromEnter) 
     return step;
 }
 
+bool RunNumberBox::looksUpOnLeaving(const RunForm& form, bool useRunNoSelected) const {
+    return useRunNoSelected && form.value(fieldOf("oldrun")) != refused_;
+}
+
+bool RunNumberBox::begin() {
+    if (busy_)
+        return false;
+    busy_ = true;
+    return true;
+}
+
+void RunNumberBox::lookedUp(const BaselineStep& step, const QString& typed) {
+    busy_ = false;
+    refused_ =
+        step.kind == BaselineStep::Kind::Refused ? std::optional<QString>(typed) : std::nullopt;
+}
+
 QStringList calculateInputs(const RunForm& form) {
     QStringList texts;
     for (const auto& f : kRunFields)

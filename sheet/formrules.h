@@ -44,6 +44,22 @@ OptionOutcome doubleClickOption(RunForm& form, Session& session, int which, bool
 // run on the sheet with `oldrun` emptied.
 BaselineStep lookupRunBaseline(RunForm& form, Session& session, bool fromEnter);
 
+// The run-number box: leaving it while Use Run No. is selected looks the run up again
+// (so do Calculate, Save and the navigator keys with the cursor in it), but not a
+// number just refused as a baseline: the racer was told, and may take another choice
+// or type another number. One lookup at a time: the message of one is no leaving.
+class RunNumberBox {
+public:
+    bool looksUpOnLeaving(const RunForm& form, bool useRunNoSelected) const;
+    // A lookup may start now (none is under way); lookedUp() ends it.
+    bool begin();
+    void lookedUp(const BaselineStep& step, const QString& typed);
+
+private:
+    std::optional<QString> refused_;
+    bool busy_ = false;
+};
+
 // --- Results -------------------------------------------------------------------------
 // Calculate's inputs as the form holds them (the fields of the entry rules).
 QStringList calculateInputs(const RunForm& form);

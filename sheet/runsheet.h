@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sheet/formbinder.h"
-#include "sheet/resultsstate.h"
+#include "sheet/formrules.h"
 #include "sheet/runform.h"
 #include "sheet/session.h"
 #include "sheet/sheetwidgets.h"
@@ -340,8 +340,7 @@ private:
     store::RecordSet* const rs_;
     store::Catalogue* const catalogue_;
     const Mode& mode_;
-    bool inLookup_ = false;
-    std::optional<QString> refusedRun_; // the run number last refused as a baseline
+    RunNumberBox runNumberBox_; // when leaving the run-number box looks the run up
     bool exiting_ = false;
     int rollbackListener_ = 0;
 

@@ -415,4 +415,31 @@ TEST_F(BaselineStepTest, LookupReturnsToTheFirstOfTwoRunsSharingANumber) {
     EXPECT_EQ(value("prevet"), "10.51");
 }
 
+// A run refused as a baseline does not hold the cursor in the run-number box: leaving
+// it looks nothing up again, so the racer can take another choice; another number
+// typed is looked up as ever, and so is any number after a lookup that was no refusal.
+TEST_F(BaselineStepTest, ARefusedRunNumberIsNotLookedUpAgainOnLeaving) {
+    storetest::execSql(file_, "UPDATE Runs SET quarter = NULL WHERE run = 3");
+    rebindAll();
+    addNew();
+    sheet::RunNumberBox box;
+    type("oldrun", "3");
+    EXPECT_TRUE(box.looksUpOnLeaving(form(), true));
+    EXPECT_FALSE(box.looksUpOnLeaving(form(), false)) << "only while Use Run No. is selected";
+    ASSERT_TRUE(box.begin());
+    EXPECT_FALSE(box.begin()) << "one lookup at a time";
+    const auto refused = sheet::lookupRunBaseline(form(), s(), true);
+    ASSERT_EQ(refused.kind, Kind::Refused);
+    box.lookedUp(refused, "3");
+    EXPECT_FALSE(box.looksUpOnLeaving(form(), true));
+    type("oldrun", "2");
+    EXPECT_TRUE(box.looksUpOnLeaving(form(), true));
+    ASSERT_TRUE(box.begin());
+    const auto copied = sheet::lookupRunBaseline(form(), s(), false);
+    ASSERT_EQ(copied.kind, Kind::Copied);
+    box.lookedUp(copied, "2");
+    EXPECT_TRUE(box.looksUpOnLeaving(form(), true)) << "leaving repeats a lookup that copied";
+    EXPECT_EQ(baseline(), (std::vector<std::string>{"1.02", "10.52", "1.2"}));
+}
+
 } // namespace
