@@ -62,8 +62,10 @@ private:
 } // namespace
 
 void RunSheet::installMarks() {
+    // Which fields are number boxes is the session's (sheetmarks): those the racer types
+    // into are marked as they change, the results when a run is shown.
     for (const auto& c : kSheetControls)
-        if (c.kind == ControlKind::Edit)
+        if (isNumberField(c.field))
             if (auto* e = qobject_cast<QLineEdit*>(control(c.control)))
                 ui::watchNumberBox(e);
 
@@ -124,7 +126,7 @@ void RunSheet::refreshMarks() {
     for (const auto& [field, w] : binder_.boxes())
         ui::markNotStored(w, false);
     for (const auto& c : kSheetControls)
-        if (c.kind == ControlKind::Result)
+        if (isNumberField(c.field) && !qobject_cast<QLineEdit*>(control(c.control)))
             ui::markNumber(control(c.control), controlText(c.control));
     markUnrunnableResults();
     clearRangeNote();
