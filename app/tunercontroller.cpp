@@ -141,7 +141,7 @@ TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db, QO
         if (scope == sheet::ExportScope::Shown)
             importShown();
         else
-            importRecordSet(scope);
+            importSelection(scope);
     });
     // Cancel Edits takes back whatever the tuners wrote during the edit as well.
     rollbackListener_ = db_.onRollback([this] {
@@ -275,9 +275,9 @@ void TunerController::importShown() {
         target->showStatus(takenText(1, sheet_.currentRunDatabase()));
 }
 
-void TunerController::importRecordSet(sheet::ExportScope scope) {
+void TunerController::importSelection(sheet::ExportScope scope) {
     const auto kind = importTarget();
-    store::RecordSet& runs = sheet_.recordSet();
+    sheet::Session& runs = sheet_.session();
     if (!kind || !sheet_.showsRun() || runs.recordCount() == 0)
         return; // no run to copy: nothing happens
     // The date of the run shown, taken before anything moves.
@@ -294,11 +294,12 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     // table that lacks a field goes the long way, which names it.
     const auto read = importRead(fields);
     if (std::all_of(read.fields.begin(), read.fields.end(),
-                    [&](const std::string& f) { return runs.hasField(f); })) {
+                    [&](const std::string& f) { return runs.recordsHaveField(f); })) {
         const auto copy = importCopy(fields, scope, snapshot, source);
         std::size_t taken = 0;
         const auto stored = target->importBy([&](store::RecordRows& into) {
-            const auto n = into.copyFrom(runs, copy.fields, std::string(kDateField), copy.keep);
+            const auto n =
+                runs.copyRecordsInto(into, copy.fields, std::string(kDateField), copy.keep);
             taken = n.value_or(0);
             return n.has_value();
         });
@@ -310,7 +311,7 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     }
     std::vector<store::RecordRows::Row> rows;
     try {
-        rows = store::RecordRows(runs).rows(importRead(fields).fields);
+        rows = runs.recordRows(importRead(fields).fields);
     } catch (const store::Error& e) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
@@ -323,19 +324,12 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
 bool TunerController::storeConstant(std::string_view field, float value) {
     const QString name = sheet_.currentRunDatabase();
     try {
-        store::RecordSet first(db_);
-        first.setSource(name.toStdString());
-        first.setReadOnly(false);
-        first.reload();
-        if (first.recordCount() == 0) {
+        if (!sheet_.session().storeTuningConstant(field, value)) {
             ui::showMessage(&sheet_, QStringLiteral("The run database '") + name +
                                          QStringLiteral("' holds no run to keep the value in. "
                                                         "The stored value is unchanged."));
             return false;
         }
-        first.moveFirst();
-        first.setSingleValue(std::string(field), value);
-        first.update();
         return true;
     } catch (const store::Error& e) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);

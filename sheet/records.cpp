@@ -14,7 +14,6 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
-#include "store/runtexts.h"
 #include "ui/messages.h"
 #include "ui/storestep.h"
 #include "ui/textwrap.h"
@@ -53,7 +52,7 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
         for (const auto& b : bound_)
             fields.push_back(b.field.toStdString());
         try {
-            stored = store::readRunByItself(db_.path(), runDatabase.toStdString(), *run, fields);
+            stored = session_.storedRun(runDatabase, *run, fields);
         } catch (const store::Error&) {
         }
     }
