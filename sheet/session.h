@@ -53,11 +53,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    store::Database& database() const { return db_; }
     store::RecordSet& records() { return *rs_; }
     const store::RecordSet& records() const { return *rs_; }
-    store::Catalogue& catalogue() { return *catalogue_; }
-    const store::Catalogue& catalogue() const { return *catalogue_; }
 
     // --- Run databases --------------------------------------------------------------
     // Binds the run database `name` read-only on its last run, with the constants of
