@@ -131,34 +131,58 @@ TEST_F(SessionFilesTest, SeedConstantsComeFromTheDefaultOrARunDatabaseNamedExact
     EXPECT_FLOAT_EQ(s().tsRatio(), 0.05f);
 }
 
+// Each made, checked and deleted again (eight at most).
 TEST_F(SessionFilesTest, ACreationIsNamedAsTypedSeededAndGoesLastInTheCatalogue) {
     struct Case {
         std::string name;
         SeedConstants seeds;
         Row first; // run, tscalcd, tsratio, predcalcd, tsused
     };
+    const Row defaults = {"1", "0.0", "0", "0.200000002980232", "0"};
     const std::vector<Case> cases = {
-        {"New", {0.0f, 0.2f}, {"1", "0.0", "0", "0.200000002980232", "0"}},
+        {"New", {0.0f, 0.2f}, defaults},
         {"  padded  ",
          {0.0375f, 0.3f},
          {"1", "0.0375000014901161", "0.0375", "0.300000011920929", "0"}},
         {"x; DROP TABLE Season; --", {0.0f, 0.0f}, {"1", "0.0", "0", "0.0", "0"}},
-        {"Bracket 'A' [x] R&D", {0.05f, 0.25f}, {"1", "0.0500000007450581", "0.05", "0.25", "0"}},
+        {"Bracket 'A'", {0.05f, 0.25f}, {"1", "0.0500000007450581", "0.05", "0.25", "0"}},
+        {"Say \"hi\"", {0.0f, 0.2f}, defaults},
+        {"[x]", {0.0f, 0.2f}, defaults},
+        {"a.b", {0.0f, 0.2f}, defaults},
+        {std::string(70, 'L'), {0.0f, 0.2f}, defaults},
+        {"tstunerX", {0.0f, 0.2f}, defaults},
+        {"R&D", {0.0f, 0.2f}, defaults},
     };
-    std::vector<std::string> expected = names();
+    const std::vector<std::string> before = names();
+    const auto literal = [](const std::string& text, char quote) {
+        std::string q(1, quote);
+        for (const char ch : text)
+            q += ch == quote ? std::string(2, quote) : std::string(1, ch);
+        return q + quote;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(s().createRunDatabase(QString::fromStdString(c.name), c.seeds),
-                  Session::Creation::Created);
-        EXPECT_EQ(sql("SELECT run, tscalcd, tsratio, predcalcd, tsused FROM \"" + c.name + "\""),
-                  (std::vector<Row>{c.first}));
+        const QString name = QString::fromStdString(c.name);
+        EXPECT_EQ(s().createRunDatabase(name, c.seeds), Session::Creation::Created);
+        EXPECT_EQ(
+            sql("SELECT run, tscalcd, tsratio, predcalcd, tsused FROM " + literal(c.name, '"')),
+            (std::vector<Row>{c.first}));
+        EXPECT_EQ(sql("SELECT name FROM pragma_index_list(" + literal(c.name, '\'') + ")"),
+                  (std::vector<Row>{{c.name + ".runind"}}));
+        EXPECT_EQ(sql("SELECT count(*) FROM pragma_table_info(" + literal(c.name, '\'') + ")"),
+                  (std::vector<Row>{{"38"}}));
+        auto expected = before;
         expected.push_back(c.name);
         EXPECT_EQ(names(), expected);
+        // The session stays on its run database, run and constants.
+        EXPECT_EQ(s().runDatabase(), QStringLiteral("Season"));
+        EXPECT_EQ(s().value("run"), "5");
+        EXPECT_FLOAT_EQ(s().tsRatio(), 0.05f);
+
+        EXPECT_EQ(s().deleteRunDatabase(name), Session::Deletion::Deleted);
+        s().rebuildCatalogue();
+        EXPECT_EQ(names(), before);
     }
-    // The session stays on its run database, run and constants.
-    EXPECT_EQ(s().runDatabase(), QStringLiteral("Season"));
-    EXPECT_EQ(s().value("run"), "5");
-    EXPECT_FLOAT_EQ(s().tsRatio(), 0.05f);
 }
 
 TEST_F(SessionFilesTest, RefusedCreationsLeaveTheFileAndTheCatalogue) {
