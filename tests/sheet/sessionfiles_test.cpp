@@ -370,10 +370,19 @@ TEST_F(SessionFilesTest, AfterABackUpTheSourceIsOpenedAgainWhereTheModeAllows) {
     for (const Mode mode : {Mode::View, Mode::Edit, Mode::Add, Mode::Query}) {
         SCOPED_TRACE(static_cast<int>(mode));
         enter(mode);
+        if (mode == Mode::Edit) {
+            // A change inside the edit transaction is not copied: only what is committed.
+            s().step(store::Step::Previous);
+            s().setValue("quarter", "8.76");
+            s().step(store::Step::Next);
+        }
         if (mode == Mode::Edit || mode == Mode::Add)
             s().setValue("quarter", "9.87");
         s().backUpTo(target, {});
         EXPECT_EQ(storetest::query(target, "SELECT count(*) FROM Season")[0][0], "5");
+        EXPECT_EQ(storetest::query(target, "SELECT group_concat(quarter) FROM (SELECT quarter "
+                                           "FROM Season WHERE run > 3 ORDER BY run)")[0][0],
+                  "10.4,10.5");
         const bool reopened = s().reopenAfterBackup();
         EXPECT_EQ(reopened, sheet::fileWorkIn(FileWork::ReopenAfterBackup, mode));
         if (mode == Mode::View) {
