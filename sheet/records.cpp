@@ -221,11 +221,11 @@ void RunSheet::openComments() {
     if (!session_.takesValues())
         return; // VIEW and QUERY: the text is dropped
     setControlText(controlOf("comments"), dialog.text());
-    if (session_.mode() == Mode::Edit) {
+    if (session_.writesAtOnce()) {
         // Written at once, inside the edit transaction.
         guard([&] {
             flushControls();
-            session_.records().update();
+            session_.writeAtOnce();
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.

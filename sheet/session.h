@@ -298,6 +298,10 @@ public:
                    const std::function<void(double)>& progress) const;
     void restoreFrom(store::RestoreCopy& copy);
 
+    // In EDIT a value handed over is written into the edit transaction at once where the
+    // view asks (the comments); in ADD it waits for Save with the run being entered.
+    bool writesAtOnce() const;
+    void writeAtOnce();
     // A run as the file holds it, read by itself (a reload failed); none when no run
     // has that number.
     std::optional<std::vector<std::optional<std::string>>>

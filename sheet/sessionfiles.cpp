@@ -170,6 +170,15 @@ void Session::restoreFrom(store::RestoreCopy& copy) {
     rs_->setReadOnly(true);
 }
 
+bool Session::writesAtOnce() const {
+    return mode_ == Mode::Edit;
+}
+
+void Session::writeAtOnce() {
+    if (writesAtOnce())
+        rs_->update();
+}
+
 std::optional<std::vector<std::optional<std::string>>>
 Session::storedRun(const QString& runDatabase, int run,
                    const std::vector<std::string>& fields) const {

@@ -485,3 +485,31 @@ TEST_F(SessionFilesTest, AnAcceptedConstantIsKeptInTheFirstRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// The comments are written at once in EDIT (inside its transaction); in ADD they wait
+// for Save with the run being entered, and in VIEW nothing is written.
+TEST_F(SessionFilesTest, ValuesWrittenAtOnceOnlyInEdit) {
+    EXPECT_FALSE(s().writesAtOnce());
+    s().writeAtOnce();
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    s().setValue("comments", "added");
+    EXPECT_FALSE(s().writesAtOnce());
+    s().writeAtOnce();
+    EXPECT_TRUE(s().records().isNewPending()) << "the run being entered is not stored";
+    s().quitAdd();
+    EXPECT_EQ(count("Season"), "5");
+
+    s().enterEdit();
+    EXPECT_TRUE(s().writesAtOnce());
+    s().setValue("comments", "edited");
+    s().writeAtOnce();
+    EXPECT_EQ(sql("SELECT comments FROM Season WHERE run = 5")[0][0], std::nullopt)
+        << "inside the edit transaction";
+    s().saveEdit();
+    EXPECT_EQ(sql("SELECT comments FROM Season WHERE run = 5")[0][0], "edited");
+}
+
+} // namespace
