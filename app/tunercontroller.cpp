@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "sheet/modetable.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "tuners/predtuner.h"
@@ -192,8 +193,8 @@ void TunerController::refreshFromFile() {
 }
 
 void TunerController::open(std::size_t kind) {
-    if (sheet_.mode() != sheet::Mode::View)
-        return; // the entries are usable in VIEW only
+    if (!sheet_.session().allows(sheet::FileWork::OpenTuner))
+        return;
     const TunerKind& k = kinds_[kind];
     tuners::TunerWindow* w = window(kind);
     if (!w) {
@@ -240,7 +241,7 @@ void TunerController::open(std::size_t kind) {
 void TunerController::closed(std::size_t kind) {
     // Outside VIEW the mode keeps the menus off; the next return to VIEW turns them on.
     // Another tuner, still open, keeps the Database menu off as its opening did.
-    if (sheet_.mode() != sheet::Mode::View)
+    if (!sheet::controlIn(sheet::ModeControl::TunerMenus, sheet_.mode()))
         return;
     bool otherOpen = false;
     for (std::size_t other = 0; other < kinds_.size(); ++other) {
@@ -345,7 +346,7 @@ bool TunerController::storeConstant(std::string_view field, float value) {
 
 void TunerController::accept(std::size_t kind, float value) {
     const TunerKind& k = kinds_[kind];
-    if (sheet_.mode() == sheet::Mode::Edit) {
+    if (!sheet_.session().allows(sheet::FileWork::AcceptConstant)) {
         ui::showMessage(window(kind),
                         QStringLiteral("The run sheet is in EDIT mode. Save or cancel the "
                                        "edits first, then accept the value again."));
@@ -354,7 +355,7 @@ void TunerController::accept(std::size_t kind, float value) {
     if (!storeConstant(k.constant, value))
         return;
     k.take(sheet_, value);
-    if (sheet_.mode() == sheet::Mode::View)
+    if (sheet_.session().allows(sheet::FileWork::ShowAcceptedConstant))
         sheet_.showLastRun();
     if (tuners::TunerWindow* w = window(kind))
         w->showAccepted(value);
