@@ -44,12 +44,12 @@ bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
 bool RunSheet::mayDropTypedWork(bool exiting) {
     if (!typedWorkWouldBeLost(exiting))
         return true;
-    return ui::askQuestion(this, dropTypedWorkQuestion(mode_)) == ui::Answer::Yes;
+    return ui::askQuestion(this, dropTypedWorkQuestion(session_.mode())) == ui::Answer::Yes;
 }
 
 void RunSheet::escapePressed() {
     QPushButton* leave = nullptr;
-    switch (escapeLeaves(mode_)) {
+    switch (escapeLeaves(session_.mode())) {
     case EscapeLeaves::CancelEdits:
         leave = cancelEditsButton_;
         break;

@@ -135,7 +135,7 @@ void RunSheet::refreshMarks() {
 void RunSheet::controlChanged(QWidget* w) {
     if (form_.loading())
         return;
-    ui::markNotStored(w, notStoredMark(mode_, binder_.differsFromShown(w)));
+    ui::markNotStored(w, notStoredMark(session_.mode(), binder_.differsFromShown(w)));
 }
 
 void RunSheet::showRangeNote(const std::string& note) {
