@@ -226,39 +226,31 @@ QWidget* RunSheet::control(std::string_view name) const {
 
 // A box showing a field reads and writes the form (the lane box shows what is typed in
 // it until the lane is taken); any other control its own text.
-QString RunSheet::controlText(const QString& name) const {
-    const QWidget* w = controls_.value(name);
+QString RunSheet::controlText(std::string_view name) const {
+    const QWidget* w = control(name);
     if (!w)
         return {};
     const std::string_view field = binder_.fieldOf(w);
     if (!field.empty() && w != control(controlOf("lane")))
         return form_.value(field);
     for (const auto& m : kMirrorLabels)
-        if (name == qs(m.objectName))
+        if (name == m.objectName)
             return form_.value(m.field);
     return FormBinder::boxText(w);
 }
 
-void RunSheet::setControlText(const QString& name, const QString& text) {
-    QWidget* w = controls_.value(name);
+void RunSheet::setControlText(std::string_view name, const QString& text) {
+    QWidget* w = control(name);
     if (!w)
         return;
     std::string_view field = binder_.fieldOf(w);
     for (const auto& m : kMirrorLabels)
-        if (name == qs(m.objectName))
+        if (name == m.objectName)
             field = m.field;
     if (!field.empty())
         form_.set(field, text, Origin::Rule);
     else
         FormBinder::setBoxText(w, text);
-}
-
-QString RunSheet::controlText(std::string_view name) const {
-    return controlText(qs(name));
-}
-
-void RunSheet::setControlText(std::string_view name, const QString& text) {
-    setControlText(qs(name), text);
 }
 
 void RunSheet::optionsFollowFlags() {

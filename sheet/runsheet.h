@@ -61,7 +61,6 @@ namespace sheet {
 class AirPanel;
 struct SheetControl;
 struct SheetPanel;
-struct WeatherLogChoice;
 
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
@@ -194,12 +193,10 @@ private:
     // The run shown (runsheet.cpp): the form loaded from the session's current record
     // and shown through the binder, with the marks and notes of a run just shown.
     void showCurrent();
-    // A control's text by objectName: the form's value for a box showing a field, the
-    // widget's own text otherwise; writing a box's text is a write of the sheet's own.
-    QString controlText(const QString& name) const;
-    void setControlText(const QString& name, const QString& text);
-    // The same by a name from fields.h (controlOf, queryBoxOf), so the code never
-    // spells an objectName of its own.
+    // A control by a name from fields.h (controlOf, queryBoxOf), so the code never
+    // spells an objectName of its own. Its text is the form's value for a box showing a
+    // field, the widget's own otherwise; writing a box's text is a write of the sheet's
+    // own.
     QWidget* control(std::string_view name) const;
     QString controlText(std::string_view name) const;
     void setControlText(std::string_view name, const QString& text);
@@ -280,7 +277,6 @@ private:
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
     void openWeatherLog();
-    void fillFromWeatherLog(const WeatherLogChoice& choice);
 
     // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
     void installDatabaseCommands();
