@@ -32,6 +32,7 @@
 
 #include "calc/numbers.h"
 #include "sheet/airpanel.h"
+#include "sheet/entrykeys.h"
 #include "sheet/fields.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -70,7 +71,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     // back may be cut.
     for (auto* e : findChildren<QLineEdit*>())
         e->setMaxLength(std::numeric_limits<int>::max());
-    installEntryRules();
+    new EntryKeys(*this); // the keys and the focus of the boxes with rules of their own
     addCsvEntries();
     installUndo();
     installDatabaseCommands();

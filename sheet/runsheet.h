@@ -183,7 +183,6 @@ signals:
     void calculated(const sheet::CalculatedTexts& texts);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -251,7 +250,7 @@ private:
 
     // Entry rules and Calculate (entry.cpp): the keys and the focus of the boxes run
     // the form's rules; the window shows what they say.
-    void installEntryRules();
+    friend class EntryKeys;
     void leaveBox(std::string_view field);
     bool finishEntryInFocus();
     void calculate();
