@@ -11,6 +11,7 @@ namespace sheet {
 class RunSheet;
 
 class EntryKeys : public QObject {
+    Q_OBJECT
 public:
     explicit EntryKeys(RunSheet& sheet);
 

@@ -95,6 +95,9 @@ RunSheet::~RunSheet() {
     // The base class hides the window after this, which moves the focus and may press
     // no more keys: nothing of the application may reach the range note by then.
     disconnect(qApp, nullptr, this, nullptr);
+    // Nor may the boxes' focus as they go reach the entry keys: the form they work on
+    // goes before the boxes do.
+    delete findChild<EntryKeys*>(QString(), Qt::FindDirectChildrenOnly);
     delete actionWatcher_;
 }
 
