@@ -139,7 +139,7 @@ void RunSheet::refreshMarks() {
 void RunSheet::controlChanged(QWidget* w) {
     if (form_.loading())
         return;
-    ui::markNotStored(w, mode_ == Mode::View && binder_.differsFromShown(w));
+    ui::markNotStored(w, session_.mode() == Mode::View && binder_.differsFromShown(w));
 }
 
 void RunSheet::showRangeNote(const std::string& note) {
