@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "calc/weather.h"
+#include "sheet/entrykeys.h"
 #include "sheet/fields.h"
 #include "sheet/runfields.h"
 #include "sheet/runsheet.h"
@@ -39,53 +40,53 @@ const SheetControl* entryBox(std::string_view name) {
 }
 } // namespace
 
-void RunSheet::installEntryRules() {
+EntryKeys::EntryKeys(RunSheet& sheet) : QObject(&sheet), s_(sheet) {
     for (const auto& c : kSheetControls)
         if (hasEntryRules(c.field))
-            control(c.control)->installEventFilter(this);
-    control(controlOf("oldrun"))->installEventFilter(this);
-    laneBox_->installEventFilter(this);
-    laneBox_->lineEdit()->installEventFilter(this);
-    for (auto* option : baselineOptions_)
+            s_.control(c.control)->installEventFilter(this);
+    s_.control(controlOf("oldrun"))->installEventFilter(this);
+    s_.laneBox_->installEventFilter(this);
+    s_.laneBox_->lineEdit()->installEventFilter(this);
+    for (auto* option : s_.baselineOptions_)
         option->installEventFilter(this);
 }
 
-bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
+bool EntryKeys::eventFilter(QObject* watched, QEvent* event) {
     const std::string name = watched->objectName().toStdString();
     if (const SheetControl* c = entryBox(name)) {
         if (isEnterKey(event)) {
-            form_.enter(c->field);
+            s_.form_.enter(c->field);
             return true; // Enter is consumed in every one of these boxes
         }
         if (racerLeft(event))
-            leaveBox(c->field);
+            s_.leaveBox(c->field);
         return false;
     }
     if (name == controlOf("oldrun")) {
         if (isEnterKey(event)) {
-            runNumberLookup(true);
+            s_.runNumberLookup(true);
             return false; // the key goes on to the box
         }
         // A run refused as a baseline is not looked up again as the cursor goes: the
         // racer was told, and may go on to another choice or type another number.
         if (racerLeft(event) &&
-            runNumberBox_.looksUpOnLeaving(form_, baselineOptions_[1]->isChecked()))
-            runNumberLookup(false);
+            s_.runNumberBox_.looksUpOnLeaving(s_.form_, s_.baselineOptions_[1]->isChecked()))
+            s_.runNumberLookup(false);
         return false;
     }
-    if (watched == laneBox_ || watched == laneBox_->lineEdit()) {
+    if (watched == s_.laneBox_ || watched == s_.laneBox_->lineEdit()) {
         if (racerLeft(event))
-            binder_.takeLane();
+            s_.binder_.takeLane();
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (watched == baselineOptions_[i] && event->type() == QEvent::MouseButtonDblClick) {
-            baselineOptions_[i]->setChecked(true);
-            optionDoubleClicked(i);
+        if (watched == s_.baselineOptions_[i] && event->type() == QEvent::MouseButtonDblClick) {
+            s_.baselineOptions_[i]->setChecked(true);
+            s_.optionDoubleClicked(i);
             return true;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return false;
 }
 
 // Calculate, Save and the navigator keys do not take the cursor out of its box (a click

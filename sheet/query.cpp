@@ -27,10 +27,6 @@ QString noMatchText() {
     return QStringLiteral("There are no records matching your query");
 }
 
-QString qs(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A failure of the store while querying: the racer learns that the run database
 // could not be read, never the store's own wording.
 bool storeStep(QWidget* parent, const std::function<void()>& step) {
@@ -76,11 +72,11 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
             break;
         case ControlKind::Lane:
             // The form holds the lane taken from the box; the box keeps it equal to its text.
-            if (!controlText(qs(name)).isEmpty())
+            if (!controlText(name).isEmpty())
                 example = form_.value(c.field);
             break;
         default:
-            example = controlText(qs(name));
+            example = controlText(name);
             break;
         }
         if (!example.isEmpty())

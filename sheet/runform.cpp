@@ -145,6 +145,26 @@ EntryChange RunForm::enter(std::string_view field) {
     return applyRule(outcome, t);
 }
 
+EntryChange RunForm::takeReading(const WeatherReading& r) {
+    const std::pair<std::string_view, const QString*> figures[] = {
+        {r.inchesOfMercury ? fieldOf("pressurehg") : fieldOf("pressuremb"), &r.pressure},
+        {r.fahrenheit ? fieldOf("tempf") : fieldOf("tempc"), &r.temperature},
+        {fieldOf("humidity"), &r.humidity},
+    };
+    EntryChange change;
+    for (const auto& [field, text] : figures) {
+        if (text->isEmpty())
+            continue; // no figure in the log: the field keeps what it holds
+        set(field, *text, Origin::Racer);
+        change.written.push_back(field);
+        EntryChange left = leave(field);
+        change.written.insert(change.written.end(), left.written.begin(), left.written.end());
+        if (!left.note.isEmpty())
+            change.note = left.note;
+    }
+    return change;
+}
+
 EntryChange RunForm::leave(std::string_view field) {
     const RunField* f = runField(field);
     if (!f || f->calcKey.empty())

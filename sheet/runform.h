@@ -38,6 +38,16 @@ struct EntryChange {
     QString note;
 };
 
+// A weather meter's reading: each figure in the unit of the log; an empty text where
+// the reading has none.
+struct WeatherReading {
+    bool inchesOfMercury = false; // presshg, else pressmb
+    bool fahrenheit = false;      // tempf, else tempc
+    QString pressure;
+    QString temperature;
+    QString humidity;
+};
+
 class RunForm : public QObject {
     Q_OBJECT
 public:
@@ -108,6 +118,10 @@ public:
     // field without entry rules does nothing.
     EntryChange enter(std::string_view field);
     EntryChange leave(std::string_view field);
+    // A reading put into the fields of its units as if the racer typed it there and
+    // left each box (the twin and the range follow); a figure the reading has not
+    // leaves its field as it is. The note is the last one said.
+    EntryChange takeReading(const WeatherReading& reading);
 
 signals:
     // One field's text changed (`field` as in kRunFields).

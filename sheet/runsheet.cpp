@@ -32,6 +32,7 @@
 
 #include "calc/numbers.h"
 #include "sheet/airpanel.h"
+#include "sheet/entrykeys.h"
 #include "sheet/fields.h"
 #include "sheet/formrules.h"
 #include "sheet/filecommands.h"
@@ -71,7 +72,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     // back may be cut.
     for (auto* e : findChildren<QLineEdit*>())
         e->setMaxLength(std::numeric_limits<int>::max());
-    installEntryRules();
+    new EntryKeys(*this); // the keys and the focus of the boxes with rules of their own
     fileCommands_ = new FileCommands(*this);
     fileCommands_->addCsvEntries();
     installUndo();
@@ -89,6 +90,9 @@ RunSheet::~RunSheet() {
     // The base class hides the window after this, which moves the focus and may press
     // no more keys: nothing of the application may reach the range note by then.
     disconnect(qApp, nullptr, this, nullptr);
+    // Nor may the boxes' focus as they go reach the entry keys: the form they work on
+    // goes before the boxes do.
+    delete findChild<EntryKeys*>(QString(), Qt::FindDirectChildrenOnly);
     delete actionWatcher_;
 }
 
@@ -225,39 +229,31 @@ QWidget* RunSheet::control(std::string_view name) const {
 
 // A box showing a field reads and writes the form (the lane box shows what is typed in
 // it until the lane is taken); any other control its own text.
-QString RunSheet::controlText(const QString& name) const {
-    const QWidget* w = controls_.value(name);
+QString RunSheet::controlText(std::string_view name) const {
+    const QWidget* w = control(name);
     if (!w)
         return {};
     const std::string_view field = binder_.fieldOf(w);
     if (!field.empty() && w != control(controlOf("lane")))
         return form_.value(field);
     for (const auto& m : kMirrorLabels)
-        if (name == qs(m.objectName))
+        if (name == m.objectName)
             return form_.value(m.field);
     return FormBinder::boxText(w);
 }
 
-void RunSheet::setControlText(const QString& name, const QString& text) {
-    QWidget* w = controls_.value(name);
+void RunSheet::setControlText(std::string_view name, const QString& text) {
+    QWidget* w = control(name);
     if (!w)
         return;
     std::string_view field = binder_.fieldOf(w);
     for (const auto& m : kMirrorLabels)
-        if (name == qs(m.objectName))
+        if (name == m.objectName)
             field = m.field;
     if (!field.empty())
         form_.set(field, text, Origin::Rule);
     else
         FormBinder::setBoxText(w, text);
-}
-
-QString RunSheet::controlText(std::string_view name) const {
-    return controlText(qs(name));
-}
-
-void RunSheet::setControlText(std::string_view name, const QString& text) {
-    setControlText(qs(name), text);
 }
 
 void RunSheet::optionsFollowFlags() {

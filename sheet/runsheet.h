@@ -63,7 +63,6 @@ class AirPanel;
 class FileCommands;
 struct SheetControl;
 struct SheetPanel;
-struct WeatherLogChoice;
 
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
@@ -172,7 +171,6 @@ signals:
     void calculated(const sheet::CalculatedTexts& texts);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -183,12 +181,10 @@ private:
     // and shown through the binder, with the marks and notes of a run just shown;
     // without `reload` the form as a rule has just loaded and written it.
     void showCurrent(bool reload = true);
-    // A control's text by objectName: the form's value for a box showing a field, the
-    // widget's own text otherwise; writing a box's text is a write of the sheet's own.
-    QString controlText(const QString& name) const;
-    void setControlText(const QString& name, const QString& text);
-    // The same by a name from fields.h (controlOf, queryBoxOf), so the code never
-    // spells an objectName of its own.
+    // A control by a name from fields.h (controlOf, queryBoxOf), so the code never
+    // spells an objectName of its own. Its text is the form's value for a box showing a
+    // field, the widget's own otherwise; writing a box's text is a write of the sheet's
+    // own.
     QWidget* control(std::string_view name) const;
     QString controlText(std::string_view name) const;
     void setControlText(std::string_view name, const QString& text);
@@ -243,7 +239,7 @@ private:
 
     // Entry rules and Calculate (entry.cpp): the keys and the focus of the boxes run
     // the form's rules; the window shows what they say.
-    void installEntryRules();
+    friend class EntryKeys;
     void leaveBox(std::string_view field);
     bool finishEntryInFocus();
     void calculate();
@@ -264,7 +260,6 @@ private:
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
     void openWeatherLog();
-    void fillFromWeatherLog(const WeatherLogChoice& choice);
 
     // Create, delete, back-up keys, the restore entry and runs in and out as CSV
     // (filecommands.*): the window side of the session's work on the whole file.

@@ -19,22 +19,9 @@ void RunSheet::openWeatherLog() {
     WeatherLogWindow window(target, this);
     if (window.exec() != QDialog::Accepted || !window.choice())
         return;
-    fillFromWeatherLog(*window.choice());
-}
-
-void RunSheet::fillFromWeatherLog(const WeatherLogChoice& c) {
-    const std::pair<std::string_view, QString> boxes[] = {
-        {c.inchesOfMercury ? fieldOf("pressurehg") : fieldOf("pressuremb"), c.pressure},
-        {c.fahrenheit ? fieldOf("tempf") : fieldOf("tempc"), c.temperature},
-        {fieldOf("humidity"), c.humidity},
-    };
-    for (const auto& [field, text] : boxes) {
-        if (text.isEmpty())
-            continue; // no figure in the log: the box keeps what it holds
-        // Typed into the box, then the cursor leaves it: the twin and the range follow.
-        form_.set(field, text, Origin::Racer);
-        leaveBox(field);
-    }
+    const EntryChange change = form_.takeReading(*window.choice());
+    if (!change.note.isEmpty())
+        showRangeNote(change.note.toStdString());
 }
 
 } // namespace sheet

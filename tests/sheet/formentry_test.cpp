@@ -176,6 +176,61 @@ TEST_F(FormTest, WetBulbSeenIsThatOfTheRunShown) {
     EXPECT_NE(form().text("humidity"), "80");
 }
 
+// --- A weather meter's reading -----------------------------------------------------------
+
+struct ReadingCase {
+    const char* name;
+    sheet::WeatherReading reading;
+    Texts expect; // every field that ends different from before
+    const char* note;
+};
+
+const ReadingCase kReadings[] = {
+    {"MillibarsAndCelsius",
+     {false, false, "1013.25", "20", "55"},
+     {{"pressuremb", "1013.25"},
+      {"pressurehg", "29.92"},
+      {"tempc", "20"},
+      {"tempf", "68"},
+      {"humidity", "55"}},
+     ""},
+    {"InchesAndFahrenheit",
+     {true, true, "29.85", "68", "55"},
+     {{"pressurehg", "29.85"},
+      {"pressuremb", "1010.87942847594"},
+      {"tempf", "68"},
+      {"tempc", "20"},
+      {"humidity", "55"}},
+     ""},
+    // A figure the reading has not leaves its field as the run holds it.
+    {"NoPressureLeavesItsField",
+     {false, false, "", "20", ""},
+     {{"tempc", "20"}, {"tempf", "68"}},
+     ""},
+    // Out of range: kept in range as on leaving the box, and the racer is told.
+    {"OutOfRangeKeptAndTold",
+     {false, true, "", "200", ""},
+     {{"tempf", "140"}, {"tempc", "60"}},
+     "200 is above 140 Deg F, so 140 was kept. Degrees Celsius go in the Deg C box."},
+};
+
+class ReadingTest : public FormTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingTest, GoesIntoTheFieldsOfItsUnitsAsTyped) {
+    const ReadingCase& c = GetParam();
+    open();
+    auto want = snapshot(form());
+    const auto change = form().takeReading(c.reading);
+    for (const auto& [field, t] : c.expect)
+        want[field] = t;
+    EXPECT_EQ(snapshot(form()), want);
+    EXPECT_EQ(change.note.toStdString(), c.note);
+    EXPECT_TRUE(form().typedSinceShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadingTest, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Calculate --------------------------------------------------------------------------
 
 const char* const kCalcInputs[] = {"pressuremb", "tempc",  "humidity", "prevhcf",
