@@ -40,15 +40,9 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-class QPainter;
-
 namespace calc {
 struct WeatherTexts;
 }
-
-namespace sheet::printing {
-struct PageTexts;
-} // namespace sheet::printing
 
 namespace sheet {
 struct TunerEntry;
@@ -280,15 +274,12 @@ private:
     void showSameRunAfterCopy();
     void optionsFollowFlags();
 
-    // Printing: the print key's entries (printcommands.cpp).
-    void connectPrintKeys();
+    // Printing: the print key's entries (printcommands.*).
+    friend struct PrintCommands;
     // File > Undo Last Change (undo.cpp).
     void installUndo();
     void undoLastChange();
     void updateUndoEntry();
-    printing::PageTexts pageTexts() const;
-    // Prints once on the default printer; on failure offers a PDF of the same page.
-    void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
 
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.
