@@ -89,7 +89,7 @@ std::vector<store::PrefixCondition> RunSheet::queryExamples() {
 void RunSheet::startQuery() {
     if (session_.mode() != Mode::Query || !startQueryButton_->isEnabled())
         return;
-    laneChosen();
+    binder_.takeLane();
     const auto conditions = queryExamples();
     if (conditions.empty()) {
         ui::showMessage(this, noMatchText());

@@ -223,10 +223,6 @@ void RunSheet::openComments() {
     // ADD: the text belongs to the run being entered and is stored with it.
 }
 
-void RunSheet::laneChosen() {
-    binder_.takeLane();
-}
-
 // --- Exit ----------------------------------------------------------------------------
 
 void RunSheet::exitProgram() {

@@ -206,7 +206,6 @@ private:
     void quitAdd();
     void deleteRecord();
     void openComments();
-    void laneChosen();
     void endEditTransaction();
     void exitProgram();
     bool guard(const std::function<void()>& step);
