@@ -226,6 +226,7 @@ private:
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
     void showMode();
+    void showModeControls();
     void setCounter(int count);
     void updateCounterFromSet();
     void viewKey();
@@ -260,7 +261,6 @@ private:
     // whole run database again. The query boxes follow the record shown while in QUERY.
     void queryKey();
     void startQuery();
-    std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
