@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "sessionfixture.h"
+#include "runsfixture.h"
 #include "store/recordset.h"
 
 namespace {
 
-using sessiontest::Row;
+using runstest::Row;
 
 // True when another connection can take the write lock at once.
 bool writableByOthers(const std::string& path) {
@@ -29,10 +29,10 @@ bool writableByOthers(const std::string& path) {
     return ok;
 }
 
-class ExitSessionTest : public sessiontest::SessionFileTest {
+class ExitSessionTest : public runstest::RunsFileTest {
 protected:
     void SetUp() override {
-        SessionFileTest::SetUp();
+        RunsFileTest::SetUp();
         openWith(sheettest::sampleRuns(5));
         before_ = quarters();
     }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sessionfixture.h"
+#include "runsfixture.h"
 #include "sheet/controlstate.h"
 #include "store/recordset.h"
 
@@ -90,10 +90,10 @@ TEST(ControlState, WhichKeyStartsWhichMode) {
                 << sheet::modeCaption(c.key) << " key in " << sheet::modeCaption(modes[m]);
 }
 
-class ModeSessionTest : public sessiontest::SessionFileTest {
+class ModeSessionTest : public runstest::RunsFileTest {
 protected:
     void SetUp() override {
-        SessionFileTest::SetUp();
+        RunsFileTest::SetUp();
         openWith(sheettest::sampleRuns(5));
     }
     void expectColumn(Column column, const char* after) {
@@ -156,7 +156,7 @@ TEST_F(ModeSessionTest, TheViewKeyReloadsTheSameRunAndTypingInViewStoresNothing)
     s().step(store::Step::First);
     s().step(store::Step::Last);
     EXPECT_EQ(sql("SELECT quarter, comments FROM Runs WHERE run = 5")[0],
-              (sessiontest::Row{"10.55", std::nullopt}));
+              (runstest::Row{"10.55", std::nullopt}));
 }
 
 TEST_F(ModeSessionTest, TheNavigatorStopsAtBothEnds) {

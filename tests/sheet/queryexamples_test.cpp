@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "sessionfixture.h"
+#include "runsfixture.h"
 #include "sheet/queryexamples.h"
 #include "store/error.h"
 #include "store/recordset.h"
 
 namespace {
 
-using sessiontest::Row;
-using sessiontest::RunFields;
+using runstest::Row;
+using runstest::RunFields;
 using sheet::Mode;
 using Examples = std::map<std::string, QString>; // field -> example typed
 
@@ -170,10 +170,10 @@ std::vector<RunFields> queryRuns() {
     return runs;
 }
 
-class QuerySessionTest : public sessiontest::SessionFileTest {
+class QuerySessionTest : public runstest::RunsFileTest {
 protected:
     void SetUp() override {
-        SessionFileTest::SetUp();
+        RunsFileTest::SetUp();
         openWith(queryRuns());
         before_ = sql("SELECT rowid, * FROM Runs");
         schema_ = sql("SELECT * FROM sqlite_schema");
@@ -185,7 +185,7 @@ protected:
             EXPECT_EQ(sql("SELECT rowid, * FROM Runs"), before_);
             EXPECT_EQ(sql("SELECT * FROM sqlite_schema"), schema_);
         }
-        SessionFileTest::TearDown();
+        RunsFileTest::TearDown();
     }
     // The query key, the examples typed, "Start Query": how many runs were found.
     int runQuery(const Examples& examples, std::optional<QDate> day = std::nullopt) {

@@ -7,24 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include "sessionfixture.h"
+#include "runsfixture.h"
 #include "store/error.h"
 #include "store/recordset.h"
 
 namespace {
 
-using sessiontest::Row;
-using sessiontest::RunFields;
+using runstest::Row;
+using runstest::RunFields;
 using sheet::Mode;
 
 // The two constants as the first record stores them (single precision, read exactly).
 const char* const kTsRatioStored = "0.0500000007450581";
 const char* const kExponentStored = "0.25";
 
-class RecordsSessionTest : public sessiontest::SessionFileTest {
+class RecordsSessionTest : public runstest::RunsFileTest {
 protected:
     void SetUp() override {
-        SessionFileTest::SetUp();
+        RunsFileTest::SetUp();
         openWith(sheettest::sampleRuns(5));
     }
     std::optional<std::string> field(const std::string& run, const std::string& f) const {
@@ -343,7 +343,7 @@ TEST_F(RecordsSessionTest, FieldsNotChangedAreNeverWritten) {
                                 {"2026-05-04", "1.24", "40000"}}));
 }
 
-class HighestRunSessionTest : public sessiontest::SessionFileTest {};
+class HighestRunSessionTest : public runstest::RunsFileTest {};
 
 TEST_F(HighestRunSessionTest, RunNumbersStopAt32767) {
     openWith({{{"run", "1"}}, {{"run", "32766"}}});

@@ -1,10 +1,10 @@
-#include "sessionfixture.h"
+#include "runsfixture.h"
 
 #include <charconv>
 
 #include "store/recordset.h"
 
-namespace sessiontest {
+namespace runstest {
 
 namespace {
 std::string exact(float v) {
@@ -15,12 +15,12 @@ std::string exact(float v) {
 }
 } // namespace
 
-void SessionFileTest::TearDown() {
+void RunsFileTest::TearDown() {
     session_.reset();
     StoreTest::TearDown();
 }
 
-void SessionFileTest::openWith(const std::vector<RunFields>& runs, float tscalcd,
+void RunsFileTest::openWith(const std::vector<RunFields>& runs, float tscalcd,
                                float predcalcd) {
     {
         store::RecordSet rs(*db_);
@@ -45,11 +45,11 @@ void SessionFileTest::openWith(const std::vector<RunFields>& runs, float tscalcd
     session_->bindRunDatabase(QStringLiteral("Runs"));
 }
 
-std::string SessionFileTest::shown(const char* field) const {
+std::string RunsFileTest::shown(const char* field) const {
     return session_->value(field).value_or("<null>");
 }
 
-void SessionFileTest::goTo(const std::string& run) {
+void RunsFileTest::goTo(const std::string& run) {
     s().step(store::Step::First);
     while (shownRun() != run) {
         const auto before = session_->place().position;
@@ -58,7 +58,7 @@ void SessionFileTest::goTo(const std::string& run) {
     }
 }
 
-std::vector<std::string> SessionFileTest::browse() {
+std::vector<std::string> RunsFileTest::browse() {
     std::vector<std::string> runs;
     if (!s().records().hasCurrent())
         return runs;
@@ -73,9 +73,9 @@ std::vector<std::string> SessionFileTest::browse() {
     return runs;
 }
 
-void SessionFileTest::foreign(const std::string& statements) const {
+void RunsFileTest::foreign(const std::string& statements) const {
     storetest::execSql(file_, "PRAGMA ignore_check_constraints = ON; " + statements +
                                   "; PRAGMA ignore_check_constraints = OFF");
 }
 
-} // namespace sessiontest
+} // namespace runstest

@@ -11,7 +11,7 @@
 #include "sheet/session.h"
 #include "tests/store/fixture.h"
 
-namespace sessiontest {
+namespace runstest {
 
 using sheettest::RunFields;
 using storetest::Row;
@@ -19,7 +19,7 @@ using storetest::Row;
 // The day the session's clock reads.
 inline const QDate kToday(2026, 12, 15);
 
-class SessionFileTest : public storetest::StoreTest {
+class RunsFileTest : public storetest::StoreTest {
 protected:
     void TearDown() override;
 
@@ -43,4 +43,4 @@ protected:
     std::unique_ptr<sheet::Session> session_;
 };
 
-} // namespace sessiontest
+} // namespace runstest
