@@ -55,6 +55,13 @@ inline bool usableNow(ModeControl control, const Session& session) {
     return controlState(control, session).usable;
 }
 
+// A navigator step in EDIT writes the run left into the edit transaction, which Save
+// then commits without asking again; VIEW and QUERY store nothing, ADD has no
+// navigator.
+inline bool stepStoresTheRunLeft(const Session& session) {
+    return session.mode() == Mode::Edit;
+}
+
 // The four mode keys. A key pressed in its own mode either starts it afresh (the view
 // key reloads, the query key clears the examples) or starts nothing new (EDIT keeps its
 // one transaction, ADD the run being entered).

@@ -150,7 +150,7 @@ void RunSheet::navigate(Move move) {
     if (session_.takesValues() && !finishEntryInFocus())
         return;
     // In EDIT moving on stores the run left, and Save then commits it unasked.
-    if (session_.mode() == Mode::Edit && !slipFiguresMaySave(true))
+    if (stepStoresTheRunLeft(session_) && !slipFiguresMaySave(true))
         return;
     guard([&] {
         flushControls();

@@ -66,7 +66,7 @@ void RunSheet::queryKey() {
 }
 
 void RunSheet::startQuery() {
-    if (session_.mode() != Mode::Query || !usableNow(ModeControl::StartQuery, session_))
+    if (!usableNow(ModeControl::StartQuery, session_))
         return;
     laneChosen();
     const auto conditions = queryConditions(
@@ -117,7 +117,7 @@ void RunSheet::showQueryBoxes() {
 }
 
 void RunSheet::returnToDatabase() {
-    if (session_.mode() != Mode::Query)
+    if (!usableNow(ModeControl::ReturnToDatabase, session_))
         return;
     const std::optional<int> shownRun =
         runToReturnTo(controlText(queryBoxOf("run")), controlText(controlOf("run")));

@@ -159,6 +159,27 @@ TEST_F(ModeSessionTest, TheViewKeyReloadsTheSameRunAndTypingInViewStoresNothing)
               (runstest::Row{"10.55", std::nullopt}));
 }
 
+// Only in EDIT does a step write the run left (so the window asks about its slip first).
+TEST_F(ModeSessionTest, OnlyAStepInEditStoresTheRunLeft) {
+    const auto stepAwayAndBack = [this] {
+        s().step(store::Step::Previous);
+        s().step(store::Step::Next);
+        return shown("quarter");
+    };
+    EXPECT_FALSE(sheet::stepStoresTheRunLeft(s()));
+    s().setValue("quarter", "9.99");
+    EXPECT_EQ(stepAwayAndBack(), "10.55");
+    s().enterEdit();
+    EXPECT_TRUE(sheet::stepStoresTheRunLeft(s()));
+    s().setValue("quarter", "9.98");
+    EXPECT_EQ(stepAwayAndBack(), "9.98") << "stored inside the edit transaction";
+    s().rollbackEdit();
+    s().blankQuery();
+    EXPECT_FALSE(sheet::stepStoresTheRunLeft(s()));
+    s().returnToDatabase(std::nullopt);
+    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run = 5")[0][0], "10.55");
+}
+
 TEST_F(ModeSessionTest, TheNavigatorStopsAtBothEnds) {
     struct Step {
         store::Step key;
