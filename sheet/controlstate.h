@@ -8,6 +8,7 @@
 
 #include "sheet/modetable.h"
 #include "sheet/session.h"
+#include "store/recordset.h"
 
 namespace sheet {
 
@@ -60,6 +61,13 @@ inline bool usableNow(ModeControl control, const Session& session) {
 // navigator.
 inline bool stepStoresTheRunLeft(const Session& session) {
     return session.mode() == Mode::Edit;
+}
+
+// A run picked in the Run Log is shown on the sheet in VIEW only: EDIT, ADD and QUERY
+// keep the run they work on. `position` counts from 0 in the set bound.
+inline bool showsRunPickedInLog(const Session& session, int position) {
+    return session.mode() == Mode::View && position >= 0 &&
+           position < session.records().recordCount();
 }
 
 // The four mode keys. A key pressed in its own mode either starts it afresh (the view

@@ -180,6 +180,26 @@ TEST_F(ModeSessionTest, OnlyAStepInEditStoresTheRunLeft) {
     EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run = 5")[0][0], "10.55");
 }
 
+TEST_F(ModeSessionTest, ARunPickedInTheRunLogIsShownInViewOnly) {
+    struct Case {
+        int position;
+        bool shown;
+    };
+    const Case inView[] = {{0, true}, {4, true}, {-1, false}, {5, false}};
+    for (const auto& c : inView)
+        EXPECT_EQ(sheet::showsRunPickedInLog(s(), c.position), c.shown) << c.position;
+    s().enterEdit();
+    EXPECT_FALSE(sheet::showsRunPickedInLog(s(), 0)) << "EDIT";
+    s().rollbackEdit();
+    s().enterAdd();
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    EXPECT_FALSE(sheet::showsRunPickedInLog(s(), 0)) << "ADD";
+    s().quitAdd();
+    s().blankQuery();
+    ASSERT_EQ(s().startQuery({{"run", "1", store::PrefixKind::Example}}), 1);
+    EXPECT_FALSE(sheet::showsRunPickedInLog(s(), 0)) << "QUERY";
+}
+
 TEST_F(ModeSessionTest, TheNavigatorStopsAtBothEnds) {
     struct Step {
         store::Step key;
