@@ -78,7 +78,7 @@ void RunSheet::startQuery() {
                 // The hidden label carries the lane; the combo box keeps it equal to its
                 // text.
                 return controlText(qs(c->control)).isEmpty() ? QString()
-                                                              : controlText(hiddenLabelOf("lane"));
+                                                             : controlText(hiddenLabelOf("lane"));
             }
             return controlText(qs(exampleSource(*c)));
         },

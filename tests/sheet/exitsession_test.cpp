@@ -44,7 +44,9 @@ protected:
         session_.reset();
         db_.reset();
     }
-    std::vector<Row> quarters() const { return sql("SELECT run, quarter FROM Runs ORDER BY rowid"); }
+    std::vector<Row> quarters() const {
+        return sql("SELECT run, quarter FROM Runs ORDER BY rowid");
+    }
     std::vector<Row> before_;
 };
 

@@ -78,10 +78,10 @@ TEST(ControlState, WhichKeyStartsWhichMode) {
         bool startsIn[4]; // pressed in VIEW, EDIT, ADD, QUERY
     };
     const Case cases[] = {
-        {Mode::View, {true, false, false, false}},  // reloads in VIEW
-        {Mode::Edit, {true, false, false, false}},  // again in EDIT: no second transaction
-        {Mode::Add, {true, false, false, false}},   // again in ADD: the run entered stays
-        {Mode::Query, {true, false, false, true}},  // again in QUERY: the examples cleared
+        {Mode::View, {true, false, false, false}}, // reloads in VIEW
+        {Mode::Edit, {true, false, false, false}}, // again in EDIT: no second transaction
+        {Mode::Add, {true, false, false, false}},  // again in ADD: the run entered stays
+        {Mode::Query, {true, false, false, true}}, // again in QUERY: the examples cleared
     };
     const Mode modes[] = {Mode::View, Mode::Edit, Mode::Add, Mode::Query};
     for (const auto& c : cases)
@@ -206,11 +206,9 @@ TEST_F(ModeSessionTest, TheNavigatorStopsAtBothEnds) {
         const char* run;
     };
     const Step steps[] = {
-        {store::Step::Next, "5"}, // past the last run stays on it
-        {store::Step::First, "1"},
-        {store::Step::Previous, "1"}, // before the first run stays on it
-        {store::Step::Next, "2"},
-        {store::Step::Last, "5"},
+        {store::Step::Next, "5"},                                // past the last run stays on it
+        {store::Step::First, "1"}, {store::Step::Previous, "1"}, // before the first run stays on it
+        {store::Step::Next, "2"},  {store::Step::Last, "5"},
     };
     for (const auto& st : steps) {
         s().step(st.key);

@@ -39,11 +39,11 @@ std::vector<std::string> fieldsOf(const std::vector<store::PrefixCondition>& con
 
 // Every field that gives an example, in the order their conditions are joined.
 const std::vector<std::string> kJoinOrder = {
-    "pressuremb",  "pressurehg", "tempc",    "tempf",    "humidity",  "wetbulbc",
-    "wetbulbf",    "prevhcf",    "prevet",   "prevts",   "oldrun",    "class",
-    "tsratio",     "lane",       "reaction", "sixty",    "threethirty", "sixsixty",
-    "sixsixtymph", "thousand",   "quarter",  "quartermph", "comments", "racedate",
-    "relalt",      "hcf",        "predet",   "predts",   "run",       "tsused"};
+    "pressuremb",  "pressurehg", "tempc",    "tempf",      "humidity",    "wetbulbc",
+    "wetbulbf",    "prevhcf",    "prevet",   "prevts",     "oldrun",      "class",
+    "tsratio",     "lane",       "reaction", "sixty",      "threethirty", "sixsixty",
+    "sixsixtymph", "thousand",   "quarter",  "quartermph", "comments",    "racedate",
+    "relalt",      "hcf",        "predet",   "predts",     "run",         "tsused"};
 
 TEST(QueryConditions, EveryExampleInTheOrderTheyAreJoined) {
     Examples all;
@@ -53,12 +53,12 @@ TEST(QueryConditions, EveryExampleInTheOrderTheyAreJoined) {
     const auto conditions = sheet::queryConditions(typed(all), QDate(2026, 6, 1));
     EXPECT_EQ(fieldsOf(conditions), kJoinOrder);
     for (const auto& c : conditions) {
-        EXPECT_EQ(c.kind, store::PrefixKind::Example) << c.field << ": wildcards keep their meaning";
+        EXPECT_EQ(c.kind, store::PrefixKind::Example)
+            << c.field << ": wildcards keep their meaning";
         EXPECT_EQ(c.prefix, c.field == "racedate" ? "2026-06-01" : "x" + c.field);
     }
     // Fields that take no part (the baseline options, the tuning constants) give none.
-    EXPECT_TRUE(sheet::queryConditions(typed({{"option1", "1"}, {"tscalcd", "0.05"}}),
-                                       std::nullopt)
+    EXPECT_TRUE(sheet::queryConditions(typed({{"option1", "1"}, {"tscalcd", "0.05"}}), std::nullopt)
                     .empty());
 }
 
@@ -116,11 +116,11 @@ TEST(QueryReturn, ToTheRunShownOnlyWhenASelectedRunIsShown) {
         std::optional<int> back;
     };
     const Case cases[] = {
-        {"6", "6", 6},             // a selected run is shown
-        {"1", "12", 12},           // the box shows the run, whatever was typed
-        {"", "6", std::nullopt},   // the number box cleared: the last run
-        {"5", "", std::nullopt},   // typed but never queried: no run is shown
-        {"x", "x", std::nullopt},  // a run number that is text: the last run
+        {"6", "6", 6},            // a selected run is shown
+        {"1", "12", 12},          // the box shows the run, whatever was typed
+        {"", "6", std::nullopt},  // the number box cleared: the last run
+        {"5", "", std::nullopt},  // typed but never queried: no run is shown
+        {"x", "x", std::nullopt}, // a run number that is text: the last run
     };
     for (const auto& c : cases)
         EXPECT_EQ(sheet::runToReturnTo(QString::fromLatin1(c.runExample),
@@ -227,12 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"}},
         SelectionCase{"QuarterAndLane", {{"quarter", "10.4"}, {"lane", "R"}}, {"6", "7"}},
         SelectionCase{"PressureAndRun", {{"pressuremb", "10"}, {"run", "2"}}, {"2"}},
-        SelectionCase{"StarNeverMatchesEmpty",
-                      {{"comments", "*"}},
-                      {"8", "9", "10", "19", "20"}},
-        SelectionCase{"QuestionMarkOneCharacter",
-                      {{"comments", "?"}},
-                      {"8", "9", "10", "19", "20"}},
+        SelectionCase{"StarNeverMatchesEmpty", {{"comments", "*"}}, {"8", "9", "10", "19", "20"}},
+        SelectionCase{
+            "QuestionMarkOneCharacter", {{"comments", "?"}}, {"8", "9", "10", "19", "20"}},
         SelectionCase{"HashOneDigit", {{"hcf", "#.0"}}, {"12"}},
         SelectionCase{"Brackets", {{"hcf", "[01].[09]"}}, {"12", "13"}},
         SelectionCase{"QuestionMarkInside", {{"quarter", "10.4?"}}, {"5", "6", "7"}},
@@ -240,9 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"QuoteIsItselfAndCaseCounts", {{"comments", "don't"}}, {"8"}},
         SelectionCase{"OpenBracketIsItself", {{"comments", "[o"}}, {"20"}},
         SelectionCase{"SqlIsText", {{"comments", "x' OR '1'='1"}}, {"19"}},
-        SelectionCase{"DefaultValueMatches",
-                      {{"tsused", "0"}, {"quarter", "10.4"}},
-                      {"5", "6", "7"}},
+        SelectionCase{
+            "DefaultValueMatches", {{"tsused", "0"}, {"quarter", "10.4"}}, {"5", "6", "7"}},
         SelectionCase{"WetBulbWhateverTheHumidity", {{"wetbulbc", "15"}}, {"17", "18"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -284,8 +280,7 @@ TEST_F(QuerySessionTest, ReturnToDatabaseComesBackToTheRunShownOrTheLastRun) {
             s().startQuery(sheet::queryConditions(typed(c.examples), std::nullopt));
         for (int i = 0; i < c.moves; ++i)
             s().step(store::Step::Next);
-        const QString runShown =
-            s().showsRun() ? QString::fromStdString(shownRun()) : QString();
+        const QString runShown = s().showsRun() ? QString::fromStdString(shownRun()) : QString();
         s().returnToDatabase(sheet::runToReturnTo(c.runExample, runShown));
         EXPECT_EQ(s().mode(), Mode::View);
         EXPECT_FALSE(s().browsesQueryResult());

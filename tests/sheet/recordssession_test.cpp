@@ -128,8 +128,8 @@ TEST_F(RecordsSessionTest, LongAndUnusualTextsAreKeptWhole) {
         const char* field;
         std::string text;
     };
-    const std::string mebibyte = std::string(1 << 19, 'y') + "\u00a0" +
-                                 std::string((1 << 19) - 1, 'z');
+    const std::string mebibyte =
+        std::string(1 << 19, 'y') + "\u00a0" + std::string((1 << 19) - 1, 'z');
     const Case cases[] = {
         {"quarter", std::string(40000, '1')},
         {"reaction", std::string(40000, '1')},
@@ -199,9 +199,8 @@ TEST_F(RecordsSessionTest, DeletingTheFirstRunMovesTheConstants) {
     EXPECT_EQ(shownRun(), "2") << "the new first record is shown";
     finishEdit(false);
     EXPECT_EQ(count(), 5);
-    EXPECT_EQ(constants(2),
-              (std::vector<Row>{{"1", kTsRatioStored, kExponentStored},
-                                {"2", std::nullopt, std::nullopt}}));
+    EXPECT_EQ(constants(2), (std::vector<Row>{{"1", kTsRatioStored, kExponentStored},
+                                              {"2", std::nullopt, std::nullopt}}));
 
     s().enterEdit();
     goTo("1");

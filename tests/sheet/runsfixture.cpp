@@ -20,8 +20,7 @@ void RunsFileTest::TearDown() {
     StoreTest::TearDown();
 }
 
-void RunsFileTest::openWith(const std::vector<RunFields>& runs, float tscalcd,
-                               float predcalcd) {
+void RunsFileTest::openWith(const std::vector<RunFields>& runs, float tscalcd, float predcalcd) {
     {
         store::RecordSet rs(*db_);
         rs.setSource("Runs");
