@@ -342,6 +342,19 @@ TEST_F(RecordsSessionTest, FieldsNotChangedAreNeverWritten) {
                                 {"2026-05-04", "1.24", "40000"}}));
 }
 
+// The next run follows the largest number that reads, past runs whose number is text
+// or an empty text.
+TEST_F(RecordsSessionTest, TheNextRunFollowsTheLargestRunNumberThatReads) {
+    foreign("UPDATE Runs SET run = 'x' WHERE rowid = 5; UPDATE Runs SET run = '' WHERE rowid = 4");
+    s().reopenAt(s().place());
+    s().toLastRun();
+    s().enterAdd();
+    EXPECT_EQ(s().lastRunNumber(), 3);
+    ASSERT_TRUE(s().beginNewRun(s().lastRunNumber()));
+    EXPECT_EQ(shownRun(), "4");
+    s().quitAdd();
+}
+
 class HighestRunSessionTest : public runstest::RunsFileTest {};
 
 TEST_F(HighestRunSessionTest, RunNumbersStopAt32767) {
