@@ -37,7 +37,7 @@ protected:
     // The run numbers of the records bound, from the first to the last (the navigator
     // left on the last).
     std::vector<std::string> browse();
-    // Runs a new run database's writes as another tool would (check constraints off).
+    // Writes to the file as another tool would (check constraints off).
     void foreign(const std::string& statements) const;
 
     std::unique_ptr<sheet::Session> session_;
