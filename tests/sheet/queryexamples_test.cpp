@@ -216,6 +216,12 @@ TEST_P(QuerySelectionTest, SelectsTheRunsBeginningWithTheExamples) {
     EXPECT_EQ(s().records().recordCount(), int(c.runs.size()));
     EXPECT_FALSE(s().takesValues()) << "a query never changes a run";
     EXPECT_EQ(browse(), c.runs) << "the navigator moves among the matches only";
+    s().step(store::Step::First);
+    s().step(store::Step::Previous);
+    EXPECT_EQ(shownRun(), c.runs.front()) << "before the first match stays on it";
+    s().step(store::Step::Last);
+    s().step(store::Step::Next);
+    EXPECT_EQ(shownRun(), c.runs.back()) << "past the last match stays on it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
