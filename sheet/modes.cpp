@@ -147,8 +147,12 @@ void RunSheet::addKey() {
 
 // Navigator keys: first, previous, next, last.
 void RunSheet::navigate(Move move) {
-    if (session_.takesValues() && !finishEntryInFocus())
-        return;
+    if (session_.takesValues()) {
+        // The lane box is finished like any box: a click on the navigator never leaves it.
+        laneChosen();
+        if (!finishEntryInFocus())
+            return;
+    }
     // In EDIT moving on stores the run left, and Save then commits it unasked.
     if (stepStoresTheRunLeft(session_) && !slipFiguresMaySave(true))
         return;

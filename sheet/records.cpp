@@ -96,6 +96,8 @@ void RunSheet::endEditTransaction() {
 bool RunSheet::saveClicked() {
     if (!usableNow(ModeControl::Save, session_))
         return true;
+    // The lane box is finished like any box: a click on Save never leaves it.
+    laneChosen();
     if (!finishEntryInFocus() || !slipFiguresMaySave())
         return false;
     // Save tells its two behaviours apart by the add key: usable means ADD.

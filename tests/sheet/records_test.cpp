@@ -213,6 +213,25 @@ TEST_F(RecordsTest, LaneByListAndByTyping) {
     EXPECT_EQ(text("combo1"), "R");
 }
 
+// A lane typed and not left yet is finished as any box is: Save and the navigator keep
+// it (the buttons take no focus, so the box is never left by their click).
+TEST_F(RecordsTest, ALaneStillBeingTypedIsKeptBySaveAndTheNavigator) {
+    trigger("edit");
+    type("combo1", "2");
+    click("navprev"); // run 5 is stored inside the edit transaction
+    type("combo1", "1");
+    click("updatebutt");
+    EXPECT_EQ(text("lane"), "1");
+    EXPECT_EQ(field(5, "lane"), "2");
+    EXPECT_EQ(field(4, "lane"), "1");
+
+    trigger("add");
+    type("combo1", "R");
+    click("updatebutt");
+    click("quitbutt");
+    EXPECT_EQ(field(6, "lane"), "R");
+}
+
 TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
     trigger("edit");
     for (int i = 0; i < 4; ++i) {
