@@ -29,10 +29,6 @@ QString noMatchText() {
     return QStringLiteral("There are no records matching your query");
 }
 
-QString qs(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A failure of the store while querying: the racer learns that the run database
 // could not be read, never the store's own wording.
 bool storeStep(QWidget* parent, const std::function<void()>& step) {
@@ -77,10 +73,10 @@ void RunSheet::startQuery() {
             if (c->kind == ControlKind::Lane) {
                 // The hidden label carries the lane; the combo box keeps it equal to its
                 // text.
-                return controlText(qs(c->control)).isEmpty() ? QString()
-                                                             : controlText(hiddenLabelOf("lane"));
+                return controlText(c->control).isEmpty() ? QString()
+                                                         : controlText(hiddenLabelOf("lane"));
             }
-            return controlText(qs(exampleSource(*c)));
+            return controlText(exampleSource(*c));
         },
         dateTick_->isChecked() && datePicker_->date() != datePicker_->minimumDate()
             ? std::optional<QDate>(datePicker_->date())
