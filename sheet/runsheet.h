@@ -184,6 +184,7 @@ private:
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
     void showMode();
+    void showModeControls();
     void setCounter(int count);
     void updateCounterFromSet();
     void viewKey();
@@ -217,7 +218,6 @@ private:
     // whole run database again. The query boxes follow the record shown while in QUERY.
     void queryKey();
     void startQuery();
-    std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
     // Keyboard flow (sheetlayout.cpp).
