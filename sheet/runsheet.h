@@ -133,10 +133,6 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
-    // The widest texts a control shows within the valid ranges (its box is at least as
-    // wide as each of them); empty for controls without such a rule.
-    static QStringList widestTexts(const QString& control);
-
     QSize sizeHint() const override;
     // A hint beside `predts` (the report card's TS setting for a breakout risk): text
     // only, never a field; cleared whenever another record is shown.
