@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "sheet/controlstate.h"
 #include "sheet/dialogs.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
@@ -84,12 +85,16 @@ void RunSheet::endEditTransaction() {
 }
 
 bool RunSheet::saveClicked() {
-    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) &&
-        (!finishEntryInFocus() || !slipFiguresMaySave()))
+    if (!usableNow(ModeControl::Save, session_))
+        return true;
+    // The lane box is finished like any box: a click on Save never leaves it.
+    binder_.takeLane();
+    if (!finishEntryInFocus() || !slipFiguresMaySave())
         return false;
-    if (session_.mode() == Mode::Add)
+    // Save tells its two behaviours apart by the add key: usable means ADD.
+    if (usableNow(ModeControl::AddKey, session_))
         saveAdd();
-    else if (session_.mode() == Mode::Edit)
+    else
         saveEdit();
     return true;
 }
@@ -125,7 +130,7 @@ void RunSheet::saveEdit() {
 }
 
 void RunSheet::cancelEdits() {
-    if (session_.mode() != Mode::Edit)
+    if (!usableNow(ModeControl::CancelEdits, session_))
         return;
     applyMode(Mode::View);
     const auto at = session_.place();
@@ -197,7 +202,7 @@ void RunSheet::saveAdd() {
 }
 
 void RunSheet::quitAdd() {
-    if (session_.mode() != Mode::Add)
+    if (!usableNow(ModeControl::QuitAdd, session_))
         return;
     applyMode(Mode::View);
     guard([&] { session_.quitAdd(); });
@@ -221,10 +226,6 @@ void RunSheet::openComments() {
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.
-}
-
-void RunSheet::laneChosen() {
-    binder_.takeLane();
 }
 
 // --- Exit ----------------------------------------------------------------------------

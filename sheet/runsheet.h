@@ -41,15 +41,9 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-class QPainter;
-
 namespace calc {
 struct WeatherTexts;
 }
-
-namespace sheet::printing {
-struct PageTexts;
-} // namespace sheet::printing
 
 namespace sheet {
 struct TunerEntry;
@@ -140,10 +134,6 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
-    // The widest texts a control shows within the valid ranges (its box is at least as
-    // wide as each of them); empty for controls without such a rule.
-    static QStringList widestTexts(const QString& control);
-
     QSize sizeHint() const override;
     // A hint beside `predts` (the report card's TS setting for a breakout risk): text
     // only, never a field; cleared whenever another record is shown.
@@ -192,6 +182,7 @@ private:
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
     void showMode();
+    void showModeControls();
     void setCounter(int count);
     void updateCounterFromSet();
     void viewKey();
@@ -214,7 +205,6 @@ private:
     void quitAdd();
     void deleteRecord();
     void openComments();
-    void laneChosen();
     void endEditTransaction();
     void exitProgram();
     bool guard(const std::function<void()>& step);
@@ -226,7 +216,6 @@ private:
     // whole run database again. The query boxes follow the record shown while in QUERY.
     void queryKey();
     void startQuery();
-    std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
     // Keyboard flow (sheetlayout.cpp).
@@ -273,15 +262,12 @@ private:
     void showSameRunAfterCopy();
     void optionsFollowFlags();
 
-    // Printing: the print key's entries (printcommands.cpp).
-    void connectPrintKeys();
+    // Printing: the print key's entries (printcommands.*).
+    friend struct PrintCommands;
     // File > Undo Last Change (undo.cpp).
     void installUndo();
     void undoLastChange();
     void updateUndoEntry();
-    printing::PageTexts pageTexts() const;
-    // Prints once on the default printer; on failure offers a PDF of the same page.
-    void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
 
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.

@@ -32,6 +32,7 @@
 #include "calc/numbers.h"
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
+#include "sheet/printcommands.h"
 #include "sheet/runsheet.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -731,7 +732,7 @@ void SheetBuilder::buildToolbar() {
         QObject::connect(s_.keys_[QString::fromLatin1(entry.first)], &QAction::triggered, &s_,
                          [&s_ = s_, scope] { emit s_.exportRequested(scope); });
     }
-    s_.connectPrintKeys();
+    PrintCommands::connectKeys(s_);
 }
 
 void SheetBuilder::buildMenus() {

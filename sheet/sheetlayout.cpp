@@ -90,9 +90,9 @@ private:
     QHash<QWidget*, QKeySequence> keys_;
 };
 
-} // namespace
-
-QStringList RunSheet::widestTexts(const QString& control) {
+// The widest texts a control shows within the valid ranges (its box is at least as
+// wide as each of them); empty for controls without such a rule.
+QStringList widestTexts(const QString& control) {
     QStringList out;
     const std::string name = control.toStdString();
     if (const SheetControl* c = sheetControl(name); c && c->control == name)
@@ -101,6 +101,8 @@ QStringList RunSheet::widestTexts(const QString& control) {
                 out << QString::fromLatin1(s.data(), qsizetype(s.size()));
     return out;
 }
+
+} // namespace
 
 void SheetBuilder::fitWidestTexts() {
     for (const auto& entry : kSheetControls) {
@@ -113,7 +115,7 @@ void SheetBuilder::fitWidestTexts() {
             continue;
         w->ensurePolished();
         int text = 0;
-        for (const QString& s : RunSheet::widestTexts(name))
+        for (const QString& s : widestTexts(name))
             text = std::max(text, w->fontMetrics().horizontalAdvance(s));
         int need = 0;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
