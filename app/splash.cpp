@@ -94,7 +94,8 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     image->setLineWidth(1);
     image->setScaledContents(true);
     image->setFixedSize(170, 170);
-    image->setPixmap(ui::logo(QSize(512, 512)));
+    image_ = image;
+    showLogo();
     // The logo's rounded corners sit on a dark ground inside the border.
     QPalette ip = image->palette();
     ip.setColor(QPalette::WindowText, QColor(0x5a, 0x6c, 0x8e));
@@ -137,8 +138,21 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
         move(screen->availableGeometry().center() - rect().center());
 }
 
+// The logo stretched over the picture's box as the label would stretch the largest
+// drawing, but read at the box's size: the label then has nothing left to stretch, and
+// the start reads a picture of the box's size instead of the largest one.
+void Splash::showLogo() {
+    const qreal dpr = image_->devicePixelRatioF();
+    if (!image_->pixmap().isNull() && qFuzzyCompare(image_->pixmap().devicePixelRatio(), dpr))
+        return;
+    QPixmap pm = ui::stretchedLogo(image_->contentsRect().size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    image_->setPixmap(pm);
+}
+
 void Splash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showLogo(); // on the screen it opened on
     if (!started_) {
         started_ = true;
         timer_->start();

@@ -120,6 +120,19 @@ QPixmap logo(const QSize& size) {
     return drawn(artwork::logoFile(px), px, size);
 }
 
+QPixmap stretchedLogo(const QSize& size) {
+    if (size.isEmpty())
+        return {};
+    ensureResources();
+    if (size.width() == size.height())
+        for (int px : artwork::kStretchedLogoSizes)
+            if (px == size.width())
+                return drawn(artwork::stretchedLogoFile(px), px, size);
+    QImageReader reader(artwork::logoFile(artwork::kLargestLogo), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(artwork::stretchLogo(reader.read(), size));
+}
+
 QIcon logoIcon() {
     ensureResources();
     return QIcon(new ArtworkEngine(QString()));
