@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProxyStyle>
 
 #include <span>
@@ -38,16 +39,25 @@ int drawnSize(std::span<const int> sizes, int px) {
 }
 
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
-// next larger one scaled down smoothly.
+// next larger one scaled down smoothly. Read once for the whole program: every window
+// icon, for one, hands the desktop the logo at every size drawn, and each window and
+// menu entry holds an icon of its own.
 QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
+    const QString key =
+        QStringLiteral("dravlin-artwork:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
     // Read as PNG only: a reader left to find the format asks every image plugin,
     // and loads each to do so.
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
-    QPixmap pm = QPixmap::fromImage(reader.read());
-    if (pm.isNull() || size == QSize(drawnPx, drawnPx))
-        return pm;
-    return pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pm = QPixmap::fromImage(reader.read());
+    if (!pm.isNull() && size != QSize(drawnPx, drawnPx))
+        pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!pm.isNull())
+        QPixmapCache::insert(key, pm);
+    return pm;
 }
 
 // Hands a view the file drawn for the size and mode it asks for, read the first time it
