@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
     QApplication::setApplicationName(QStringLiteral("Dravlin"));
     QApplication::setApplicationVersion(app::versionText());
-    QApplication::setWindowIcon(ui::logoIcon());
+    // The program's icon for windows without one of their own comes with the run sheet
+    // (app::Startup).
     ui::useArtworkStyle();
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -76,7 +77,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, qre
 Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Dravlin Database"));
-    setWindowIcon(ui::logoIcon());
+    // Never shown (a splash has no title bar and no taskbar entry), but handed to the
+    // desktop: one size, as the run sheet's, rather than the logo at every size drawn.
+    setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
     // Not a primary window: its closing must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     ui::setHelpTopic(this, QStringLiteral("index"));

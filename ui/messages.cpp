@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "ui/artwork.h"
 #include "ui/placement.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,13 @@ QList<Answer>& nextAnswers() {
 // the window it belongs to or, with none, over the screen.
 class CentredBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent) {
+        // Before the run sheet is up the program has no icon of its own yet.
+        if (QGuiApplication::windowIcon().isNull())
+            setWindowIcon(logoIcon());
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
