@@ -14,7 +14,6 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
-#include "store/runtexts.h"
 #include "ui/messages.h"
 #include "ui/storestep.h"
 #include "ui/textwrap.h"
@@ -53,7 +52,7 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
         for (const auto& b : bound_)
             fields.push_back(b.field.toStdString());
         try {
-            stored = store::readRunByItself(db_.path(), runDatabase.toStdString(), *run, fields);
+            stored = session_.storedRun(runDatabase, *run, fields);
         } catch (const store::Error&) {
         }
     }
@@ -222,11 +221,11 @@ void RunSheet::openComments() {
     if (!session_.takesValues())
         return; // VIEW and QUERY: the text is dropped
     setControlText(controlOf("comments"), dialog.text());
-    if (session_.mode() == Mode::Edit) {
+    if (session_.writesAtOnce()) {
         // Written at once, inside the edit transaction.
         guard([&] {
             flushControls();
-            session_.records().update();
+            session_.writeAtOnce();
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.
