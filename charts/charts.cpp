@@ -101,6 +101,12 @@ QString everyNth(int step) {
     return QStringLiteral("every %1%2").arg(step).arg(QLatin1String(suffix));
 }
 
+QString lastOf(const QString& name, std::size_t shown, std::size_t all) {
+    if (shown >= all)
+        return name;
+    return QStringLiteral("%1 (last %2 of %3 runs)").arg(name).arg(shown).arg(all);
+}
+
 void PointRange::apply(QValueAxis* x, QValueAxis* y, Flat flat) const {
     if (!valid()) {
         x->setRange(0.0, 1.0);

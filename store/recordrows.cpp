@@ -25,7 +25,19 @@ struct CopyState {
     const RecordRows::CopyFilter* keep = nullptr;
     std::vector<const RecordRows::CopiedField*> converted;
     std::vector<FieldType> convertedTypes;
+    // Each conversion's last text and answer: a season's runs share few dates, met
+    // one after another.
+    struct Last {
+        std::optional<std::string> in;
+        std::optional<std::string> out;
+        bool valid = false;
+    };
+    std::vector<Last> last;
+    const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
 };
+
+// How many records a copy or an append takes between two reports of its progress.
+constexpr std::size_t kProgressEvery = 2048;
 
 CopyState& stateOf(sqlite3_context* ctx) {
     return *static_cast<CopyState*>(sqlite3_user_data(ctx));
@@ -42,6 +54,8 @@ void memberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     if (in) {
         ++s.found;
         ++s.next;
+        if (s.progress && *s.progress && s.found % kProgressEvery == 0)
+            (*s.progress)(s.found, ids.size());
     }
     sqlite3_result_int(ctx, in ? 1 : 0);
 }
@@ -60,7 +74,14 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     CopyState& s = stateOf(ctx);
     const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
     try {
-        const auto out = s.converted.at(k)->convert(readValue(argv[1], s.convertedTypes[k]).text);
+        auto in = readValue(argv[1], s.convertedTypes[k]).text;
+        CopyState::Last& last = s.last.at(k);
+        if (!last.valid || last.in != in) {
+            last.out = s.converted[k]->convert(in);
+            last.in = std::move(in);
+            last.valid = true;
+        }
+        const auto& out = last.out;
         if (out)
             sqlite3_result_text64(ctx, out->data(), out->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         else
@@ -186,6 +207,70 @@ std::vector<RecordRows::Row> RecordRows::rows(const std::vector<std::string>& fi
     return out;
 }
 
+void RecordRows::visitTexts(const std::vector<std::string>& fields, const TextsVisitor& visit,
+                            std::int64_t fromId) const {
+    const auto idx = fieldIndexes(fields);
+    // Where the set's list is in stored order (as the table's own is) positions follow
+    // the scan; otherwise each record's position is looked up.
+    const auto& ids = set_.rowids_;
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    std::vector<std::pair<std::int64_t, std::size_t>> byId;
+    if (!ascending) {
+        byId.reserve(ids.size());
+        for (std::size_t p = 0; p < ids.size(); ++p)
+            byId.emplace_back(ids[p], p);
+        std::sort(byId.begin(), byId.end());
+    }
+    std::string cols = "rowid";
+    for (int i : idx)
+        cols += ", " + quoteIdentifier(set_.fieldNames_[i]);
+    const std::string what = "Could not read the records of " + inQuotes(set_.retained_);
+    Statement st(DatabaseAccess::handle(set_.db_),
+                 "SELECT " + cols + " FROM " + quoteIdentifier(set_.retained_) +
+                     " WHERE rowid >= ?1 ORDER BY rowid",
+                 what);
+    st.bind(1, fromId);
+    std::vector<std::optional<std::string_view>> texts(idx.size());
+    // A number in a Single or Double field is shown in its own written form, made here.
+    std::vector<std::optional<std::string>> made(idx.size());
+    std::size_t next =
+        static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), fromId) - ids.begin());
+    while (st.step(what)) {
+        const std::int64_t id = st.int64(0);
+        std::size_t position = 0;
+        if (ascending) {
+            while (next < ids.size() && ids[next] < id)
+                ++next;
+            if (next == ids.size() || ids[next] != id)
+                continue;
+            position = next++;
+        } else {
+            const auto it =
+                std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t{0}));
+            if (it == byId.end() || it->first != id)
+                continue;
+            position = it->second;
+        }
+        for (std::size_t k = 0; k < idx.size(); ++k) {
+            const int col = static_cast<int>(k) + 1;
+            const FieldType type = set_.fieldTypes_[idx[k]];
+            const int stored = sqlite3_column_type(st.get(), col);
+            if (stored == SQLITE_NULL) {
+                texts[k].reset();
+            } else if ((stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) &&
+                       (type == FieldType::Single || type == FieldType::Double)) {
+                made[k] = readColumn(st.get(), col, type).text;
+                texts[k] = made[k] ? std::optional<std::string_view>(*made[k]) : std::nullopt;
+            } else {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
+                texts[k] = std::string_view(
+                    p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st.get(), col)));
+            }
+        }
+        visit(position, id, texts);
+    }
+}
+
 void RecordRows::appendRows(const std::vector<std::string>& fields,
                             const std::vector<std::vector<std::optional<std::string>>>& rows) {
     checkWritable("no record can be added");
@@ -218,6 +303,8 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
                 bindValue(st, static_cast<int>(k) + 1, set_.fieldTypes_[idx[k]], r[k]);
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
+            if (progress_ && added.size() % kProgressEvery == 0)
+                progress_(added.size(), rows.size());
         }
         step.commit();
     });
@@ -270,6 +357,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
 
     CopyState state;
     state.ids = &ids;
+    state.progress = &progress_;
     std::string cols, exprs;
     std::vector<std::optional<std::string>> fixed;
     std::size_t k = 0;
@@ -289,6 +377,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
                 "dravlin_copy_convert(" + std::to_string(state.converted.size()) + ", " + col + ")";
             state.converted.push_back(&f);
             state.convertedTypes.push_back(source.fieldTypes_[c]);
+            state.last.emplace_back();
         } else {
             // The text the codec reads (SQLite's own for a number), an empty one as none;
             // compared byte by byte whatever collation the field declares.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace store {
@@ -28,6 +29,19 @@ public:
     Row rowAt(int position, const std::vector<std::string>& fields) const;
     // Every stored record of the set, in the set's order, read in one pass.
     std::vector<Row> rows(const std::vector<std::string>& fields) const;
+    // The texts of `fields` (as rows() gives them) of the set's stored records whose
+    // rowid is `fromId` or above, one pass in stored order without copying them: each
+    // record is handed to `visit` with its position in the set; the texts live for the
+    // call only. Records of the set's list gone from its table are not visited.
+    using TextsVisitor = std::function<void(std::size_t position, std::int64_t id,
+                                            const std::vector<std::optional<std::string_view>>&)>;
+    void visitTexts(const std::vector<std::string>& fields, const TextsVisitor& visit,
+                    std::int64_t fromId = 0) const;
+    // Called now and then while copyFrom or appendRows adds many records, with how many
+    // it has taken so far of at most how many: a window can show its progress.
+    void setProgress(std::function<void(std::size_t done, std::size_t total)> progress) {
+        progress_ = std::move(progress);
+    }
     // Adds records after the last one: each row holds the texts for `fields`, taken as
     // setValue takes them. Throws (adding none) when one does not suit its field.
     void appendRows(const std::vector<std::string>& fields,
@@ -64,6 +78,7 @@ private:
     void noteAdded(const std::vector<std::int64_t>& added);
 
     RecordSet& set_;
+    std::function<void(std::size_t, std::size_t)> progress_;
 };
 
 } // namespace store

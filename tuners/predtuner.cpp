@@ -132,17 +132,23 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
 }
 
 void PredictionTuner::calculate() {
-    std::vector<store::RecordRows::Row> rows;
-    if (!guarded([&] { rows = store::RecordRows(*rs_).rows(fitFields()); }))
-        return;
+    // The fit's fields read in one pass, in the data control's order.
     std::vector<PredRecord> records;
-    records.reserve(rows.size());
-    for (auto& r : rows) {
-        auto& v = r.values;
-        auto take = [&](std::size_t k) { return std::move(v[k]).value_or(""); };
-        records.push_back(
-            {take(0), take(1), take(2), take(3), take(4), take(5), take(6), take(7), take(8)});
-    }
+    if (!guarded([&] {
+            records.assign(static_cast<std::size_t>(rs_->recordCount()), PredRecord{});
+            store::RecordRows(*rs_).visitTexts(
+                fitFields(), [&](std::size_t p, std::int64_t,
+                                 const std::vector<std::optional<std::string_view>>& t) {
+                    PredRecord& r = records[p];
+                    std::string* const into[] = {&r.quarter, &r.classIndex, &r.tsratio,
+                                                 &r.predts,  &r.prevts,     &r.prevet,
+                                                 &r.prevhcf, &r.hcf,        &r.predet};
+                    for (std::size_t k = 0; k < t.size(); ++k)
+                        if (t[k])
+                            into[k]->assign(*t[k]);
+                });
+        }))
+        return;
     const PredFit fit = fitPredictionExponent(counterText().toStdString(), records);
     if (fit.failure == FitFailure::NoRecords) {
         ui::showMessage(this, QStringLiteral("No records stored in Tuner."),
@@ -179,19 +185,18 @@ void PredictionTuner::calculate() {
         store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
-    // Every record's revised prediction now stored: the chart's three fields are known,
-    // newpredet as the store gives back the number written.
-    const struct Forget {
-        std::optional<std::vector<std::vector<std::optional<std::string>>>>& fresh;
-        ~Forget() { fresh.reset(); }
-    } forget{fresh_};
-    if (stored && complete && rs_->fieldType("newpredet") == store::FieldType::Double) {
-        fresh_.emplace();
-        fresh_->reserve(n);
-        for (std::size_t k = 0; k < n; ++k)
-            fresh_->push_back({std::optional<std::string>(std::move(records[k].quarter)),
-                               std::optional<std::string>(std::move(records[k].predet)),
-                               calc::fifteenDigitText(second[k][0])});
+    // The revised predictions now stored: the chart takes them as the store gives back
+    // the number written, without reading them again.
+    if (stored && rs_->fieldType("newpredet") == store::FieldType::Double) {
+        std::vector<std::optional<double>> revisedEts;
+        revisedEts.reserve(second.size());
+        for (const auto& r : second) {
+            const auto text = calc::fifteenDigitText(r[0]);
+            revisedEts.push_back(text ? calc::readStrict(*text) : std::nullopt);
+        }
+        setChartNumbers(2, revisedEts);
+    } else {
+        forgetChartRecords();
     }
     if (!stored) {
         showCurrent();
@@ -228,66 +233,73 @@ QString PredictionTuner::acceptedText(float value) const {
            QString::fromStdString(calc::fourDecimalText(double(value)).value_or(""));
 }
 
+std::array<std::string, 3> PredictionTuner::chartFields() const {
+    return {"quarter", "predet", "newpredet"};
+}
+
+namespace {
+// A record's original and revised prediction against its actual ET.
+std::pair<std::optional<QPointF>, std::optional<QPointF>>
+predPoints(const TunerWindow::ChartRecord& r) {
+    const auto& [actual, predicted, revised] = r.v;
+    if (!actual)
+        return {};
+    return {predicted ? std::optional<QPointF>(QPointF(*actual, *predicted)) : std::nullopt,
+            revised ? std::optional<QPointF>(QPointF(*actual, *revised)) : std::nullopt};
+}
+} // namespace
+
 void PredictionTuner::redrawChart(bool recordsChanged) {
     const int current = rs_->position();
-    QList<QPointF> shown;
-    if (current >= 0 && current < static_cast<int>(points_.size())) {
-        for (const auto& p : {points_[current].first, points_[current].second})
-            if (p)
-                shown.append(*p);
-    }
-    shown_->replace(shown);
-    if (!recordsChanged)
+    if (!recordsChanged) {
+        QList<QPointF> shown;
+        const auto& records = lastChartRecords();
+        if (current >= 0 && current < static_cast<int>(records.size())) {
+            const auto [o, r] = predPoints(records[static_cast<std::size_t>(current)]);
+            for (const auto& p : {o, r})
+                if (p)
+                    shown.append(*p);
+        }
+        shown_->replace(shown);
         return;
-    std::vector<store::RecordRows::Row> rows;
-    if (fresh_ && fresh_->size() == static_cast<std::size_t>(rs_->recordCount())) {
-        rows.resize(fresh_->size());
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            rows[k].values = std::move((*fresh_)[k]);
-    } else {
-        try {
-            if (rs_->isBound())
-                rows = store::RecordRows(*rs_).rows({"quarter", "predet", "newpredet"});
-        } catch (const store::Error&) {
-            rows.clear();
-        }
     }
-    fresh_.reset();
-    points_.assign(rows.size(), {});
-    const int step = chartStep(rows.size());
+    const auto& records = chartRecords();
+    std::vector<bool> hasOriginal(records.size()), hasRevised(records.size());
+    std::size_t originals = 0, reviseds = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const auto [o, r] = predPoints(records[k]);
+        hasOriginal[k] = o.has_value();
+        hasRevised[k] = r.has_value();
+        originals += o ? 1 : 0;
+        reviseds += r ? 1 : 0;
+    }
+    const auto drawnOriginal = mostRecent(records, hasOriginal);
+    const auto drawnRevised = mostRecent(records, hasRevised);
     charts::PointRange range;
-    QList<QPointF> original, revised;
-    shown.clear();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto& v = rows[k].values;
-        const auto actual = calc::readStrict(v[0].value_or(""));
-        if (!actual)
-            continue;
-        if (const auto p = calc::readStrict(v[1].value_or("")))
-            points_[k].first = QPointF(*actual, *p);
-        if (const auto r = calc::readStrict(v[2].value_or("")))
-            points_[k].second = QPointF(*actual, *r);
-        const bool drawn = k % static_cast<std::size_t>(step) == 0;
-        if (points_[k].first) {
-            range.add(*points_[k].first);
-            if (drawn)
-                original.append(*points_[k].first);
+    QList<QPointF> original, revised, shown;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const auto [o, r] = predPoints(records[k]);
+        const bool isShown = static_cast<int>(k) == current;
+        if (o && (drawnOriginal[k] || isShown)) {
+            range.add(*o);
+            if (drawnOriginal[k])
+                original.append(*o);
         }
-        if (points_[k].second) {
-            range.add(*points_[k].second);
-            if (drawn)
-                revised.append(*points_[k].second);
+        if (r && (drawnRevised[k] || isShown)) {
+            range.add(*r);
+            if (drawnRevised[k])
+                revised.append(*r);
         }
-        if (static_cast<int>(k) == current) {
-            for (const auto& p : {points_[k].first, points_[k].second})
+        if (isShown) {
+            for (const auto& p : {o, r})
                 if (p)
                     shown.append(*p);
         }
     }
-    const QString every =
-        step > 1 ? QStringLiteral(" (") + charts::everyNth(step) + QLatin1Char(')') : QString();
-    original_->setName(QStringLiteral("Original prediction") + every);
-    revised_->setName(QStringLiteral("Revised prediction") + every);
+    original_->setName(charts::lastOf(QStringLiteral("Original prediction"),
+                                      static_cast<std::size_t>(original.size()), originals));
+    revised_->setName(charts::lastOf(QStringLiteral("Revised prediction"),
+                                     static_cast<std::size_t>(revised.size()), reviseds));
     original_->replace(original);
     revised_->replace(revised);
     shown_->replace(shown);
