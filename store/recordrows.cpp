@@ -450,6 +450,8 @@ namespace {
 struct NumberState {
     std::vector<std::pair<std::int64_t, std::size_t>> byId; // rowid, position; ascending
     const std::vector<std::vector<double>>* rows = nullptr;
+    // Per position: whether its record takes new numbers (empty: every record written).
+    std::vector<char> changed;
     std::int64_t lastId = 0;
     std::ptrdiff_t lastAt = -1;
 
@@ -478,7 +480,26 @@ void numberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
 
 void writtenFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, s.find(sqlite3_value_int64(argv[0])) >= 0 ? 1 : 0);
+    const auto at = s.find(sqlite3_value_int64(argv[0]));
+    const bool written =
+        at >= 0 && (s.changed.empty() || s.changed[static_cast<std::size_t>(at)] != 0);
+    sqlite3_result_int(ctx, written ? 1 : 0);
+}
+
+// Whether a stored value is not the number `n`, as SQL's IS NOT compares them.
+bool storedDiffers(sqlite3_stmt* st, int col, double n) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, col) != n;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_column_int64(st, col);
+        // Equal only where the integer is exactly that number.
+        return !(n >= -9223372036854775808.0 && n < 9223372036854775808.0 &&
+                 static_cast<double>(i) == n && static_cast<sqlite3_int64>(n) == i);
+    }
+    default:
+        return true; // Null, a text or a blob is never a number
+    }
 }
 
 bool isReal(FieldType t) {
@@ -496,18 +517,27 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
     if (rows.empty())
         return;
     // Every value checked first: a refused one leaves the file as it was.
-    std::vector<std::vector<double>> values = rows;
-    for (auto& r : values) {
+    bool single = false;
+    for (const auto& r : rows) {
         if (r.size() != idx.size())
             throw Error("A record's values do not match its fields.");
         for (std::size_t k = 0; k < idx.size(); ++k) {
             if (!std::isfinite(r[k]))
                 throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
                             " cannot hold a number out of range.");
-            if (set_.fieldTypes_[idx[k]] == FieldType::Single)
-                r[k] = static_cast<double>(static_cast<float>(r[k]));
+            single = single || set_.fieldTypes_[idx[k]] == FieldType::Single;
         }
     }
+    // A Single field stores its number rounded to single precision (copied only then).
+    std::vector<std::vector<double>> rounded;
+    if (single) {
+        rounded = rows;
+        for (auto& r : rounded)
+            for (std::size_t k = 0; k < idx.size(); ++k)
+                if (set_.fieldTypes_[idx[k]] == FieldType::Single)
+                    r[k] = static_cast<double>(static_cast<float>(r[k]));
+    }
+    const std::vector<std::vector<double>>& values = single ? rounded : rows;
     NumberState state;
     state.rows = &values;
     state.byId.reserve(values.size());
@@ -548,25 +578,16 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
     // One statement over the records, rewriting only those whose numbers differ: a
     // number stored again unchanged would leave the same bytes (in a field of real
     // affinity, where 2 and 2.0 are stored alike).
-    std::string sets, differs;
+    std::string sets;
     bool allReal = true;
     for (std::size_t k = 0; k < idx.size(); ++k) {
-        const std::string col = quoteIdentifier(set_.fieldNames_[idx[k]]);
-        const std::string number = "dravlin_number(" + std::to_string(k) + ", rowid)";
         sets += k ? ", " : "";
-        sets += col;
-        sets += " = ";
-        sets += number;
-        differs += k ? " OR " : "";
-        differs += col;
-        differs += " IS NOT ";
-        differs += number;
+        sets += quoteIdentifier(set_.fieldNames_[idx[k]]);
+        sets += " = dravlin_number(" + std::to_string(k) + ", rowid)";
         allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
     }
-    std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                      " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
-    if (allReal)
-        sql += " AND (" + differs + ")";
+    const std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                            " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
     set_.db_.guardWrite([&] {
         struct Functions {
             sqlite3* h;
@@ -585,6 +606,36 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                                        nullptr) != SQLITE_OK)
             throw Error(what + ": " + sqlite3_errmsg(h) + ".");
         Transaction step(set_.db_);
+        if (allReal) {
+            // Which records hold other numbers now, found in one read; none: nothing to
+            // write.
+            std::string cols = "rowid";
+            for (int i : idx)
+                cols += ", " + quoteIdentifier(set_.fieldNames_[i]);
+            Statement read(h,
+                           "SELECT " + cols + " FROM " + quoteIdentifier(set_.retained_) +
+                               " WHERE rowid BETWEEN ?1 AND ?2",
+                           what);
+            read.bind(1, state.byId.front().first);
+            read.bind(2, state.byId.back().first);
+            state.changed.assign(values.size(), 0);
+            bool any = false;
+            while (read.step(what)) {
+                const auto at = state.find(read.int64(0));
+                if (at < 0)
+                    continue;
+                const auto& r = values[static_cast<std::size_t>(at)];
+                bool differs = false;
+                for (std::size_t k = 0; k < r.size() && !differs; ++k)
+                    differs = storedDiffers(read.get(), static_cast<int>(k) + 1, r[k]);
+                state.changed[static_cast<std::size_t>(at)] = differs ? 1 : 0;
+                any = any || differs;
+            }
+            if (!any) {
+                step.commit(); // read only: the file stays as it was
+                return;
+            }
+        }
         Statement st(h, sql, what);
         st.bind(1, state.byId.front().first);
         st.bind(2, state.byId.back().first);

@@ -64,6 +64,34 @@ double standardise(double quarter, double meanHcf, double hcf) {
 } // namespace
 
 std::optional<double> fixedPoint4(double value) {
+    // Below 9e11 the count of ten-thousandths stays under 2^53: the same rounding as the
+    // 4-decimal text (one, on the exact binary value, a tie to even), and the count
+    // divided by 10000 is the double nearest the text, as reading it gives.
+    if (std::isfinite(value) && std::fabs(value) < 9e11) {
+        const double a = std::fabs(value);
+        const double whole = std::trunc(a);
+        const double frac = a - whole; // exact
+        std::uint64_t count = static_cast<std::uint64_t>(whole) * 10000u;
+        if (frac != 0.0) {
+            int ex = 0;
+            const double m = std::frexp(frac * 16.0, &ex); // frac * 10000 = (frac * 16) * 625
+            const auto sig = static_cast<std::uint64_t>(std::ldexp(m, 53));
+            const int shift = 53 - ex;
+            const std::uint64_t p = sig * 625u;
+            if (shift < 64) {
+                std::uint64_t q = p >> shift;
+                const std::uint64_t rem = p & ((std::uint64_t{1} << shift) - 1);
+                const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+                if (rem > half || (rem == half && (q & 1u)))
+                    ++q;
+                count += q;
+            }
+        }
+        if (count == 0)
+            return 0.0;
+        const double r = static_cast<double>(count) / 10000.0;
+        return std::signbit(value) ? -r : r;
+    }
     const auto text = calc::fourDecimalText(value);
     if (!text)
         return std::nullopt;

@@ -156,44 +156,48 @@ void PredictionTuner::calculate() {
         return;
     }
     // What the fit computed is written, also when it then stopped.
-    std::vector<std::vector<double>> first, gammas, second;
-    for (const auto& p : fit.firstPass) {
-        first.push_back({p.nostopet, p.quartlessindex});
-        if (p.gamma)
-            gammas.push_back({*p.gamma});
-    }
-    for (const auto& r : fit.revised)
-        second.push_back({r.newpredet, r.origlessrevised});
     if (fit.exponent)
         pending_ = fit.exponent;
     const std::size_t n = records.size();
-    const bool complete = fit.firstPass.size() == n && gammas.size() == n && second.size() == n;
+    std::size_t gammas = 0;
+    for (const auto& p : fit.firstPass)
+        gammas += p.gamma ? 1 : 0;
+    const bool complete = fit.firstPass.size() == n && gammas == n && fit.revised.size() == n;
     // The three writes are one step: a failed one leaves none of them written. A fit
     // that reached every record writes its five numbers in one pass.
     const bool stored = guarded([&] {
         if (complete) {
             std::vector<std::vector<double>> all(n);
-            for (std::size_t k = 0; k < n; ++k)
-                all[k] = {first[k][0], first[k][1], gammas[k][0], second[k][0], second[k][1]};
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto& p = fit.firstPass[k];
+                all[k] = {p.nostopet, p.quartlessindex, *p.gamma, fit.revised[k].newpredet,
+                          fit.revised[k].origlessrevised};
+            }
             store::RecordRows(*rs_).setNumbersAt(
                 {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all);
             return;
         }
+        std::vector<std::vector<double>> first, gamma, second;
+        for (const auto& p : fit.firstPass) {
+            first.push_back({p.nostopet, p.quartlessindex});
+            if (p.gamma)
+                gamma.push_back({*p.gamma});
+        }
+        for (const auto& r : fit.revised)
+            second.push_back({r.newpredet, r.origlessrevised});
         store::Transaction step(db_);
         store::RecordRows(*rs_).setNumbersAt({"nostopet", "quartlessindex"}, first);
-        store::RecordRows(*rs_).setNumbersAt({"gamma"}, gammas);
+        store::RecordRows(*rs_).setNumbersAt({"gamma"}, gamma);
         store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
     // The revised predictions now stored: the chart takes them as the store gives back
-    // the number written, without reading them again.
+    // the number written (its 15 digits), without reading them again.
     if (stored && rs_->fieldType("newpredet") == store::FieldType::Double) {
         std::vector<std::optional<double>> revisedEts;
-        revisedEts.reserve(second.size());
-        for (const auto& r : second) {
-            const auto text = calc::fifteenDigitText(r[0]);
-            revisedEts.push_back(text ? calc::readStrict(*text) : std::nullopt);
-        }
+        revisedEts.reserve(fit.revised.size());
+        for (const auto& r : fit.revised)
+            revisedEts.push_back(calc::round15(r.newpredet));
         setChartNumbers(2, revisedEts);
     } else {
         forgetChartRecords();
