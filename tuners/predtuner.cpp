@@ -122,11 +122,13 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     axisX_ = new QValueAxis;
     axisX_->setTitleText(QStringLiteral("Actual 1/4 ET (s)"));
     axisY_ = new QValueAxis;
-    axisY_->setTitleText(QStringLiteral("Predicted ET (s)"));
     for (QAbstractSeries* s :
          std::initializer_list<QAbstractSeries*>{perfect_, original_, revised_, shown_})
         chart->addSeries(s);
     charts::attachAxes(chart, axisX_, axisY_);
+    charts::fitAxisTitle(chart, axisY_,
+                         {QStringLiteral("Predicted ET (s)"), QStringLiteral("Predicted (s)"),
+                          QStringLiteral("ET (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
     resize(1000, 600);
 }
@@ -268,42 +270,39 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
         return;
     }
     const auto& records = chartRecords();
-    std::vector<bool> hasOriginal(records.size()), hasRevised(records.size());
-    std::size_t originals = 0, reviseds = 0;
+    std::vector<bool> drawable(records.size());
+    std::size_t runs = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const auto [o, r] = predPoints(records[k]);
-        hasOriginal[k] = o.has_value();
-        hasRevised[k] = r.has_value();
-        originals += o ? 1 : 0;
-        reviseds += r ? 1 : 0;
+        drawable[k] = o || r;
+        runs += drawable[k] ? 1 : 0;
     }
-    const auto drawnOriginal = mostRecent(records, hasOriginal);
-    const auto drawnRevised = mostRecent(records, hasRevised);
+    const auto drawn = mostRecent(records, drawable);
     charts::PointRange range;
     QList<QPointF> original, revised, shown;
+    std::size_t drawnRuns = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const auto [o, r] = predPoints(records[k]);
         const bool isShown = static_cast<int>(k) == current;
-        if (o && (drawnOriginal[k] || isShown)) {
-            range.add(*o);
-            if (drawnOriginal[k])
-                original.append(*o);
-        }
-        if (r && (drawnRevised[k] || isShown)) {
-            range.add(*r);
-            if (drawnRevised[k])
-                revised.append(*r);
-        }
+        if (!drawn[k] && !isShown)
+            continue;
+        const auto [o, r] = predPoints(records[k]);
+        drawnRuns += drawn[k] ? 1 : 0;
+        for (const auto& p : {o, r})
+            if (p)
+                range.add(*p);
+        if (drawn[k] && o)
+            original.append(*o);
+        if (drawn[k] && r)
+            revised.append(*r);
         if (isShown) {
             for (const auto& p : {o, r})
                 if (p)
                     shown.append(*p);
         }
     }
-    original_->setName(charts::lastOf(QStringLiteral("Original prediction"),
-                                      static_cast<std::size_t>(original.size()), originals));
-    revised_->setName(charts::lastOf(QStringLiteral("Revised prediction"),
-                                     static_cast<std::size_t>(revised.size()), reviseds));
+    // How many of the runs it draws, in the title: a legend grown as long would be cut.
+    original_->chart()->setTitle(
+        charts::lastOf(QStringLiteral("Predicted ET against actual ET"), drawnRuns, runs));
     original_->replace(original);
     revised_->replace(revised);
     shown_->replace(shown);

@@ -115,10 +115,12 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     axisX_ = new QValueAxis;
     axisX_->setTitleText(QStringLiteral("Standardised ET (s)"));
     axisY_ = new QValueAxis;
-    axisY_->setTitleText(QStringLiteral("TS setting used (s)"));
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{line_, runs_, used_, shown_})
         chart->addSeries(s);
     charts::attachAxes(chart, axisX_, axisY_);
+    charts::fitAxisTitle(chart, axisY_,
+                         {QStringLiteral("TS setting used (s)"), QStringLiteral("TS setting (s)"),
+                          QStringLiteral("TS (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
     resize(1000, 600);
 }
@@ -264,8 +266,10 @@ void ThrottleStopTuner::redrawChart(bool recordsChanged) {
         if (drawn[k] || isUsed || isShown)
             range.add(p);
     }
-    runs_->setName(charts::lastOf(QStringLiteral("Runs"), static_cast<std::size_t>(all.size()),
-                                  drawableCount));
+    // How many of the runs it draws, in the title: a legend grown as long would be cut.
+    runs_->chart()->setTitle(
+        charts::lastOf(QStringLiteral("TS setting used against standardised ET"),
+                       static_cast<std::size_t>(all.size()), drawableCount));
     runs_->replace(all);
     used_->replace(used);
     shown_->replace(shown);
