@@ -130,11 +130,17 @@ ImportCopy importCopy(std::span<const std::string_view> fields, sheet::ExportSco
 }
 
 TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db, QObject* parent)
-    : QObject(parent), sheet_(sheet), db_(db) {
+    : TunerController(sheet, db, kTunerKinds, parent) {}
+
+TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db,
+                                 std::span<const TunerKind> kinds, QObject* parent)
+    : QObject(parent), sheet_(sheet), db_(db), kinds_(kinds), windows_(kinds.size()) {
     setObjectName(QStringLiteral("tunerController"));
+    for (const TunerKind& k : kinds_)
+        entries_.push_back(sheet_.tunerEntry(k.menu));
     connect(&sheet_, &sheet::RunSheet::tunerRequested, this, [this](std::size_t entry) {
-        for (std::size_t k = 0; k < kTunerKinds.size(); ++k)
-            if (kTunerKinds[k].menuEntry == entry)
+        for (std::size_t k = 0; k < kinds_.size(); ++k)
+            if (entries_[k] == entry)
                 open(k);
     });
     connect(&sheet_, &sheet::RunSheet::exportRequested, this, [this](sheet::ExportScope scope) {
@@ -188,7 +194,7 @@ void TunerController::refreshFromFile() {
 void TunerController::open(std::size_t kind) {
     if (sheet_.mode() != sheet::Mode::View)
         return; // the entries are usable in VIEW only
-    const TunerKind& k = kTunerKinds.at(kind);
+    const TunerKind& k = kinds_[kind];
     tuners::TunerWindow* w = window(kind);
     if (!w) {
         w = k.makeWindow(db_, &sheet_);
@@ -225,9 +231,9 @@ void TunerController::open(std::size_t kind) {
     w->activateWindow();
     // While a tuner is open its source stays bound, and one tuner is filled at a time.
     sheet_.setDatabaseMenuEnabled(false);
-    for (std::size_t other = 0; other < kTunerKinds.size(); ++other)
+    for (std::size_t other = 0; other < kinds_.size(); ++other)
         if (other != kind)
-            sheet_.setTunerEntryEnabled(kTunerKinds[other].menuEntry, false);
+            sheet_.setTunerEntryEnabled(entries_[other], false);
     w->setSourceName(sheet_.currentRunDatabase());
 }
 
@@ -237,12 +243,12 @@ void TunerController::closed(std::size_t kind) {
     if (sheet_.mode() != sheet::Mode::View)
         return;
     bool otherOpen = false;
-    for (std::size_t other = 0; other < kTunerKinds.size(); ++other) {
+    for (std::size_t other = 0; other < kinds_.size(); ++other) {
         if (other == kind)
             continue;
         if (tuners::TunerWindow* w = window(other); w && w->isVisible())
             otherOpen = true;
-        sheet_.setTunerEntryEnabled(kTunerKinds[other].menuEntry, true);
+        sheet_.setTunerEntryEnabled(entries_[other], true);
     }
     sheet_.setDatabaseMenuEnabled(!otherOpen);
 }
@@ -259,7 +265,7 @@ void TunerController::importShown() {
     if (!kind || !sheet_.showsRun())
         return;
     tuners::TunerWindow* target = window(*kind);
-    const auto fields = kTunerKinds[*kind].fields;
+    const auto fields = kinds_[*kind].fields;
     const auto run = sheet_.shownRunFields();
     std::vector<std::optional<std::string>> row;
     row.reserve(fields.size());
@@ -288,7 +294,7 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     sheet_.showLastRun();
 
     tuners::TunerWindow* target = window(*kind);
-    const auto fields = kTunerKinds[*kind].fields;
+    const auto fields = kinds_[*kind].fields;
     const auto source = orNull(sheet_.currentRunDatabase().toStdString());
     // One statement in the file where it stores what the rows read below would; a run
     // table that lacks a field goes the long way, which names it.
@@ -344,7 +350,7 @@ bool TunerController::storeConstant(std::string_view field, float value) {
 }
 
 void TunerController::accept(std::size_t kind, float value) {
-    const TunerKind& k = kTunerKinds.at(kind);
+    const TunerKind& k = kinds_[kind];
     if (sheet_.mode() == sheet::Mode::Edit) {
         ui::showMessage(window(kind),
                         QStringLiteral("The run sheet is in EDIT mode. Save or cancel the "
@@ -353,9 +359,7 @@ void TunerController::accept(std::size_t kind, float value) {
     }
     if (!storeConstant(k.constant, value))
         return;
-    const bool ratio = k.constant == "tscalcd";
-    sheet_.setTuningConstants(ratio ? value : sheet_.tsRatioConstant(),
-                              ratio ? sheet_.predExponentConstant() : value);
+    k.take(sheet_, value);
     if (sheet_.mode() == sheet::Mode::View)
         sheet_.showLastRun();
     if (tuners::TunerWindow* w = window(kind))

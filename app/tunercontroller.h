@@ -38,9 +38,14 @@ public:
     // Answers the run sheet's tuner entries and export key; lives as long as the sheet
     // (make it the sheet's child).
     TunerController(sheet::RunSheet& sheet, store::Database& db, QObject* parent = nullptr);
+    // The same for other kinds than the program's (each kind's table must be in the file:
+    // store::Database::addTunerTable); `kinds` must outlive the controller. A kind whose
+    // entry the File menu lacks gets one.
+    TunerController(sheet::RunSheet& sheet, store::Database& db, std::span<const TunerKind> kinds,
+                    QObject* parent = nullptr);
     ~TunerController() override;
 
-    // The window of a kind (its place in kTunerKinds); null when not open.
+    // The window of a kind (its place in the kinds); null when not open.
     tuners::TunerWindow* window(std::size_t kind) const;
     tuners::ThrottleStopTuner* throttleStopTuner() const;
     tuners::PredictionTuner* predictionTuner() const;
@@ -65,7 +70,9 @@ private:
 
     sheet::RunSheet& sheet_;
     store::Database& db_;
-    std::array<QPointer<tuners::TunerWindow>, kTunerKinds.size()> windows_;
+    std::span<const TunerKind> kinds_;
+    std::vector<std::size_t> entries_; // each kind's File menu entry
+    std::vector<QPointer<tuners::TunerWindow>> windows_;
     int rollbackListener_ = 0;
 };
 

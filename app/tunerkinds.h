@@ -1,7 +1,9 @@
-// The tuners beside the run sheet, one entry each: the tuner table its window shows,
-// the run fields an import copies into it, the File menu entry that opens it, how its
-// window is made and the tuning constant its Accept stores. A third tuner is one more
-// entry (and its window).
+// The tuners beside the run sheet, one row each: its table (the store's part: the table,
+// the fields an import fills, the fields the fit writes, the run field its constant is
+// kept in), the File menu entry that opens it, the name the racer is told of it, how its
+// window is made and how the sheet takes the constant its Accept stores. The controller
+// reads nothing else, so a third tuner is one more row here (its table in
+// store::kTunerTables) and its window class.
 #pragma once
 
 #include <QString>
@@ -15,6 +17,9 @@
 #include "store/runtable.h"
 
 class QWidget;
+namespace sheet {
+class RunSheet;
+}
 namespace store {
 class Database;
 }
@@ -24,58 +29,59 @@ class TunerWindow;
 
 namespace app {
 
-// The field an import fills with the name of the run database the runs came from.
-inline constexpr std::string_view kSourceField = "dbname";
+using store::kSourceField;
 
-struct TunerKind {
-    std::string_view table;
-    // Filled by an import, in this order: run fields the sheet hands to a tuner, and
-    // kSourceField.
-    std::span<const std::string_view> fields;
-    std::size_t menuEntry;     // in sheet::kTunerEntries
-    std::string_view name;     // as the racer is told of it
-    std::string_view constant; // the run field Accept stores (in the first run)
+// A kind's table and its fields come first, so `kind.table` and `kind.fields` name them.
+struct TunerKind : store::TunerTable {
+    sheet::TunerEntry menu;
+    std::string_view name; // as the racer is told of it
     tuners::TunerWindow* (*makeWindow)(store::Database& db, QWidget* parent);
+    // The sheet takes the constant once it is stored in the first run (`constant`).
+    void (*take)(sheet::RunSheet& sheet, float value);
 };
 
 namespace kinds {
-inline constexpr std::array<std::string_view, 13> kTsFields = {
-    "pressuremb", "pressurehg", "tempc",  "tempf",   "wetbulbc", "wetbulbf", "run",
-    "racedate",   "hcf",        "tsused", "quarter", "humidity", "dbname"};
-inline constexpr std::array<std::string_view, 19> kPredFields = {
-    "pressuremb", "pressurehg", "tempc",  "tempf",   "wetbulbc", "wetbulbf", "run",
-    "racedate",   "hcf",        "predet", "quarter", "humidity", "dbname",   "tsratio",
-    "predts",     "prevts",     "prevet", "prevhcf", "class"};
 tuners::TunerWindow* makeThrottleStopTuner(store::Database& db, QWidget* parent);
 tuners::TunerWindow* makePredictionTuner(store::Database& db, QWidget* parent);
+void takeTsRatio(sheet::RunSheet& sheet, float value);
+void takePredExponent(sheet::RunSheet& sheet, float value);
 } // namespace kinds
 
 inline constexpr std::array<TunerKind, 2> kTunerKinds = {{
-    {store::kTsTuner, kinds::kTsFields, 0, "Throttle Stop Tuner", "tscalcd",
-     &kinds::makeThrottleStopTuner},
-    {store::kPredTuner, kinds::kPredFields, 1, "ET Predictor Tuner", "predcalcd",
-     &kinds::makePredictionTuner},
+    {store::kTsTunerTable, sheet::kTunerEntries[0], "Throttle Stop Tuner",
+     &kinds::makeThrottleStopTuner, &kinds::takeTsRatio},
+    {store::kPredTunerTable, sheet::kTunerEntries[1], "ET Predictor Tuner",
+     &kinds::makePredictionTuner, &kinds::takePredExponent},
 }};
 
-// Every field an import fills is one the sheet hands over (or the source's name), so no
-// field can come through empty because nobody provides it; every kind has its own menu
-// entry.
-constexpr bool importsAreProvided() {
-    for (std::size_t i = 0; i < kTunerKinds.size(); ++i) {
-        const TunerKind& k = kTunerKinds[i];
-        if (k.menuEntry >= sheet::kTunerEntries.size())
-            return false;
+// Every field an import fills is one the sheet hands over (or the source's name), every
+// kind keeps its constant in a field of its own, and a File menu entry opens one kind.
+constexpr bool kindsAreSound(std::span<const TunerKind> kinds) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const TunerKind& k = kinds[i];
         for (std::size_t j = 0; j < i; ++j)
-            if (kTunerKinds[j].menuEntry == k.menuEntry)
+            if (kinds[j].menu.objectName == k.menu.objectName || kinds[j].table == k.table ||
+                kinds[j].constant == k.constant)
                 return false;
         for (const auto f : k.fields)
             if (f != kSourceField && !sheet::isTunerField(f))
                 return false;
     }
-    return kTunerKinds.size() == sheet::kTunerEntries.size();
+    return true;
 }
-static_assert(importsAreProvided(),
-              "a tuner imports only fields the sheet hands over, each from its own menu entry");
+static_assert(kindsAreSound(kTunerKinds),
+              "a tuner imports only fields the sheet hands over, with a table, a constant and "
+              "a menu entry of its own");
+// The file holds the tables of the program's kinds, and each of them has its kind.
+constexpr bool tablesAreTheStores() {
+    if (kTunerKinds.size() != store::kTunerTables.size())
+        return false;
+    for (std::size_t i = 0; i < kTunerKinds.size(); ++i)
+        if (kTunerKinds[i].table != store::kTunerTables[i].table)
+            return false;
+    return true;
+}
+static_assert(tablesAreTheStores(), "each of the store's tuner tables has its kind, in order");
 
 inline QString qs(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));

@@ -165,8 +165,10 @@ inline constexpr std::array<SheetPanel, 8> kSheetPanels = {{
     {Panel::Comments, "Comments", "boxComments", 3, true},
 }};
 
-// The File menu's tuner entries, in menu order; the sheet says which was chosen by its
-// place here (tunerRequested) and the tuners beside it answer.
+// The File menu's tuner entries the sheet is made with, in menu order; the tuner kinds
+// beside it (app/tunerkinds.h) take theirs from here, and a kind beside them brings its
+// own (RunSheet::tunerEntry). The sheet says which was chosen by its place
+// (tunerRequested) and the tuners answer.
 struct TunerEntry {
     std::string_view text;
     std::string_view objectName;

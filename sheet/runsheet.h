@@ -48,6 +48,10 @@ namespace sheet::printing {
 struct PageTexts;
 } // namespace sheet::printing
 
+namespace sheet {
+struct TunerEntry;
+}
+
 // The store types it names come declared with the session (sheet/session.h).
 
 namespace sheet {
@@ -105,8 +109,11 @@ public:
     // The Database menu on or off while a tuner window is open (the mode rule turns it
     // on again on the next return to VIEW).
     void setDatabaseMenuEnabled(bool on);
-    // One of the File menu's tuner entries (an index into kTunerEntries) on or off.
+    // One of the File menu's tuner entries (an index as tunerEntry gives) on or off.
     void setTunerEntryEnabled(std::size_t entry, bool on);
+    // The File menu's entry with `entry`'s objectName (kTunerEntries are made with the
+    // menu); another is made before Exit, on in VIEW only, as its last tuner entry.
+    std::size_t tunerEntry(const TunerEntry& entry);
     // The sheet shows a run: a current record, and in QUERY a result being browsed.
     bool showsRun() const;
     // Shows the last run of the record set as the navigator's last key does (changes
@@ -156,7 +163,7 @@ public:
 signals:
     // The export key was pressed (Shown) or one of its menu's entries chosen.
     void exportRequested(sheet::ExportScope scope);
-    // A tuner entry of the File menu was chosen (an index into kTunerEntries).
+    // A tuner entry of the File menu was chosen (its index, kTunerEntries first).
     void tunerRequested(std::size_t entry);
     // The sheet went into another mode (or was put in the one it was in again).
     void modeChanged(sheet::Mode mode);

@@ -17,6 +17,7 @@
 #include "store/pattern.h"
 #include "store/platform.h"
 #include "store/recordset.h"
+#include "store/schema.h"
 #include "store/statement.h"
 
 namespace store {
@@ -437,8 +438,18 @@ void Database::restoreFrom(RestoreCopy& copy) {
     if (renamed)
         throw Error(what + ": " + renamed.message() + ". Nothing was changed.",
                     renamed == std::errc::no_space_on_device ? DiskFault::Full : DiskFault::None);
+    // A back-up of an older layout gets what opening it would give it (a later tuner
+    // table); the windows read the file afresh whether or not that worked.
+    std::string notUpgraded;
+    try {
+        upgradeSchema(*this);
+    } catch (const Error& e) {
+        notUpgraded = e.what();
+    }
     // Everything under the record sets changed, as after a rollback.
     notifyRollback();
+    if (!notUpgraded.empty())
+        throw Error(notUpgraded);
     if (!synced)
         throw Error(what + " to the disk: the restored file may not survive a power cut.",
                     DiskFault::Failed);

@@ -2,6 +2,7 @@
 #include "store/schema.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -66,6 +67,14 @@ bool hasColumn(const std::vector<std::string>& cols, std::string_view name) {
                        [&](const std::string& c) { return equalsNoCase(c, name); });
 }
 
+constexpr bool tunerTablesKnownToThisVersion() {
+    return std::all_of(kTunerTables.begin(), kTunerTables.end(), [](const TunerTable& t) {
+        return t.since >= 1 && t.since <= kSchemaVersion;
+    });
+}
+static_assert(tunerTablesKnownToThisVersion(),
+              "a tuner table comes with a layout version no later than the program's");
+
 // "<what> is not a Dravlin database: <reason>. <closing>"
 std::string notOurs(const std::string& what, const std::string& reason,
                     const std::string& closing) {
@@ -80,6 +89,8 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
         Statement id(db, "PRAGMA application_id");
         id.step();
         const auto appId = id.int64(0);
+        // The layout the file claims; a tuner table of a later one comes on opening.
+        std::int64_t version = 1;
         if (appId != 0 && appId != kApplicationId)
             throw Error(what +
                         " belongs to another program (it is a SQLite database, but not "
@@ -93,13 +104,16 @@ void checkOurs(sqlite3* db, const fs::path& file, const std::string& closing) {
                             " was written by a newer version of this program and "
                             "cannot be used. " +
                             closing);
+            version = std::max(version, ver.int64(0));
         }
-        for (auto [table, fields] :
-             {std::pair{kTsTuner, &tsTunerFields()}, std::pair{kPredTuner, &predTunerFields()}}) {
+        for (const auto& tuner : kTunerTables) {
+            if (tuner.since > version)
+                continue;
+            const std::string table(tuner.table);
             if (!tableExistsExact(db, table))
                 throw Error(notOurs(what, "it has no table " + inQuotes(table), closing));
             const auto cols = columnNames(db, table);
-            for (const auto& f : *fields) {
+            for (const auto& f : tunerFields(tuner)) {
                 if (!hasColumn(cols, f.name))
                     throw Error(notOurs(
                         what, "its table " + inQuotes(table) + " has no field " + inQuotes(f.name),
@@ -315,7 +329,7 @@ std::optional<std::string> Database::storedTableName(const std::string& name) co
 std::vector<std::string> Database::runDatabases() const {
     std::vector<std::string> names;
     for (auto& t : listTables()) {
-        if (isRunDatabase(t))
+        if (isRunDatabaseHere(t))
             names.push_back(std::move(t));
     }
     return names;
@@ -398,7 +412,7 @@ void Database::dropTable(const std::string& name) {
                         inQuotes(*stored) + "; the letter case must match).");
         throw Error("There is no table named " + inQuotes(name) + ".");
     }
-    if (!isRunDatabase(name))
+    if (!isRunDatabaseHere(name))
         throw Error(inQuotes(name) + " is not a run database and cannot be deleted.");
     if (std::any_of(openTables_.begin(), openTables_.end(),
                     [&](const std::string& t) { return equalsNoCase(t, name); }))
@@ -412,7 +426,8 @@ std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
     guardWrite([&] {
         Transaction step(*this);
         dropTable(name);
-        for (auto tuner : {kTsTuner, kPredTuner}) {
+        for (const auto& t : tuners_) {
+            const std::string_view tuner = t.table;
             const std::string table = quoteIdentifier(std::string(tuner));
             const std::string what = "Could not empty the tuner " + inQuotes(tuner);
             Statement first(db_, "SELECT \"dbname\" FROM " + table + " ORDER BY rowid LIMIT 1",
@@ -430,30 +445,44 @@ std::vector<std::string> Database::deleteRunDatabase(const std::string& name) {
     return emptied;
 }
 
-void Database::createTunerTable(std::string_view name, const std::vector<FieldDef>& fields) {
-    const std::string table(name);
+void Database::createTunerTable(const TunerTable& tuner) {
+    const std::string table(tuner.table);
     if (storedTableName(table))
-        throw Error("A table named " + inQuotes(name) + " already exists.");
+        throw Error("A table named " + inQuotes(tuner.table) + " already exists.");
     std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
     bool first = true;
-    for (const auto& f : fields) {
+    for (const auto& f : tunerFields(tuner)) {
         if (!first)
             sql += ", ";
         first = false;
         sql += quoteIdentifier(std::string(f.name)) + " " + std::string(sqlType(f.type));
     }
     sql += ")";
-    const std::string what = "Could not create the tuner table " + inQuotes(name);
+    const std::string what = "Could not create the tuner table " + inQuotes(tuner.table);
     Statement(db_, sql, what).run(what);
 }
 
 void Database::createTunerTables() {
     guardWrite([&] {
         Transaction step(*this);
-        createTunerTable(kTsTuner, tsTunerFields());
-        createTunerTable(kPredTuner, predTunerFields());
+        for (const auto& tuner : kTunerTables)
+            createTunerTable(tuner);
         step.commit();
     });
+}
+
+void Database::addTunerTable(const TunerTable& tuner) {
+    if (!hasTable(std::string(tuner.table)))
+        guardWrite([&] { createTunerTable(tuner); });
+    if (std::none_of(tuners_.begin(), tuners_.end(),
+                     [&](const TunerTable& t) { return t.table == tuner.table; }))
+        tuners_.push_back(tuner);
+}
+
+bool Database::isRunDatabaseHere(std::string_view tableName) const {
+    return isRunDatabase(tableName) &&
+           std::none_of(tuners_.begin(), tuners_.end(),
+                        [&](const TunerTable& t) { return t.table == tableName; });
 }
 
 Database::Constants Database::firstRecordConstants(const std::string& runDatabase) const {

@@ -101,8 +101,15 @@ public:
     // and empties each tuner table whose first record's `dbname` names it, as one
     // atomic step. Returns the tuner tables emptied.
     std::vector<std::string> deleteRunDatabase(const std::string& name);
-    // The two tuner tables.
+    // The program's tuner tables (kTunerTables).
     void createTunerTables();
+    // A tuner table of a kind beside the program's own: made when the file has no table
+    // of its name, and from then on counted as a tuner table by this connection (the
+    // catalogue leaves it out, deleting its source run database empties it). Its names
+    // and field lists are kept as views: they must outlive the connection.
+    void addTunerTable(const TunerTable& tuner);
+    // The tuner tables this connection knows: the program's, then those added.
+    const std::vector<TunerTable>& tunerTables() const { return tuners_; }
 
     // The tuning constants of a run database's first record (0 when missing).
     struct Constants {
@@ -192,13 +199,15 @@ private:
     // After a failed write: when SQLite rolled the open transaction back by itself,
     // tells everyone and returns true.
     bool noteWriteFailure();
-    void createTunerTable(std::string_view name, const std::vector<FieldDef>& fields);
+    void createTunerTable(const TunerTable& tuner);
+    bool isRunDatabaseHere(std::string_view tableName) const;
     void checkNewTableName(const RunDatabaseName& name) const;
 
     Connection connection_;
     sqlite3* db_ = nullptr; // connection_'s, for short
     std::filesystem::path path_;
     std::vector<std::string> openTables_;
+    std::vector<TunerTable> tuners_{kTunerTables.begin(), kTunerTables.end()};
     std::vector<std::pair<int, std::function<void()>>> rollbackListeners_;
     std::vector<std::pair<int, std::function<void()>>> connectionListeners_;
     int nextListener_ = 1;

@@ -96,29 +96,18 @@ FieldType fieldTypeOf(std::string_view declaredType) {
     return FT::Text;
 }
 
-const std::vector<FieldDef>& tsTunerFields() {
-    static const std::vector<FieldDef> fields = {
-        {"pressuremb", FT::Text}, {"pressurehg", FT::Text},   {"tempc", FT::Text},
-        {"tempf", FT::Text},      {"wetbulbc", FT::Text},     {"wetbulbf", FT::Text},
-        {"humidity", FT::Text},   {"run", FT::Text},          {"racedate", FT::Text},
-        {"hcf", FT::Text},        {"quarter", FT::Text},      {"tsused", FT::Text},
-        {"dbname", FT::Text},     {"standardet", FT::Double},
-    };
+std::vector<FieldDef> tunerFields(const TunerTable& tuner) {
+    std::vector<FieldDef> fields;
+    fields.reserve(tuner.fields.size() + tuner.fitFields.size());
+    for (const auto f : tuner.fields)
+        fields.push_back({f, FT::Text});
+    fields.insert(fields.end(), tuner.fitFields.begin(), tuner.fitFields.end());
     return fields;
 }
 
-const std::vector<FieldDef>& predTunerFields() {
-    static const std::vector<FieldDef> fields = {
-        {"pressuremb", FT::Text}, {"pressurehg", FT::Text},  {"tempc", FT::Text},
-        {"tempf", FT::Text},      {"wetbulbc", FT::Text},    {"wetbulbf", FT::Text},
-        {"humidity", FT::Text},   {"run", FT::Text},         {"racedate", FT::Text},
-        {"hcf", FT::Text},        {"quarter", FT::Text},     {"predet", FT::Text},
-        {"tsratio", FT::Text},    {"predts", FT::Text},      {"prevts", FT::Text},
-        {"prevet", FT::Text},     {"prevhcf", FT::Text},     {"class", FT::Text},
-        {"dbname", FT::Text},     {"nostopet", FT::Double},  {"quartlessindex", FT::Double},
-        {"gamma", FT::Double},    {"newpredet", FT::Double}, {"origlessrevised", FT::Double},
-    };
-    return fields;
+bool isTunerTable(std::string_view tableName) {
+    return std::any_of(kTunerTables.begin(), kTunerTables.end(),
+                       [&](const TunerTable& t) { return t.table == tableName; });
 }
 
 bool isRunDatabase(std::string_view tableName) {
@@ -127,7 +116,7 @@ bool isRunDatabase(std::string_view tableName) {
     // SQLite reserves the prefix for its own tables, in any letter case.
     if (tableName.size() >= 7 && upper(tableName.substr(0, 7)) == "SQLITE_")
         return false;
-    return tableName != kTsTuner && tableName != kPredTuner;
+    return !isTunerTable(tableName);
 }
 
 std::optional<std::string> numberText(FieldType type, double value) {

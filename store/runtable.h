@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,16 +42,56 @@ std::optional<std::string> numberText(FieldType type, double value);
 inline constexpr std::string_view kRunIndex = "runind";
 inline constexpr std::string_view kTsTuner = "tstuner";
 inline constexpr std::string_view kPredTuner = "predtuner";
+// The field of a tuner table that names the run database its runs came from.
+inline constexpr std::string_view kSourceField = "dbname";
 
-// The tuner tables' fields. Copied run fields are Text (they give back the text
-// written); `standardet`, `nostopet` and `gamma` are Double; `quartlessindex`,
-// `newpredet` and `origlessrevised` hold four-decimal fixed point, stored as Double.
-const std::vector<FieldDef>& tsTunerFields();
-const std::vector<FieldDef>& predTunerFields();
+// What the file holds of one kind of tuner: its table, the fields an import fills (run
+// fields holding the texts the sheet shows, and kSourceField; declared Text, so they give
+// back the text written), the fields only its fit writes, and the run field of a run
+// database's first record that keeps the constant the tuner's Accept stores. The
+// program's kinds are kTunerTables; the windows above compose the rest of a kind.
+struct TunerTable {
+    std::string_view table;
+    std::span<const std::string_view> fields; // filled by an import, in this order
+    std::span<const FieldDef> fitFields;      // written only by the fit
+    std::string_view constant;
+    // The file layout version that brought the table: a file of an older one lacks it
+    // and gets it on opening (schema.cpp), so a later kind comes with kSchemaVersion
+    // one higher.
+    int since = 1;
+};
+
+namespace tunertables {
+inline constexpr std::array<std::string_view, 13> kTsFields = {
+    "pressuremb", "pressurehg", "tempc", "tempf",   "wetbulbc", "wetbulbf", "humidity",
+    "run",        "racedate",   "hcf",   "quarter", "tsused",   "dbname"};
+inline constexpr std::array<FieldDef, 1> kTsFit = {{{"standardet", FieldType::Double}}};
+inline constexpr std::array<std::string_view, 19> kPredFields = {
+    "pressuremb", "pressurehg", "tempc",   "tempf",   "wetbulbc", "wetbulbf", "humidity",
+    "run",        "racedate",   "hcf",     "quarter", "predet",   "tsratio",  "predts",
+    "prevts",     "prevet",     "prevhcf", "class",   "dbname"};
+// `quartlessindex`, `newpredet` and `origlessrevised` hold four-decimal fixed point.
+inline constexpr std::array<FieldDef, 5> kPredFit = {{{"nostopet", FieldType::Double},
+                                                      {"quartlessindex", FieldType::Double},
+                                                      {"gamma", FieldType::Double},
+                                                      {"newpredet", FieldType::Double},
+                                                      {"origlessrevised", FieldType::Double}}};
+} // namespace tunertables
+
+inline constexpr TunerTable kTsTunerTable{kTsTuner, tunertables::kTsFields, tunertables::kTsFit,
+                                          "tscalcd"};
+inline constexpr TunerTable kPredTunerTable{kPredTuner, tunertables::kPredFields,
+                                            tunertables::kPredFit, "predcalcd"};
+inline constexpr std::array<TunerTable, 2> kTunerTables = {kTsTunerTable, kPredTunerTable};
+
+// A tuner table's fields in table order: the import's, then the fit's.
+std::vector<FieldDef> tunerFields(const TunerTable& tuner);
+// One of the program's tuner tables, by its exact name.
+bool isTunerTable(std::string_view tableName);
 
 // Catalogue rule: a table is a run database unless its name is exactly one of the
 // system table names (the seven legacy ones, or SQLite's own `sqlite_` tables) or
-// one of the two tuner tables.
+// one of the tuner tables (kTunerTables).
 bool isRunDatabase(std::string_view tableName);
 
 // Default seed constants of a new run database.

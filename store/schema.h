@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "store/runtable.h"
+
 namespace store {
 
 class Database;
@@ -32,7 +34,9 @@ int schemaVersion(Database& db);
 // version; a file that needs none is not written at all. Throws store::Error naming the
 // step when one fails, with the file left as it was.
 void upgradeSchema(Database& db);
-// The same with a list of steps of the caller's (tests).
-void upgradeSchema(Database& db, std::span<const SchemaStep> steps);
+// The same with a list of steps of the caller's (tests). Besides the steps, a tuner table
+// of `tuners` that came with a version the file is below is made as the file passes it.
+void upgradeSchema(Database& db, std::span<const SchemaStep> steps,
+                   std::span<const TunerTable> tuners = kTunerTables);
 
 } // namespace store

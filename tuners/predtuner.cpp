@@ -19,6 +19,7 @@
 #include "store/error.h"
 #include "store/recordrows.h"
 #include "store/recordset.h"
+#include "store/runtable.h"
 #include "tuners/fits.h"
 #include "ui/captions.h"
 #include "ui/messages.h"
@@ -38,7 +39,7 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     : TunerWindow(db,
                   {QStringLiteral("Form8"),
                    QStringLiteral("Brenholm Racing Ltd - Dravlin Database - ET Prediction Tuner"),
-                   QStringLiteral("predtuner"), QStringLiteral("predData1"),
+                   QString::fromLatin1(store::kPredTuner), QStringLiteral("predData1"),
                    QStringLiteral("ET PredictionTuner"), QStringLiteral("predtunerclear"),
                    QStringLiteral("preddeletebutt"), QStringLiteral("predquittuner"),
                    QStringLiteral("pred-tuner")},

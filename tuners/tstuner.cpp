@@ -20,6 +20,7 @@
 #include "store/error.h"
 #include "store/recordrows.h"
 #include "store/recordset.h"
+#include "store/runtable.h"
 #include "ui/marks.h"
 #include "ui/messages.h"
 
@@ -53,7 +54,7 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     : TunerWindow(db,
                   {QStringLiteral("Form7"),
                    QStringLiteral("Brenholm Racing Ltd - Dravlin Database - Throttle Stop Tuner"),
-                   QStringLiteral("tstuner"), QStringLiteral("tsData1"),
+                   QString::fromLatin1(store::kTsTuner), QStringLiteral("tsData1"),
                    QStringLiteral("Throttle Stop Tuner"), QStringLiteral("tstunerclear"),
                    QStringLiteral("tsdeletebutt"), QStringLiteral("quittuner"),
                    QStringLiteral("ts-tuner")},

@@ -1,7 +1,10 @@
 // The layout version of a file and the steps that bring an older one up to date: a file
 // that needs no step is never written by opening it, a racer's file of version 0 is
 // taken as version 1, and the steps a file needs go in whole or not at all.
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "store/error.h"
@@ -97,7 +100,30 @@ TEST_F(SchemaTest, TheProgramsOwnStepsEndAtItsVersion) {
         EXPECT_EQ(s.from, version) << "one step per version, in order";
         ++version;
     }
+    // A version may bring a tuner table alone.
+    for (const auto& t : store::kTunerTables)
+        version = std::max(version, t.since);
     EXPECT_EQ(version, store::kSchemaVersion);
+}
+
+constexpr std::array<std::string_view, 2> kLaterFields = {"run", "dbname"};
+constexpr store::TunerTable kLater{"latertuner", kLaterFields, {}, "tscalcd", 3};
+
+TEST_F(SchemaTest, ATunerTableOfALaterVersionIsMadeAsTheFilePassesIt) {
+    std::vector<store::TunerTable> tuners(store::kTunerTables.begin(), store::kTunerTables.end());
+    tuners.push_back(kLater);
+    store::upgradeSchema(*db_, kTwoSteps, tuners);
+    EXPECT_TRUE(hasTable("readings"));
+    EXPECT_TRUE(hasTable("latertuner"));
+    EXPECT_EQ(sql("SELECT group_concat(name, ' ') FROM pragma_table_info('latertuner')")[0][0],
+              "run dbname");
+    EXPECT_EQ(version(), "3");
+    EXPECT_EQ(db_->runDatabases(), (std::vector<std::string>{"Runs", "readings", "notes"}))
+        << "the steps' tables are the catalogue's, the tuner's is not";
+    // A file that has it already is not written.
+    const FileState before = fileState(file_);
+    store::upgradeSchema(*db_, kTwoSteps, tuners);
+    EXPECT_EQ(fileState(file_), before);
 }
 
 } // namespace

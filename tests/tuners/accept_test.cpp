@@ -1,6 +1,7 @@
 // Accepting a fitted constant: the first record of the source run database (plain SQL),
 // the constant in memory (the next new run's TS ratio, the next Calculate's predicted
 // ET), and the texts and modes under which nothing is stored.
+#include <functional>
 #include <string>
 
 #include "calc/numbers.h"
@@ -156,6 +157,43 @@ TEST_F(AcceptTest, AcceptWritesTheRunDatabaseBoundToTheSheet) {
     EXPECT_EQ(stored().second, 0.2f) << "Runs is no longer bound";
     const auto other = sql("SELECT predcalcd FROM Other ORDER BY rowid LIMIT 1")[0];
     EXPECT_EQ(std::stof(*other[0]), *static_cast<tuners::PredictionTuner*>(win)->pendingExponent());
+}
+
+// Each kind keeps its constant in the run field its row names, and no other.
+TEST_F(AcceptTest, EachKindStoresInTheFieldItsRowNames) {
+    const auto& kinds = app::kTunerKinds;
+    // The one fit step of each kind that makes its Accept store something.
+    const std::function<void(QWidget*)> fit[] = {[&](QWidget* win) {
+                                                     typeIn(win, "index", "10.5");
+                                                     clickIn(win, "tscalc");
+                                                     typeIn(win, "ratiocalc", "0.0625");
+                                                     clickIn(win, "tstunerexport");
+                                                 },
+                                                 [&](QWidget* win) {
+                                                     clickIn(win, "predcalc");
+                                                     clickIn(win, "predtunerexport");
+                                                 }};
+    static_assert(std::size(fit) == app::kTunerKinds.size());
+    auto constants = [&] {
+        std::string fields;
+        for (const auto& k : kinds)
+            fields += (fields.empty() ? "" : ", ") + std::string(k.constant);
+        return sql("SELECT " + fields + " FROM Runs ORDER BY rowid LIMIT 1")[0];
+    };
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        SCOPED_TRACE(std::string(kinds[k].table));
+        const auto before = constants();
+        trigger(std::string(kinds[k].menu.objectName).c_str());
+        QWidget* win = controller_->window(k);
+        ASSERT_NE(win, nullptr);
+        trigger("all");
+        fit[k](win);
+        messages();
+        const auto after = constants();
+        for (std::size_t c = 0; c < kinds.size(); ++c)
+            EXPECT_EQ(after[c] != before[c], c == k) << kinds[c].constant;
+        win->close();
+    }
 }
 
 } // namespace

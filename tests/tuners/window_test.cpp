@@ -437,4 +437,41 @@ TEST_F(PredWindowTest, MessagesAndWhatStays) {
     EXPECT_EQ(messages(), (QList<ui::ShownMessage>{warning("No records stored in Tuner.")}));
 }
 
+// Each kind's row gives the File menu its entry, in the kinds' order, and the window
+// that entry opens on the kind's table; opening one turns the other kinds' entries off.
+class KindsTest : public TunerTest {};
+
+TEST_F(KindsTest, EachRowsEntryOpensItsWindowOnItsTable) {
+    openWith({{"Runs", fourRuns(), 0.05f, 0.2f}});
+    const auto acts = sheet_->findChild<QMenu*>("mnufile")->actions();
+    const auto& kinds = app::kTunerKinds;
+    // The sheet's own entries serve the program's kinds: none is made twice.
+    qsizetype tunerEntries = 0;
+    for (QAction* a : acts)
+        for (const auto& kind : kinds)
+            tunerEntries += a->objectName().toStdString() == kind.menu.objectName;
+    EXPECT_EQ(tunerEntries, static_cast<qsizetype>(kinds.size()));
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const std::string entry(kinds[k].menu.objectName);
+        SCOPED_TRACE(entry);
+        QAction* a = action(entry.c_str());
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text().toStdString(), kinds[k].menu.text);
+        EXPECT_EQ(acts.indexOf(a),
+                  acts.indexOf(action(std::string(kinds[0].menu.objectName).c_str())) +
+                      static_cast<qsizetype>(k));
+        trigger(entry.c_str());
+        auto* win = controller_->window(k);
+        ASSERT_NE(win, nullptr);
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(win->table().toStdString(), kinds[k].table);
+        for (std::size_t other = 0; other < kinds.size(); ++other)
+            EXPECT_EQ(action(std::string(kinds[other].menu.objectName).c_str())->isEnabled(),
+                      other == k);
+        win->close();
+        for (std::size_t other = 0; other < kinds.size(); ++other)
+            EXPECT_TRUE(action(std::string(kinds[other].menu.objectName).c_str())->isEnabled());
+    }
+}
+
 } // namespace
