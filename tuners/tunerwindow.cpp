@@ -385,8 +385,12 @@ const std::vector<TunerWindow::ChartRecord>& TunerWindow::chartRecords() {
     if (readFrom == 0)
         chartById_.clear();
     bool known = rs_->isBound();
-    if (readFrom >= 0 && known && !sorted.empty()) {
-        const auto named = chartFields();
+    const auto named = chartFields();
+    if (readFrom >= 0 && known && !sorted.empty() && named.front().empty()) {
+        for (const auto id : sorted)
+            if (chartById_.empty() || id > chartById_.back().id)
+                chartById_.push_back(ChartRecord{id, {}});
+    } else if (readFrom >= 0 && known && !sorted.empty()) {
         const std::vector<std::string> fields(named.begin(), named.end());
         try {
             store::RecordRows(*rs_).visitTexts(

@@ -117,8 +117,8 @@ protected:
     // its legend), so a tuner of thousands of runs stays quick and readable.
     static constexpr std::size_t kChartRecords = 500;
 
-    // The three fields a chart draws from.
-    virtual std::array<std::string, 3> chartFields() const = 0;
+    // The three fields a chart draws from (none: the chart reads nothing of the records).
+    virtual std::array<std::string, 3> chartFields() const { return {}; }
     // The records of the data control in its order with the chart's numbers. They are
     // kept between redraws: the file is read for records added since (an import) and
     // afresh only after forgetChartRecords().
