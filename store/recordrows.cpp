@@ -34,6 +34,11 @@ struct CopyState {
     };
     std::vector<Last> last;
     const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
+    // The records added, handed over as the statement makes them.
+    const RecordRows::TextsVisitor* seen = nullptr;
+    std::int64_t before = 0; // the table's last rowid before the copy
+    std::size_t added = 0;
+    std::vector<std::optional<std::string_view>> seenTexts;
 };
 
 // How many records a copy or an append takes between two reports of its progress.
@@ -91,13 +96,37 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     }
 }
 
-// The three functions live only while one copy runs.
+// seen(value, observed...): hands the record being added over, gives back `value`.
+void seenFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    try {
+        for (int k = 1; k < argc; ++k) {
+            auto& t = s.seenTexts[static_cast<std::size_t>(k - 1)];
+            t.reset();
+            if (sqlite3_value_type(argv[k]) == SQLITE_NULL)
+                continue;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[k]));
+            const auto n = static_cast<std::size_t>(sqlite3_value_bytes(argv[k]));
+            if (p && n > 0)
+                t = std::string_view(p, n); // an empty text is stored as none
+        }
+        ++s.added;
+        (*s.seen)(s.added - 1, s.before + static_cast<std::int64_t>(s.added), s.seenTexts);
+        sqlite3_result_value(ctx, argv[0]);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the copy could not be followed", -1);
+    }
+}
+
+// The functions live only while one copy runs.
 class CopyFunctions {
 public:
     CopyFunctions(sqlite3* h, CopyState& state) : h_(h) {
         add("dravlin_copy_member", 1, &state, memberFunction);
         add("dravlin_copy_keep", 1, &state, keepFunction);
         add("dravlin_copy_convert", 2, &state, convertFunction);
+        if (state.seen)
+            add("dravlin_copy_seen", -1, &state, seenFunction);
     }
     ~CopyFunctions() {
         for (const auto& [name, argc] : made_)
@@ -292,6 +321,20 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
     sqlite3* h = DatabaseAccess::handle(set_.db_);
     std::vector<std::int64_t> added;
     added.reserve(rows.size());
+    // The observed fields among those written (each a text field, kept as given).
+    std::vector<std::size_t> seenAt;
+    if (seen_ && !observed_.empty()) {
+        for (const auto& o : observed_) {
+            const auto at = std::find(fields.begin(), fields.end(), o);
+            if (at == fields.end() ||
+                !isTextType(set_.fieldTypes_[idx[static_cast<std::size_t>(at - fields.begin())]])) {
+                seenAt.clear();
+                break;
+            }
+            seenAt.push_back(static_cast<std::size_t>(at - fields.begin()));
+        }
+    }
+    std::vector<std::optional<std::string_view>> seenTexts(seenAt.size());
     set_.db_.guardWrite([&] {
         Transaction step(set_.db_);
         Statement st(h,
@@ -303,6 +346,14 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
                 bindValue(st, static_cast<int>(k) + 1, set_.fieldTypes_[idx[k]], r[k]);
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
+            if (!seenAt.empty()) {
+                for (std::size_t o = 0; o < seenAt.size(); ++o) {
+                    const auto& v = r[seenAt[o]];
+                    seenTexts[o] =
+                        v && !v->empty() ? std::optional<std::string_view>(*v) : std::nullopt;
+                }
+                seen_(added.size() - 1, added.back(), seenTexts);
+            }
             if (progress_ && added.size() % kProgressEvery == 0)
                 progress_(added.size(), rows.size());
         }
@@ -361,13 +412,40 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
     std::string cols, exprs;
     std::vector<std::optional<std::string>> fixed;
     std::size_t k = 0;
+    // The observed fields, each a plain copy of a source field: that field handed over.
+    std::string observed;
+    if (seen_ && !observed_.empty()) {
+        std::size_t taken = 0;
+        for (const auto& o : observed_) {
+            std::size_t from = 0;
+            for (const auto& f : fields) {
+                if (f.from && f.field == o && !f.convert) {
+                    observed += ", " + quoteIdentifier(source.fieldNames_[fromIdx[from]]);
+                    ++taken;
+                    break;
+                }
+                from += f.from ? 1 : 0;
+            }
+        }
+        if (taken == observed_.size()) {
+            state.seen = &seen_;
+            state.seenTexts.resize(taken);
+        }
+    }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto& f = fields[i];
         cols += (i ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[i]]);
         exprs += i ? ", " : "";
+        if (i == 0 && state.seen)
+            exprs += "dravlin_copy_seen(";
+        const auto close = [&] {
+            if (i == 0 && state.seen)
+                exprs += observed + ")";
+        };
         if (!f.from) {
             fixed.push_back(f.fixed);
             exprs += "?" + std::to_string(fixed.size());
+            close();
             continue;
         }
         const int c = fromIdx[k++];
@@ -389,6 +467,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
             exprs += text;
             exprs += " END";
         }
+        close();
     }
     std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
                         std::to_string(fixed.size() + 2) + " AND dravlin_copy_member(rowid)";
@@ -408,6 +487,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
         last.step(what);
         const std::int64_t before = last.isNull(0) ? 0 : last.int64(0);
         last.reset();
+        state.before = before;
         Statement st(h,
                      "INSERT INTO " + quoteIdentifier(set_.retained_) + " (" + cols + ") SELECT " +
                          exprs + " FROM " + quoteIdentifier(source.retained_) + " WHERE " + where +

@@ -42,6 +42,14 @@ public:
     void setProgress(std::function<void(std::size_t done, std::size_t total)> progress) {
         progress_ = std::move(progress);
     }
+    // Hands each record copyFrom or appendRows adds to `seen`, with the texts it stores in
+    // `fields` (as visitTexts gives them), so a window knows them without reading them
+    // back. The texts live for the call only; a step that fails or stands back has
+    // handed over records it did not keep.
+    void setAddedObserver(std::vector<std::string> fields, TextsVisitor seen) {
+        observed_ = std::move(fields);
+        seen_ = std::move(seen);
+    }
     // Adds records after the last one: each row holds the texts for `fields`, taken as
     // setValue takes them. Throws (adding none) when one does not suit its field.
     void appendRows(const std::vector<std::string>& fields,
@@ -79,6 +87,8 @@ private:
 
     RecordSet& set_;
     std::function<void(std::size_t, std::size_t)> progress_;
+    std::vector<std::string> observed_;
+    TextsVisitor seen_;
 };
 
 } // namespace store

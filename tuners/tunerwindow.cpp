@@ -315,6 +315,34 @@ void TunerWindow::showProgress(std::size_t done, std::size_t total) {
     }
 }
 
+void TunerWindow::watchAdded(store::RecordRows& rows) {
+    added_.clear();
+    const auto named = chartFields();
+    if (named.front().empty())
+        return;
+    rows.setAddedObserver({named.begin(), named.end()},
+                          [this](std::size_t, std::int64_t id,
+                                 const std::vector<std::optional<std::string_view>>& texts) {
+                              ChartRecord r;
+                              r.id = id;
+                              for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
+                                  if (texts[k])
+                                      r.v[k] = calc::readStrict(*texts[k]);
+                              added_.push_back(r);
+                          });
+}
+
+void TunerWindow::keepAdded() {
+    // Records added after every one known, in order: the chart knows them as read.
+    const bool ascending =
+        std::is_sorted(added_.begin(), added_.end(),
+                       [](const ChartRecord& a, const ChartRecord& b) { return a.id < b.id; });
+    if (chartKnown_ && !added_.empty() && ascending &&
+        (chartById_.empty() || added_.front().id > chartById_.back().id))
+        chartById_.insert(chartById_.end(), added_.begin(), added_.end());
+    added_.clear();
+}
+
 void TunerWindow::afterImport() {
     progress_->hide();
     guarded([&] {
@@ -329,8 +357,12 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     const bool ok = guarded([&] {
         store::RecordRows into(*rs_);
         watchProgress(into);
+        watchAdded(into);
         into.appendRows(fields, rows);
     });
+    if (ok)
+        keepAdded();
+    added_.clear();
     afterImport();
     return ok;
 }
@@ -340,8 +372,12 @@ std::optional<bool> TunerWindow::importBy(const std::function<bool(store::Record
     const bool ok = guarded([&] {
         store::RecordRows rows(*rs_);
         watchProgress(rows);
+        watchAdded(rows);
         declined = !add(rows);
     });
+    if (ok && !declined)
+        keepAdded();
+    added_.clear();
     if (declined) {
         progress_->hide();
         return std::nullopt;

@@ -153,6 +153,10 @@ private:
     // The import's progress: shown once it has taken longer than progressDelay_.
     void showProgress(std::size_t done, std::size_t total);
     void watchProgress(store::RecordRows& rows);
+    // The chart's fields of the records an import adds, as it adds them; kept once the
+    // import has stored them.
+    void watchAdded(store::RecordRows& rows);
+    void keepAdded();
     void clearTuner();
     void deleteRecord();
 
@@ -172,6 +176,7 @@ private:
     // The chart's numbers of the records, by ascending rowid, and in the set's order.
     std::vector<ChartRecord> chartById_;
     std::vector<ChartRecord> chartInOrder_;
+    std::vector<ChartRecord> added_;
     bool chartKnown_ = false;
 };
 
