@@ -589,7 +589,7 @@ bool isReal(FieldType t) {
 } // namespace
 
 void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
-                              const std::vector<std::vector<double>>& rows) {
+                              const std::vector<std::vector<double>>& rows, bool allNew) {
     checkWritable("nothing can be stored");
     const auto idx = fieldIndexes(fields);
     if (rows.size() > set_.rowids_.size())
@@ -686,7 +686,7 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                                        nullptr) != SQLITE_OK)
             throw Error(what + ": " + sqlite3_errmsg(h) + ".");
         Transaction step(set_.db_);
-        if (allReal) {
+        if (allReal && !allNew) {
             // Which records hold other numbers now, found in one read; none: nothing to
             // write.
             std::string cols = "rowid";

@@ -75,8 +75,10 @@ public:
                                         const std::vector<CopiedField>& fields,
                                         const std::string& keepField, const CopyFilter& keep);
     // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
+    // `allNew`: the caller knows none of them holds these numbers yet (say, none holds a
+    // number at all), so they are written without first looking which differ.
     void setNumbersAt(const std::vector<std::string>& fields,
-                      const std::vector<std::vector<double>>& rows);
+                      const std::vector<std::vector<double>>& rows, bool allNew = false);
     // Deletes every stored record of the set; afterwards there is no current record.
     void deleteAll();
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "calc/numbers.h"
 #include "charts/charts.h"
 #include "store/database.h"
@@ -176,8 +178,15 @@ void PredictionTuner::calculate() {
                 all[k] = {p.nostopet, p.quartlessindex, *p.gamma, fit.revised[k].newpredet,
                           fit.revised[k].origlessrevised};
             }
+            // Records the chart knows without a revised prediction (just imported) all take
+            // new numbers: no need to look first which do.
+            const auto& drawn = lastChartRecords();
+            const bool allNew =
+                drawn.size() == n && std::none_of(drawn.begin(), drawn.end(),
+                                                  [](const ChartRecord& r) { return r.v[2]; });
             store::RecordRows(*rs_).setNumbersAt(
-                {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all);
+                {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all,
+                allNew);
             return;
         }
         std::vector<std::vector<double>> first, gamma, second;
