@@ -8,6 +8,7 @@
 #include "ui/placement.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,10 +40,15 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // The toolkit hands long lines and large fills to helper threads, one more for each
+    // processor, and waits for them: for a window of boxes and captions that is more
+    // work than drawing them here. One helper at most.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setOrganizationName(QStringLiteral("Brenholm Racing"));
     QApplication::setApplicationName(QStringLiteral("Dravlin"));
     QApplication::setApplicationVersion(app::versionText());
-    QApplication::setWindowIcon(ui::logoIcon());
+    // The program's icon for windows without one of their own comes with the run sheet
+    // (app::Startup).
     ui::useArtworkStyle();
     // Lets the desktop match the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brenholmracing.dravlin"));

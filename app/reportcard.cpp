@@ -40,7 +40,7 @@ ReportCard::ReportCard(sheet::RunSheet& sheet, store::Database& db)
 }
 
 report::RunSource ReportCard::source() const {
-    const store::RecordSet& rs = sheet_.recordSet();
+    const store::RecordSet& rs = std::as_const(sheet_).session().records();
     return {QString::fromStdString(rs.table()), rs.selection(), rs.isEmptySelection()};
 }
 
@@ -85,7 +85,7 @@ void ReportCard::showInWindow() {
     if (misses_.readsAll()) {
         work.emplace(&sheet_, QStringLiteral("Reading the runs..."),
                      QStringLiteral("reportprogress"), false);
-        const auto total = static_cast<std::size_t>(sheet_.recordSet().recordCount());
+        const auto total = static_cast<std::size_t>(sheet_.session().recordCount());
         misses_.setProgress([&work, total](std::size_t done) { work->step(done, total); });
     }
     const report::Evaluation& eval = misses_.evaluation();

@@ -30,8 +30,8 @@ void RunLog::open() {
         // A window of its own beside the sheet (not modal), gone when closed so each
         // opening starts afresh.
         window_ = new sheet::RunLogWindow(
-            sheet_.recordSet(), [this] { return sheet_.currentRunDatabase(); }, sheet_.clock(),
-            &sheet_);
+            sheet_.session().records(), [this] { return sheet_.currentRunDatabase(); },
+            sheet_.clock(), &sheet_);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         // The sheet moves only in VIEW; in the other modes it refuses.
         connect(window_, &sheet::RunLogWindow::runChosen, &sheet_,
@@ -41,8 +41,8 @@ void RunLog::open() {
     window_->raise();
     window_->activateWindow();
     // Once shown, at its size: the run the sheet shows in view and marked.
-    if (sheet_.recordSet().isBound())
-        window_->followPosition(sheet_.recordSet().position());
+    if (sheet_.session().records().isBound())
+        window_->followPosition(sheet_.session().records().position());
 }
 
 void RunLog::follow(bool changedAll) {
@@ -60,8 +60,8 @@ void RunLog::follow(bool changedAll) {
         if (!window_)
             return;
         window_->sync(all);
-        if (sheet_.recordSet().isBound())
-            window_->followPosition(sheet_.recordSet().position());
+        if (sheet_.session().records().isBound())
+            window_->followPosition(sheet_.session().records().position());
     });
 }
 

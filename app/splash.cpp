@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -76,7 +77,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, qre
 Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Dravlin Database"));
-    setWindowIcon(ui::logoIcon());
+    // Never shown (a splash has no title bar and no taskbar entry), but handed to the
+    // desktop: one size, as the run sheet's, rather than the logo at every size drawn.
+    setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
     // Not a primary window: its closing must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     ui::setHelpTopic(this, QStringLiteral("index"));
@@ -94,7 +97,8 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     image->setLineWidth(1);
     image->setScaledContents(true);
     image->setFixedSize(170, 170);
-    image->setPixmap(ui::logo(QSize(512, 512)));
+    image_ = image;
+    showLogo();
     // The logo's rounded corners sit on a dark ground inside the border.
     QPalette ip = image->palette();
     ip.setColor(QPalette::WindowText, QColor(0x5a, 0x6c, 0x8e));
@@ -137,8 +141,21 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
         move(screen->availableGeometry().center() - rect().center());
 }
 
+// The logo stretched over the picture's box as the label would stretch the largest
+// drawing, but read at the box's size: the label then has nothing left to stretch, and
+// the start reads a picture of the box's size instead of the largest one.
+void Splash::showLogo() {
+    const qreal dpr = image_->devicePixelRatioF();
+    if (!image_->pixmap().isNull() && qFuzzyCompare(image_->pixmap().devicePixelRatio(), dpr))
+        return;
+    QPixmap pm = ui::stretchedLogo(image_->contentsRect().size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    image_->setPixmap(pm);
+}
+
 void Splash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showLogo(); // on the screen it opened on
     if (!started_) {
         started_ = true;
         timer_->start();

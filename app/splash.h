@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTimer;
 
 namespace app {
@@ -25,6 +26,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showLogo();
+
+    QLabel* image_ = nullptr;
     QTimer* timer_ = nullptr;
     bool started_ = false;
 };

@@ -10,6 +10,7 @@
 #include "store/backup.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/artwork.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
 
@@ -24,6 +25,19 @@
 #include <filesystem>
 
 namespace app {
+
+namespace {
+
+// The logo as the icon of every window that brings none of its own (dialogs, messages).
+// Given only once the splash and the run sheet, which bring their own, are made: the
+// toolkit hands every window it makes the program's icon first, at every size drawn. A
+// message before then brings the logo itself.
+void useLogoAsWindowIcon() {
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(ui::logoIcon());
+}
+
+} // namespace
 
 Startup::Startup(std::function<QString()> databaseFile, int splashDurationMs, QObject* parent)
     : QObject(parent), databaseFile_(std::move(databaseFile)), splashMs_(splashDurationMs) {}
@@ -129,6 +143,7 @@ void Startup::handOver() {
         return;
     }
     sheet_->show();
+    useLogoAsWindowIcon();
     // A second start on the file touches the lock: the run sheet comes to the front.
     if (lock_ && lock_->state() == DatabaseLock::State::Held) {
         auto* watcher = new QFileSystemWatcher({DatabaseLock::lockPath(path_)}, sheet_);

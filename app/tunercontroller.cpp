@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "sheet/modetable.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "tuners/predtuner.h"
@@ -147,7 +148,7 @@ TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db,
         if (scope == sheet::ExportScope::Shown)
             importShown();
         else
-            importRecordSet(scope);
+            importSelection(scope);
     });
     // Cancel Edits takes back whatever the tuners wrote during the edit as well.
     rollbackListener_ = db_.onRollback([this] {
@@ -192,8 +193,8 @@ void TunerController::refreshFromFile() {
 }
 
 void TunerController::open(std::size_t kind) {
-    if (sheet_.mode() != sheet::Mode::View)
-        return; // the entries are usable in VIEW only
+    if (!sheet_.session().allows(sheet::FileWork::OpenTuner))
+        return;
     const TunerKind& k = kinds_[kind];
     tuners::TunerWindow* w = window(kind);
     if (!w) {
@@ -240,7 +241,7 @@ void TunerController::open(std::size_t kind) {
 void TunerController::closed(std::size_t kind) {
     // Outside VIEW the mode keeps the menus off; the next return to VIEW turns them on.
     // Another tuner, still open, keeps the Database menu off as its opening did.
-    if (sheet_.mode() != sheet::Mode::View)
+    if (!sheet::controlIn(sheet::ModeControl::TunerMenus, sheet_.mode()))
         return;
     bool otherOpen = false;
     for (std::size_t other = 0; other < kinds_.size(); ++other) {
@@ -281,9 +282,9 @@ void TunerController::importShown() {
         target->showStatus(takenText(1, sheet_.currentRunDatabase()));
 }
 
-void TunerController::importRecordSet(sheet::ExportScope scope) {
+void TunerController::importSelection(sheet::ExportScope scope) {
     const auto kind = importTarget();
-    store::RecordSet& runs = sheet_.recordSet();
+    sheet::Session& runs = sheet_.session();
     if (!kind || !sheet_.showsRun() || runs.recordCount() == 0)
         return; // no run to copy: nothing happens
     // The date of the run shown, taken before anything moves.
@@ -300,11 +301,12 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     // table that lacks a field goes the long way, which names it.
     const auto read = importRead(fields);
     if (std::all_of(read.fields.begin(), read.fields.end(),
-                    [&](const std::string& f) { return runs.hasField(f); })) {
+                    [&](const std::string& f) { return runs.recordsHaveField(f); })) {
         const auto copy = importCopy(fields, scope, snapshot, source);
         std::size_t taken = 0;
         const auto stored = target->importBy([&](store::RecordRows& into) {
-            const auto n = into.copyFrom(runs, copy.fields, std::string(kDateField), copy.keep);
+            const auto n =
+                runs.copyRecordsInto(into, copy.fields, std::string(kDateField), copy.keep);
             taken = n.value_or(0);
             return n.has_value();
         });
@@ -316,7 +318,7 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
     }
     std::vector<store::RecordRows::Row> rows;
     try {
-        rows = store::RecordRows(runs).rows(importRead(fields).fields);
+        rows = runs.recordRows(importRead(fields).fields);
     } catch (const store::Error& e) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
@@ -329,19 +331,12 @@ void TunerController::importRecordSet(sheet::ExportScope scope) {
 bool TunerController::storeConstant(std::string_view field, float value) {
     const QString name = sheet_.currentRunDatabase();
     try {
-        store::RecordSet first(db_);
-        first.setSource(name.toStdString());
-        first.setReadOnly(false);
-        first.reload();
-        if (first.recordCount() == 0) {
+        if (!sheet_.session().storeTuningConstant(field, value)) {
             ui::showMessage(&sheet_, QStringLiteral("The run database '") + name +
                                          QStringLiteral("' holds no run to keep the value in. "
                                                         "The stored value is unchanged."));
             return false;
         }
-        first.moveFirst();
-        first.setSingleValue(std::string(field), value);
-        first.update();
         return true;
     } catch (const store::Error& e) {
         ui::showMessage(&sheet_, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
@@ -351,7 +346,7 @@ bool TunerController::storeConstant(std::string_view field, float value) {
 
 void TunerController::accept(std::size_t kind, float value) {
     const TunerKind& k = kinds_[kind];
-    if (sheet_.mode() == sheet::Mode::Edit) {
+    if (!sheet_.session().allows(sheet::FileWork::AcceptConstant)) {
         ui::showMessage(window(kind),
                         QStringLiteral("The run sheet is in EDIT mode. Save or cancel the "
                                        "edits first, then accept the value again."));
@@ -360,7 +355,7 @@ void TunerController::accept(std::size_t kind, float value) {
     if (!storeConstant(k.constant, value))
         return;
     k.take(sheet_, value);
-    if (sheet_.mode() == sheet::Mode::View)
+    if (sheet_.session().allows(sheet::FileWork::ShowAcceptedConstant))
         sheet_.showLastRun();
     if (tuners::TunerWindow* w = window(kind))
         w->showAccepted(value);

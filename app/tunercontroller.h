@@ -59,7 +59,7 @@ public slots:
     // The export key's face: the run shown.
     void importShown();
     // The export key's menu.
-    void importRecordSet(sheet::ExportScope scope);
+    void importSelection(sheet::ExportScope scope);
 
 private:
     // The kind of the first open tuner window, which an import fills.

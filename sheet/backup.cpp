@@ -22,12 +22,12 @@
 
 #include "sheet/backupdrives.h"
 #include "sheet/dialogs.h"
+#include "sheet/filecommands.h"
+#include "sheet/modetable.h"
 #include "sheet/runsheet.h"
+#include "sheet/session.h"
 #include "store/backup.h"
-#include "store/catalogue.h"
-#include "store/database.h"
 #include "store/error.h"
-#include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -93,9 +93,8 @@ bool FolderList::setPath(const QString& folder) {
 
 // --- Form10 ----------------------------------------------------------------------------
 
-BackupFolderDialog::BackupFolderDialog(RunSheet& sheet, store::Database& db, QWidget* parent,
-                                       QStringList drives)
-    : QDialog(parent), sheet_(sheet), db_(db) {
+BackupFolderDialog::BackupFolderDialog(Session& session, QWidget* parent, QStringList drives)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Select Drive & Folder"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -159,9 +158,10 @@ void BackupFolderDialog::showDriveOf(const QString& folder) {
 
 void BackupFolderDialog::startCopy() {
     rememberBackupFolder(dir1_->path());
-    const auto target = store::backupTarget(ui::toPath(dir1_->path()), db_.path());
+    const auto target = store::backupTarget(ui::toPath(dir1_->path()), session_.databasePath());
     {
-        BackupProgressDialog progress(sheet_, db_, target, this);
+        BackupProgressDialog progress(session_, target, this);
+        connect(&progress, &BackupProgressDialog::copyEnded, this, &BackupFolderDialog::copyEnded);
         progress.exec();
     }
     close();
@@ -169,9 +169,9 @@ void BackupFolderDialog::startCopy() {
 
 // --- Form6 -----------------------------------------------------------------------------
 
-BackupProgressDialog::BackupProgressDialog(RunSheet& sheet, store::Database& db,
-                                           std::filesystem::path target, QWidget* parent)
-    : QDialog(parent), sheet_(sheet), db_(db), target_(std::move(target)) {
+BackupProgressDialog::BackupProgressDialog(Session& session, std::filesystem::path target,
+                                           QWidget* parent)
+    : QDialog(parent), session_(session), target_(std::move(target)) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Back-Up"));
     setModal(true);
@@ -211,10 +211,10 @@ void BackupProgressDialog::copy() {
     bool ownFile = false;
     try {
         ui::StepProgress progress(this, QString(), progress1_);
-        db_.backUpTo(target_, progress.callback());
+        session_.backUpTo(target_, progress.callback());
     } catch (const store::Error& e) {
         std::error_code ec;
-        ownFile = std::filesystem::equivalent(target_, db_.path(), ec);
+        ownFile = std::filesystem::equivalent(target_, session_.databasePath(), ec);
         const QFileInfo folder(ui::fromPath(target_.parent_path()));
         const QString disk = ui::diskFaultWords(e);
         if (!folder.isDir() || !folder.isWritable() || QFileInfo(ui::fromPath(target_)).isDir())
@@ -225,7 +225,7 @@ void BackupProgressDialog::copy() {
             failure = QStringLiteral("The back-up could not be made.\n%1")
                           .arg(QString::fromStdString(e.what()));
     }
-    sheet_.rebindAfterBackup();
+    emit copyEnded();
     if (ownFile)
         ui::showMessage(this,
                         QStringLiteral("The back-up cannot be made in the folder of the "
@@ -240,29 +240,30 @@ void BackupProgressDialog::copy() {
 
 // --- The run sheet's side ----------------------------------------------------------------
 
-void RunSheet::openBackupWindow() {
+void FileCommands::openBackupWindow() {
     // One folder window at a time; pressing the key again brings it forward.
-    if (auto* open = findChild<BackupFolderDialog*>(QStringLiteral("Form10"))) {
+    if (auto* open = sheet_.findChild<BackupFolderDialog*>(QStringLiteral("Form10"))) {
         open->raise();
         open->activateWindow();
         return;
     }
-    auto* form = new BackupFolderDialog(*this, db_, this);
+    auto* form = new BackupFolderDialog(session_, &sheet_);
+    connect(form, &BackupFolderDialog::copyEnded, this, &FileCommands::rebindAfterBackup);
     form->show();
 }
 
-void RunSheet::rebindAfterBackup() {
-    if (mode_ == Mode::Edit || mode_ == Mode::Add)
-        return;
-    guard([&] {
-        rs_->reload();
-        showCurrent();
+void FileCommands::rebindAfterBackup() {
+    // In EDIT and ADD the sheet is left alone, so the run being edited or entered is
+    // neither stored nor lost by a back-up.
+    sheet_.guard([&] {
+        if (session_.reopenAfterBackup())
+            sheet_.showCurrent();
     });
 }
 
-void RunSheet::restoreFromBackup() {
-    if (mode_ != Mode::View) {
-        ui::showMessage(this,
+void FileCommands::restoreFromBackup() {
+    if (!session_.allows(FileWork::Restore)) {
+        ui::showMessage(&sheet_,
                         QStringLiteral("A back-up can be restored only in VIEW mode. Save or "
                                        "cancel the runs being edited or added, or return from "
                                        "the query, first."),
@@ -270,16 +271,14 @@ void RunSheet::restoreFromBackup() {
         return;
     }
     const QString file = ui::chooseOpenFile(
-        this, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
+        &sheet_, QStringLiteral("Restore from Back-Up"), ui::startFolder(ui::FileKind::Backup),
         QStringLiteral("Dravlin database files (*.mdb);;All files (*)"), QStringLiteral("backup"));
     if (file.isEmpty())
         return;
     ui::rememberFolder(ui::FileKind::Backup, file);
     // The same file under any name: a link of either kind (Windows makes hard ones).
-    const QFileInfo info(file);
-    std::error_code sameEc;
-    if (info.exists() && std::filesystem::equivalent(ui::toPath(file), db_.path(), sameEc)) {
-        ui::showMessage(this,
+    if (session_.isDatabaseFile(ui::toPath(file))) {
+        ui::showMessage(&sheet_,
                         QStringLiteral("%1 is the database file in use, not a back-up of it. "
                                        "Nothing was changed.")
                             .arg(QDir::toNativeSeparators(file)),
@@ -289,34 +288,36 @@ void RunSheet::restoreFromBackup() {
     // A step that fails says why and that nothing changed.
     auto refused = [this](const std::function<void()>& step) {
         return !ui::runStoreStep(
-            this, step, {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
+            &sheet_, step,
+            {QStringLiteral("%1\nThe back-up was not restored; nothing was changed.")});
     };
     // One private copy, checked once: it is what takes the file's place when the racer
     // says yes, and goes when not.
     std::unique_ptr<store::RestoreCopy> copy;
     {
-        ui::StepProgress progress(this, QStringLiteral("Checking the back-up..."));
-        if (refused([&] { copy = db_.prepareRestore(ui::toPath(file), progress.callback()); }))
+        ui::StepProgress progress(&sheet_, QStringLiteral("Checking the back-up..."));
+        if (refused([&] { copy = session_.prepareRestore(ui::toPath(file), progress.callback()); }))
             return;
     }
-    const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+    const QString when = QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat);
     const auto answer = ui::askQuestion(
-        this, QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
-                             "tuners are replaced by the back-up's; what they hold now is lost.")
-                  .arg(QDir::toNativeSeparators(file), when));
+        &sheet_,
+        QStringLiteral("Restore the back-up %1, made on %2?\n\nEvery run database and both "
+                       "tuners are replaced by the back-up's; what they hold now is lost.")
+            .arg(QDir::toNativeSeparators(file), when));
     if (answer != ui::Answer::Yes)
         return;
-    if (refused([&] { db_.restoreFrom(*copy); }))
+    if (refused([&] { session_.restoreFrom(*copy); }))
         return;
     // The file is another now: the menu from its tables, its first run database bound.
     rebuildDatabaseMenu();
-    const QStringList names = runDatabaseEntries();
-    if (!names.isEmpty()) {
-        rs_->setReadOnly(true);
-        guard([&] { bindRunDatabase(names.front()); });
+    const auto& names = session_.runDatabaseNames();
+    if (!names.empty()) {
+        const QString first = QString::fromStdString(names.front());
+        sheet_.guard([&] { sheet_.bindRunDatabase(first); });
     }
-    emit runDatabasesChanged();
-    ui::showMessage(this, QStringLiteral("Files restored successfully"));
+    emit sheet_.runDatabasesChanged();
+    ui::showMessage(&sheet_, QStringLiteral("Files restored successfully"));
 }
 
 } // namespace sheet

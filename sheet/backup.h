@@ -13,13 +13,9 @@ class QComboBox;
 class QProgressBar;
 class QTimer;
 
-namespace store {
-class Database;
-}
-
 namespace sheet {
 
-class RunSheet;
+class Session;
 
 // Dir1: a folder list. It shows the folders from the root down to the open folder and
 // the open folder's sub-folders; activating one (double-click, Enter) opens it. The
@@ -44,8 +40,12 @@ private:
 class BackupFolderDialog : public QDialog {
     Q_OBJECT
 public:
-    BackupFolderDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr,
-                       QStringList drives = {});
+    explicit BackupFolderDialog(Session& session, QWidget* parent = nullptr,
+                                QStringList drives = {});
+
+signals:
+    // A copy was tried (made or not), before the racer is told how it went.
+    void copyEnded();
 
 private:
     void driveChosen(int index);
@@ -53,8 +53,7 @@ private:
     void showDriveOf(const QString& folder);
     void startCopy();
 
-    RunSheet& sheet_;
-    store::Database& db_;
+    Session& session_;
     QComboBox* drive1_;
     FolderList* dir1_;
 };
@@ -64,15 +63,17 @@ private:
 class BackupProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    BackupProgressDialog(RunSheet& sheet, store::Database& db, std::filesystem::path target,
-                         QWidget* parent = nullptr);
+    BackupProgressDialog(Session& session, std::filesystem::path target, QWidget* parent = nullptr);
     void done(int result) override;
+
+signals:
+    // The copy was tried (made or not), before the racer is told how it went.
+    void copyEnded();
 
 private:
     void copy();
 
-    RunSheet& sheet_;
-    store::Database& db_;
+    Session& session_;
     std::filesystem::path target_;
     QTimer* timer1_;
     QProgressBar* progress1_;

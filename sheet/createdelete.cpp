@@ -9,14 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <cstddef>
 
 #include "sheet/dialogs.h"
-#include "sheet/runsheet.h"
 #include "store/catalogue.h"
-#include "store/database.h"
 #include "store/error.h"
-#include "store/runtable.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/storestep.h"
@@ -24,10 +21,6 @@
 namespace sheet {
 
 namespace {
-
-QString defaultChoice() {
-    return QStringLiteral("<Default>");
-}
 
 QLabel* wrappedLabel(const QString& text) {
     auto* l = new QLabel(text);
@@ -61,21 +54,12 @@ QLineEdit* buildNameWindow(QDialog* d, const QString& text, const char* field, Q
     return edit;
 }
 
-bool isTunerName(const QString& name) {
-    for (auto tuner : {store::kTsTuner, store::kPredTuner}) {
-        if (name.compare(QString::fromLatin1(tuner.data(), static_cast<qsizetype>(tuner.size())),
-                         Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // --- Form9 -----------------------------------------------------------------------------
 
-SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
-    : QDialog(parent), sheet_(sheet), db_(db) {
+SeedChoiceDialog::SeedChoiceDialog(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Dravlin Database"));
     setModal(true);
@@ -95,8 +79,11 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
     // Completion offers a listed name only for text typed in its own letter case, as
     // the name must match exactly.
     selector_->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    selector_->addItems(sheet_.runDatabaseEntries());
-    selector_->setEditText(defaultChoice());
+    // The run databases the Database menu shows, in its order.
+    const auto& names = session_.runDatabaseNames();
+    for (std::size_t i = 0; i < names.size() && i < std::size_t{store::kMenuEntries}; ++i)
+        selector_->addItem(QString::fromStdString(names[i]));
+    selector_->setEditText(Session::defaultSeedChoice());
     v->addWidget(selector_);
     auto* ok = button(QStringLiteral("&OK"), "Command1");
     ok->setDefault(true);
@@ -109,15 +96,9 @@ SeedChoiceDialog::SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget
 
 void SeedChoiceDialog::choose() {
     const QString text = selector_->currentText();
-    if (text == defaultChoice()) {
-        chosen_ = SeedConstants{store::kDefaultSeedTsRatio, store::kDefaultSeedPredExponent};
-        accept();
-        return;
-    }
     try {
-        const auto names = db_.runDatabases();
-        const std::string name = text.toStdString();
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
+        const auto seeds = session_.seedConstants(text);
+        if (!seeds) {
             // A typed name that is no run database would seed from nothing: say so and
             // let the racer choose again.
             ui::showMessage(this,
@@ -127,8 +108,7 @@ void SeedChoiceDialog::choose() {
                             ui::MessageIcon::Warning);
             return;
         }
-        const auto c = db_.firstRecordConstants(name);
-        chosen_ = SeedConstants{c.tscalcd, c.predcalcd};
+        chosen_ = *seeds;
     } catch (const store::Error& e) {
         ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return;
@@ -138,9 +118,8 @@ void SeedChoiceDialog::choose() {
 
 // --- Form4 -----------------------------------------------------------------------------
 
-CreateDatabaseDialog::CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent,
-                                           SeedConstants seeds)
-    : QDialog(parent), sheet_(sheet), db_(db), seeds_(seeds) {
+CreateDatabaseDialog::CreateDatabaseDialog(Session& session, QWidget* parent, SeedConstants seeds)
+    : QDialog(parent), session_(session), seeds_(seeds) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Create New Database"));
     setModal(true);
@@ -159,7 +138,7 @@ CreateDatabaseDialog::CreateDatabaseDialog(RunSheet& sheet, store::Database& db,
 void CreateDatabaseDialog::create() {
     // The choice of seed constants comes first, whatever the name box holds.
     {
-        SeedChoiceDialog choice(sheet_, db_, this);
+        SeedChoiceDialog choice(session_, this);
         choice.exec();
         if (const auto chosen = choice.chosen())
             seeds_ = *chosen;
@@ -169,14 +148,15 @@ void CreateDatabaseDialog::create() {
         ui::showMessage(this, text, ui::MessageIcon::Warning);
         reject();
     };
-    if (name.isEmpty())
-        return refuse(QStringLiteral("You must enter a valid name for the new database"));
     try {
-        if (db_.runDatabases().size() >= static_cast<size_t>(store::kMaxRunDatabases))
+        switch (session_.createRunDatabase(name, seeds_)) {
+        case Session::Creation::NoName:
+            return refuse(QStringLiteral("You must enter a valid name for the new database"));
+        case Session::Creation::TooMany:
             return refuse(QStringLiteral("Max number of databases = 8 !!"));
-        // Exactly as typed: no trimming. Table, index and first record are one step.
-        db_.createRunDatabase(store::RunDatabaseName(name.toStdString()), seeds_.tscalcd,
-                              seeds_.predcalcd);
+        case Session::Creation::Created:
+            break;
+        }
     } catch (const store::NameError&) {
         return refuse(QStringLiteral("Database name already exists - cannot create new database"));
     } catch (const store::Error& e) {
@@ -187,14 +167,14 @@ void CreateDatabaseDialog::create() {
         return refuse(QStringLiteral("The database could not be created.\n%1")
                           .arg(QString::fromStdString(e.what())));
     }
-    sheet_.addRunDatabaseEntry(name);
+    emit created(name);
     accept();
 }
 
 // --- Form5 -----------------------------------------------------------------------------
 
-DeleteDatabaseDialog::DeleteDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent)
-    : QDialog(parent), sheet_(sheet), db_(db) {
+DeleteDatabaseDialog::DeleteDatabaseDialog(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Delete Database"));
     setModal(true);
@@ -216,64 +196,16 @@ void DeleteDatabaseDialog::remove() {
         ui::showMessage(this, text, ui::MessageIcon::Warning);
         accept();
     };
-    if (name.isEmpty())
+    switch (session_.deleteRunDatabase(name)) {
+    case Session::Deletion::NoName:
         return finish(QStringLiteral("No database name specified"));
-    const QString invalid = QStringLiteral("You must specify a valid Database name");
-    if (isTunerName(name))
-        return finish(invalid);
-    try {
-        // Refused for no table of exactly this name, a system table, or the run
-        // database the sheet holds open; the drop and the tuners go together.
-        db_.deleteRunDatabase(name.toStdString());
-    } catch (const store::Error&) {
-        return finish(invalid);
+    case Session::Deletion::Refused:
+        return finish(QStringLiteral("You must specify a valid Database name"));
+    case Session::Deletion::Deleted:
+        break;
     }
-    sheet_.rebuildDatabaseMenu();
-    emit sheet_.runDatabasesChanged();
+    emit deleted();
     finish(QStringLiteral("Database '%1' deleted").arg(name));
-}
-
-// --- The run sheet's side ----------------------------------------------------------------
-
-QStringList RunSheet::runDatabaseEntries() const {
-    QStringList names;
-    for (QAction* e : dbEntries_) {
-        if (!e->isVisible())
-            break;
-        names.append(e->data().toString());
-    }
-    return names;
-}
-
-void RunSheet::rebuildDatabaseMenu() {
-    try {
-        catalogue_->rebuild();
-    } catch (const store::Error& e) {
-        ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
-    }
-    fillDatabaseMenu();
-}
-
-void RunSheet::openCreateWindow() {
-    CreateDatabaseDialog form(*this, db_, this, seeds_);
-    form.exec();
-    seeds_ = form.seeds();
-}
-
-void RunSheet::openDeleteWindow() {
-    DeleteDatabaseDialog form(*this, db_, this);
-    form.exec();
-}
-
-void RunSheet::installDatabaseCommands() {
-    connect(keys_[QStringLiteral("create")], &QAction::triggered, this,
-            &RunSheet::openCreateWindow);
-    connect(keys_[QStringLiteral("delete")], &QAction::triggered, this,
-            &RunSheet::openDeleteWindow);
-    connect(keys_[QStringLiteral("backup")], &QAction::triggered, this,
-            &RunSheet::openBackupWindow);
-    connect(addFileEntry(QStringLiteral("&Restore from Back-Up..."), QStringLiteral("mnurestore")),
-            &QAction::triggered, this, &RunSheet::restoreFromBackup);
 }
 
 } // namespace sheet

@@ -7,14 +7,10 @@
 
 #include <optional>
 
-#include "sheet/runsheet.h"
+#include "sheet/session.h"
 
 class QComboBox;
 class QLineEdit;
-
-namespace store {
-class Database;
-}
 
 namespace sheet {
 
@@ -23,7 +19,7 @@ namespace sheet {
 class SeedChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    SeedChoiceDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr);
+    explicit SeedChoiceDialog(Session& session, QWidget* parent = nullptr);
 
     // What OK chose; none until then, and none after the close box.
     std::optional<SeedConstants> chosen() const { return chosen_; }
@@ -31,46 +27,51 @@ public:
 private:
     void choose();
 
-    RunSheet& sheet_;
-    store::Database& db_;
+    Session& session_;
     QComboBox* selector_;
     std::optional<SeedConstants> chosen_;
 };
 
 // Form4: "Create New Database". Create asks Form9 first, then makes the run database
-// (table, index and first record in one transaction) and adds it to the Database menu.
+// (table, index and first record in one transaction), last in the catalogue.
 // `seeds` are the constants Form9 chose last, used when it is closed without a choice.
 class CreateDatabaseDialog : public QDialog {
     Q_OBJECT
 public:
-    CreateDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr,
-                         SeedConstants seeds = {});
+    explicit CreateDatabaseDialog(Session& session, QWidget* parent = nullptr,
+                                  SeedConstants seeds = {});
 
     // The seed constants after Form9 (chosen there, or those given when it chose
     // nothing); kept for the next creation whether or not this one was made.
     SeedConstants seeds() const { return seeds_; }
 
+signals:
+    // The run database `name` was made (the Database menu shows it).
+    void created(const QString& name);
+
 private:
     void create();
 
-    RunSheet& sheet_;
-    store::Database& db_;
+    Session& session_;
     QLineEdit* newname_;
     SeedConstants seeds_;
 };
 
 // Form5: "Delete Database". Delete drops the run database, empties a tuner fed from
-// it (one transaction) and rebuilds the Database menu.
+// it (one transaction); the Database menu is then rebuilt.
 class DeleteDatabaseDialog : public QDialog {
     Q_OBJECT
 public:
-    DeleteDatabaseDialog(RunSheet& sheet, store::Database& db, QWidget* parent = nullptr);
+    explicit DeleteDatabaseDialog(Session& session, QWidget* parent = nullptr);
+
+signals:
+    // A run database was deleted, before the racer is told so.
+    void deleted();
 
 private:
     void remove();
 
-    RunSheet& sheet_;
-    store::Database& db_;
+    Session& session_;
     QLineEdit* dbdel_;
 };
 

@@ -9,11 +9,11 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 
+#include "sheet/filecommands.h"
+#include "sheet/modetable.h"
 #include "sheet/runsheet.h"
 #include "store/csv.h"
-#include "store/database.h"
 #include "store/error.h"
-#include "store/recordset.h"
 #include "ui/choosers.h"
 #include "ui/messages.h"
 #include "ui/paths.h"
@@ -53,31 +53,34 @@ std::optional<std::string> shortDate(std::string_view text) {
 }
 } // namespace
 
-void RunSheet::addCsvEntries() {
-    connect(addFileEntry(QStringLiteral("Export Runs to CSV..."), QStringLiteral("mnuexportcsv")),
-            &QAction::triggered, this, &RunSheet::exportRunsToCsv);
-    connect(addFileEntry(QStringLiteral("Import Runs from CSV..."), QStringLiteral("mnuimportcsv")),
-            &QAction::triggered, this, &RunSheet::importRunsFromCsv);
+void FileCommands::addCsvEntries() {
+    connect(sheet_.addFileEntry(QStringLiteral("Export Runs to CSV..."),
+                                QStringLiteral("mnuexportcsv")),
+            &QAction::triggered, this, &FileCommands::exportRunsToCsv);
+    connect(sheet_.addFileEntry(QStringLiteral("Import Runs from CSV..."),
+                                QStringLiteral("mnuimportcsv")),
+            &QAction::triggered, this, &FileCommands::importRunsFromCsv);
 }
 
-void RunSheet::exportRunsToCsv() {
+void FileCommands::exportRunsToCsv() {
     const QString suggested =
-        ui::proposedPath(ui::FileKind::Csv, fileNameFor(currentRunDatabase()));
-    const QString path = ui::chooseSaveFile(this, QStringLiteral("Export Runs to CSV"), suggested,
-                                            kFilter, kHelpTopic);
+        ui::proposedPath(ui::FileKind::Csv, fileNameFor(session_.runDatabase()));
+    const QString path = ui::chooseSaveFile(&sheet_, QStringLiteral("Export Runs to CSV"),
+                                            suggested, kFilter, kHelpTopic);
     if (path.isEmpty())
         return;
     ui::rememberFolder(ui::FileKind::Csv, path);
     int runs = 0;
     try {
         // A long export shows a bar (after half a second) and keeps the window painted.
-        ui::LongWork work(this, QStringLiteral("Exporting runs..."),
+        ui::LongWork work(&sheet_, QStringLiteral("Exporting runs..."),
                           QStringLiteral("csvexportprogress"));
-        runs = store::exportRunsCsv(
-            *rs_, ui::toPath(path),
-            [&work](std::size_t done, std::size_t total) { return work.step(done, total); });
+        runs =
+            session_.exportRunsCsv(ui::toPath(path), [&work](std::size_t done, std::size_t total) {
+                return work.step(done, total);
+            });
     } catch (const store::Error& e) {
-        ui::showMessage(this,
+        ui::showMessage(&sheet_,
                         QStringLiteral("The runs could not be exported.\n%1")
                             .arg(QString::fromStdString(e.what())),
                         ui::MessageIcon::Warning);
@@ -85,35 +88,34 @@ void RunSheet::exportRunsToCsv() {
     }
     if (runs < 0)
         return; // cancelled: no file written
-    ui::showMessage(this, QStringLiteral("%1 runs were written to %2.")
-                              .arg(runs)
-                              .arg(QDir::toNativeSeparators(path)));
+    ui::showMessage(&sheet_, QStringLiteral("%1 runs were written to %2.")
+                                 .arg(runs)
+                                 .arg(QDir::toNativeSeparators(path)));
 }
 
-void RunSheet::importRunsFromCsv() {
-    if (mode_ != Mode::View) {
-        ui::showMessage(this,
+void FileCommands::importRunsFromCsv() {
+    if (!session_.allows(FileWork::ImportCsv)) {
+        ui::showMessage(&sheet_,
                         QStringLiteral("Runs can be imported only in VIEW mode. Save or quit the "
                                        "runs you are working on, then import again."),
                         ui::MessageIcon::Warning);
         return;
     }
     const QString path =
-        ui::chooseOpenFile(this, QStringLiteral("Import Runs from CSV"),
+        ui::chooseOpenFile(&sheet_, QStringLiteral("Import Runs from CSV"),
                            ui::startFolder(ui::FileKind::Csv), kFilter, kHelpTopic);
     if (path.isEmpty())
         return;
     ui::rememberFolder(ui::FileKind::Csv, path);
 
-    const QString table = currentRunDatabase();
-    const bool wasEmpty = rs_->recordCount() == 0;
+    const QString table = session_.runDatabase();
     store::CsvImportOptions options;
     options.readDate = shortDate;
     options.dateForm = QLocale().dateFormat(QLocale::ShortFormat).toStdString();
     std::unique_ptr<QProgressDialog> progress;
     if (QFileInfo(path).size() > kLongFile) {
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Importing runs..."),
-                                                     QStringLiteral("Cancel"), 0, 1000, this);
+                                                     QStringLiteral("Cancel"), 0, 1000, &sheet_);
         progress->setObjectName(QStringLiteral("csvprogress"));
         progress->setWindowTitle(ui::kMessageTitle);
         progress->setWindowModality(Qt::WindowModal);
@@ -129,36 +131,31 @@ void RunSheet::importRunsFromCsv() {
         };
     }
 
-    store::CsvImportResult result;
+    std::optional<Session::CsvImport> imported;
     try {
-        result = store::importRunsCsv(db_, table.toStdString(), ui::toPath(path), options);
+        imported = session_.importRunsCsv(ui::toPath(path), options);
     } catch (const store::Error& e) {
         progress.reset();
-        ui::showMessage(this,
+        ui::showMessage(&sheet_,
                         QStringLiteral("The runs could not be imported; nothing was stored.\n%1")
                             .arg(QString::fromStdString(e.what())),
                         ui::MessageIcon::Warning);
         return;
     }
     progress.reset();
-    if (result.cancelled)
+    if (!imported || imported->cancelled)
         return;
-    if (wasEmpty || result.replacedSeed) {
-        // The first run imported became the first record: its constants are the ones
-        // a bound run database holds in memory.
-        guard([&] {
-            const auto constants = db_.firstRecordConstants(table.toStdString());
-            setTuningConstants(constants.tscalcd, constants.predcalcd);
-        });
-    }
-    showLastRunReadOnly();
+    const auto& result = *imported;
+    if (result.firstRecordNew)
+        sheet_.guard([&] { session_.readTuningConstants(); });
+    sheet_.showLastRunReadOnly();
     QString said = QStringLiteral("%1 runs were imported into %2.").arg(result.runs).arg(table);
     if (result.renumbered > 0)
         said += QStringLiteral(" %1 of them had a run number %2 already holds and were numbered "
                                "after its last run.")
                     .arg(result.renumbered)
                     .arg(table);
-    ui::showMessage(this, said);
+    ui::showMessage(&sheet_, said);
 }
 
 } // namespace sheet

@@ -44,7 +44,7 @@ void RunSheet::installGuards() {
 }
 
 bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
-    if (mode_ != Mode::Edit && mode_ != Mode::Add)
+    if (session_.mode() != Mode::Edit && session_.mode() != Mode::Add)
         return false;
     // Ending the program keeps a run a baseline copy stored early; Quit 'ADD' and
     // Cancel Edits take it away with the rest.
@@ -66,16 +66,16 @@ bool RunSheet::mayDropTypedWork(bool exiting) {
     if (!typedWorkWouldBeLost(exiting))
         return true;
     const QString question =
-        mode_ == Mode::Add
+        session_.mode() == Mode::Add
             ? QStringLiteral("The run being added is not saved. Drop what was typed in it?")
             : QStringLiteral("The changes made in EDIT are not saved. Drop them?");
     return ui::askQuestion(this, question) == ui::Answer::Yes;
 }
 
 void RunSheet::escapePressed() {
-    QPushButton* leave = mode_ == Mode::Edit  ? cancelEditsButton_
-                         : mode_ == Mode::Add ? quitAddButton_
-                                              : nullptr;
+    QPushButton* leave = session_.mode() == Mode::Edit  ? cancelEditsButton_
+                         : session_.mode() == Mode::Add ? quitAddButton_
+                                                        : nullptr;
     if (!leave || !leave->isEnabled() || !mayDropTypedWork(false))
         return;
     leave->click();

@@ -142,7 +142,7 @@ void RunSheet::controlChanged(QWidget* w) {
     for (const auto& b : bound_) {
         if (b.widget != w)
             continue;
-        ui::markNotStored(w, mode_ == Mode::View && widgetValue(w) != b.displayed);
+        ui::markNotStored(w, session_.mode() == Mode::View && widgetValue(w) != b.displayed);
         return;
     }
 }

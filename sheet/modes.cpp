@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "sheet/controlstate.h"
 #include "sheet/fields.h"
 #include "sheet/modetable.h"
 #include "sheet/runsheet.h"
@@ -22,18 +23,26 @@ void RunSheet::applyMode(Mode mode) {
     showMode();
 }
 
-// The keys, menus and buttons as the mode table has them for the session's mode.
+// The mode label, and the keys, menus and buttons as the mode table has them for the
+// session's mode.
 void RunSheet::showMode() {
     const Mode mode = session_.mode();
     const auto caption = modeCaption(mode);
     modeLabel_->setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    showModeControls();
+    emit modeChanged(mode);
+}
+
+void RunSheet::showModeControls() {
+    const Mode mode = session_.mode();
     for (const ModeRule& rule : kModeTable) {
-        const bool on = rule.in(mode);
+        const ControlState state = controlState(rule, mode, session_.browsesQueryResult());
+        const bool on = state.usable;
         const auto apply = [&](auto* target) {
             if (rule.effect != ModeEffect::Enabled)
-                target->setVisible(on);
+                target->setVisible(state.shown);
             if (rule.effect != ModeEffect::Visible)
-                target->setEnabled(on);
+                target->setEnabled(state.usable);
         };
         switch (rule.control) {
         case ModeControl::ViewKey:
@@ -91,7 +100,6 @@ void RunSheet::showMode() {
             break;
         }
     }
-    emit modeChanged(mode);
 }
 
 void RunSheet::setTunerMenusEnabled(bool on) {
@@ -111,7 +119,7 @@ void RunSheet::updateCounterFromSet() {
 }
 
 void RunSheet::viewKey() {
-    if (session_.mode() != Mode::View)
+    if (!keyStartsMode(Mode::View, session_.mode()))
         return;
     applyMode(Mode::View);
     guard([&] {
@@ -123,7 +131,7 @@ void RunSheet::viewKey() {
 
 void RunSheet::editKey() {
     // The key stays enabled in EDIT; pressing it again opens no second transaction.
-    if (session_.mode() != Mode::View)
+    if (!keyStartsMode(Mode::Edit, session_.mode()))
         return;
     applyMode(Mode::Edit);
     enterEdit();
@@ -131,7 +139,7 @@ void RunSheet::editKey() {
 
 void RunSheet::addKey() {
     // The key stays enabled in ADD; pressing it again keeps the run being entered.
-    if (session_.mode() != Mode::View)
+    if (!keyStartsMode(Mode::Add, session_.mode()))
         return;
     applyMode(Mode::Add);
     enterAdd();
@@ -139,10 +147,14 @@ void RunSheet::addKey() {
 
 // Navigator keys: first, previous, next, last.
 void RunSheet::navigate(Move move) {
-    if (session_.takesValues() && !finishEntryInFocus())
-        return;
+    if (session_.takesValues()) {
+        // The lane box is finished like any box: a click on the navigator never leaves it.
+        laneChosen();
+        if (!finishEntryInFocus())
+            return;
+    }
     // In EDIT moving on stores the run left, and Save then commits it unasked.
-    if (session_.mode() == Mode::Edit && !slipFiguresMaySave(true))
+    if (stepStoresTheRunLeft(session_) && !slipFiguresMaySave(true))
         return;
     guard([&] {
         flushControls();

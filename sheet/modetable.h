@@ -83,6 +83,66 @@ inline constexpr std::array<ModeRule, 17> kModeTable{{
     {ModeControl::WeatherLog, ModeEffect::Enabled, false, true, true, false},
 }};
 
+// A control's state in a mode, as the table above gives it.
+constexpr bool controlIn(ModeControl control, Mode m) {
+    for (const auto& r : kModeTable)
+        if (r.control == control)
+            return r.in(m);
+    return false;
+}
+
+// Work on the whole file, and the modes it runs in. Importing runs and restoring a
+// back-up replace what EDIT, ADD or QUERY hold, so they wait for VIEW; after a back-up
+// the record source is opened again except in EDIT and ADD, where the run being edited
+// or entered stays as it is. A tuner opens in VIEW only (it binds its source run
+// database); its accepted constant is stored in any mode but EDIT, whose open
+// transaction would take it, and the sheet shows it at once only in VIEW (ADD and
+// QUERY keep the run they hold).
+enum class FileWork {
+    ImportCsv,
+    Restore,
+    ReopenAfterBackup,
+    OpenTuner,
+    AcceptConstant,
+    ShowAcceptedConstant
+};
+
+struct FileWorkRule {
+    FileWork work;
+    bool view;
+    bool edit;
+    bool add;
+    bool query;
+};
+
+//                                                            VIEW   EDIT   ADD    QUERY
+inline constexpr std::array<FileWorkRule, 6> kFileWorkModes{{
+    {FileWork::ImportCsv, true, false, false, false},
+    {FileWork::Restore, true, false, false, false},
+    {FileWork::ReopenAfterBackup, true, false, false, true},
+    {FileWork::OpenTuner, true, false, false, false},
+    {FileWork::AcceptConstant, true, false, true, true},
+    {FileWork::ShowAcceptedConstant, true, false, false, false},
+}};
+
+constexpr bool fileWorkIn(FileWork work, Mode m) {
+    for (const auto& r : kFileWorkModes) {
+        if (r.work != work)
+            continue;
+        switch (m) {
+        case Mode::View:
+            return r.view;
+        case Mode::Edit:
+            return r.edit;
+        case Mode::Add:
+            return r.add;
+        case Mode::Query:
+            return r.query;
+        }
+    }
+    return false;
+}
+
 // The caption of the mode label.
 constexpr std::string_view modeCaption(Mode m) {
     switch (m) {

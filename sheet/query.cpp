@@ -11,7 +11,9 @@
 #include <functional>
 #include <string_view>
 
+#include "sheet/controlstate.h"
 #include "sheet/fields.h"
+#include "sheet/queryexamples.h"
 #include "sheet/runsheet.h"
 #include "store/error.h"
 #include "store/recordset.h"
@@ -27,10 +29,6 @@ QString noMatchText() {
     return QStringLiteral("There are no records matching your query");
 }
 
-QString qs(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A failure of the store while querying: the racer learns that the run database
 // could not be read, never the store's own wording.
 bool storeStep(QWidget* parent, const std::function<void()>& step) {
@@ -40,7 +38,7 @@ bool storeStep(QWidget* parent, const std::function<void()>& step) {
 } // namespace
 
 void RunSheet::queryKey() {
-    if (session_.mode() != Mode::View && session_.mode() != Mode::Query)
+    if (!keyStartsMode(Mode::Query, session_.mode()))
         return;
     applyMode(Mode::Query);
     ui::setHelpTopic(this, QStringLiteral("query"));
@@ -63,40 +61,26 @@ void RunSheet::queryKey() {
     control(queryBoxOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<store::PrefixCondition> RunSheet::queryExamples() {
-    std::vector<store::PrefixCondition> conditions;
-    for (const std::size_t i : kQueryOrder) {
-        const SheetControl& c = kSheetControls[i];
-        const std::string_view name = exampleSource(c);
-        QString example;
-        switch (c.kind) {
-        case ControlKind::Date:
-            // The day itself, in the form the field is stored in: no short date form
-            // of the system comes into it.
-            if (dateTick_->isChecked() && datePicker_->date() != datePicker_->minimumDate())
-                example = datePicker_->date().toString(Qt::ISODate);
-            break;
-        case ControlKind::Lane:
-            // The hidden label carries the lane; the combo box keeps it equal to its text.
-            if (!controlText(qs(name)).isEmpty())
-                example = controlText(hiddenLabelOf("lane"));
-            break;
-        default:
-            example = controlText(qs(name));
-            break;
-        }
-        if (!example.isEmpty())
-            conditions.push_back(
-                {std::string(c.field), example.toStdString(), store::PrefixKind::Example});
-    }
-    return conditions;
-}
-
 void RunSheet::startQuery() {
-    if (session_.mode() != Mode::Query || !startQueryButton_->isEnabled())
+    if (!usableNow(ModeControl::StartQuery, session_))
         return;
     laneChosen();
-    const auto conditions = queryExamples();
+    const auto conditions = queryConditions(
+        [this](std::string_view field) {
+            const SheetControl* c = controlForField(field);
+            if (c == nullptr)
+                return QString();
+            if (c->kind == ControlKind::Lane) {
+                // The hidden label carries the lane; the combo box keeps it equal to its
+                // text.
+                return controlText(c->control).isEmpty() ? QString()
+                                                         : controlText(hiddenLabelOf("lane"));
+            }
+            return controlText(exampleSource(*c));
+        },
+        dateTick_->isChecked() && datePicker_->date() != datePicker_->minimumDate()
+            ? std::optional<QDate>(datePicker_->date())
+            : std::nullopt);
     if (conditions.empty()) {
         ui::showMessage(this, noMatchText());
         return;
@@ -112,8 +96,7 @@ void RunSheet::startQuery() {
         ui::showMessage(this, noMatchText());
         return;
     }
-    navigator_->setEnabled(true);
-    startQueryButton_->setEnabled(false);
+    showModeControls(); // browsing the runs found
     updateCounterFromSet();
 }
 
@@ -130,16 +113,10 @@ void RunSheet::showQueryBoxes() {
 }
 
 void RunSheet::returnToDatabase() {
-    if (session_.mode() != Mode::Query)
+    if (!usableNow(ModeControl::ReturnToDatabase, session_))
         return;
-    // A selected run is shown when the run number box holds its number.
-    std::optional<int> shownRun;
-    if (!controlText(queryBoxOf("run")).isEmpty()) {
-        bool ok = false;
-        const int n = controlText(controlOf("run")).toInt(&ok);
-        if (ok)
-            shownRun = n;
-    }
+    const std::optional<int> shownRun =
+        runToReturnTo(controlText(queryBoxOf("run")), controlText(controlOf("run")));
     applyMode(Mode::View);
     ui::setHelpTopic(this, QStringLiteral("run-sheet"));
     dateTick_->setChecked(false);

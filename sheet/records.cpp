@@ -8,13 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "sheet/controlstate.h"
 #include "sheet/dialogs.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/recordset.h"
-#include "store/runtexts.h"
 #include "ui/messages.h"
 #include "ui/storestep.h"
 #include "ui/textwrap.h"
@@ -53,7 +53,7 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
         for (const auto& b : bound_)
             fields.push_back(b.field.toStdString());
         try {
-            stored = store::readRunByItself(db_.path(), runDatabase.toStdString(), *run, fields);
+            stored = session_.storedRun(runDatabase, *run, fields);
         } catch (const store::Error&) {
         }
     }
@@ -93,12 +93,16 @@ void RunSheet::endEditTransaction() {
 }
 
 bool RunSheet::saveClicked() {
-    if ((session_.mode() == Mode::Add || session_.mode() == Mode::Edit) &&
-        (!finishEntryInFocus() || !slipFiguresMaySave()))
+    if (!usableNow(ModeControl::Save, session_))
+        return true;
+    // The lane box is finished like any box: a click on Save never leaves it.
+    laneChosen();
+    if (!finishEntryInFocus() || !slipFiguresMaySave())
         return false;
-    if (session_.mode() == Mode::Add)
+    // Save tells its two behaviours apart by the add key: usable means ADD.
+    if (usableNow(ModeControl::AddKey, session_))
         saveAdd();
-    else if (session_.mode() == Mode::Edit)
+    else
         saveEdit();
     return true;
 }
@@ -134,7 +138,7 @@ void RunSheet::saveEdit() {
 }
 
 void RunSheet::cancelEdits() {
-    if (session_.mode() != Mode::Edit)
+    if (!usableNow(ModeControl::CancelEdits, session_))
         return;
     applyMode(Mode::View);
     const auto at = session_.place();
@@ -206,7 +210,7 @@ void RunSheet::saveAdd() {
 }
 
 void RunSheet::quitAdd() {
-    if (session_.mode() != Mode::Add)
+    if (!usableNow(ModeControl::QuitAdd, session_))
         return;
     applyMode(Mode::View);
     guard([&] { session_.quitAdd(); });
@@ -222,11 +226,11 @@ void RunSheet::openComments() {
     if (!session_.takesValues())
         return; // VIEW and QUERY: the text is dropped
     setControlText(controlOf("comments"), dialog.text());
-    if (session_.mode() == Mode::Edit) {
+    if (session_.writesAtOnce()) {
         // Written at once, inside the edit transaction.
         guard([&] {
             flushControls();
-            session_.records().update();
+            session_.writeAtOnce();
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.

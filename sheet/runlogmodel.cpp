@@ -76,10 +76,10 @@ bool RunLogModel::Source::operator==(const Source& o) const {
 }
 
 RunLogModel::RunLogModel(store::RecordSet& set, const QLocale& locale, QObject* parent)
-    : QAbstractTableModel(parent), set_(set), locale_(locale), db_(set.database()),
+    : QAbstractTableModel(parent), set_(set), locale_(locale), file_(set.database()),
       setAlive_(set.lifetime()) {
     watcher_ = set_.watchWrites([this](store::RecordWrite w, std::int64_t id) { written(w, id); });
-    rollbackListener_ = db_.onRollback([this] {
+    rollbackListener_ = file_.onRollback([this] {
         rolledBack_ = true;
         queueSync();
     });
@@ -89,7 +89,7 @@ RunLogModel::RunLogModel(store::RecordSet& set, const QLocale& locale, QObject* 
 RunLogModel::~RunLogModel() {
     // The file outlives every window; a window over the sheet's set may go after the
     // set (as a child of the sheet).
-    db_.removeRollbackListener(rollbackListener_);
+    file_.removeRollbackListener(rollbackListener_);
     if (!setAlive_.expired())
         set_.unwatchWrites(watcher_);
 }

@@ -138,7 +138,7 @@ private:
 
     store::RecordSet& set_;
     QLocale locale_;
-    store::Database& db_;
+    store::Database& file_; // whose rollbacks it follows; it outlives the set
     std::weak_ptr<const void> setAlive_;
     int watcher_ = 0;
     int rollbackListener_ = 0;

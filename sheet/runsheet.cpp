@@ -31,6 +31,7 @@
 
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
+#include "sheet/filecommands.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -89,9 +90,8 @@ protected:
 } // namespace
 
 RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
-    : QMainWindow(parent), db_(db), clock_(std::move(clock)),
-      session_(db, [this] { return clock_.today(); }), rs_(&session_.records()),
-      catalogue_(&session_.catalogue()), mode_(session_.mode()) {
+    : QMainWindow(parent), clock_(std::move(clock)),
+      session_(db, [this] { return clock_.today(); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenholm Racing Ltd - Dravlin Database"));
     setWindowIcon(QIcon(ui::logo(QSize(64, 64))));
@@ -103,26 +103,20 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     for (auto* e : findChildren<QLineEdit*>())
         e->setMaxLength(std::numeric_limits<int>::max());
     installEntryRules();
-    addCsvEntries();
+    fileCommands_ = new FileCommands(*this);
+    fileCommands_->addCsvEntries();
     installUndo();
-    installDatabaseCommands();
+    fileCommands_->installDatabaseCommands();
     installGuards();
     installMarks();
     installResults();
     applyMode(Mode::View);
     // A rollback of the edit transaction also takes back what other windows did through
     // the file meanwhile (a run database made or dropped): the menu follows the file.
-    rollbackListener_ = db_.onRollback([this] {
-        try {
-            catalogue_->load();
-            fillDatabaseMenu();
-        } catch (const store::Error&) {
-        }
-    });
+    session_.followRollbacks([this] { fillDatabaseMenu(); });
 }
 
 RunSheet::~RunSheet() {
-    db_.removeRollbackListener(rollbackListener_);
     // The base class hides the window after this, which moves the focus and may press
     // no more keys: nothing of the application may reach the range note by then.
     disconnect(qApp, nullptr, this, nullptr);
@@ -815,7 +809,7 @@ void RunSheet::setTabOrderChain() {
 // --- Catalogue and the Database menu -------------------------------------------------
 
 void RunSheet::fillDatabaseMenu() {
-    const auto& names = catalogue_->names();
+    const auto& names = session_.runDatabaseNames();
     for (int i = 0; i < store::kMenuEntries; ++i) {
         QAction* e = dbEntries_[static_cast<size_t>(i)];
         if (i < static_cast<int>(names.size())) {
@@ -846,25 +840,24 @@ void RunSheet::setPredictionHint(const QString& text) {
 
 bool RunSheet::load() {
     try {
-        catalogue_->load();
+        session_.loadCatalogue();
     } catch (const store::Error& e) {
         ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return false;
     }
     fillDatabaseMenu();
-    if (catalogue_->names().empty()) {
+    if (session_.runDatabaseNames().empty()) {
         ui::showMessage(this,
                         QStringLiteral("The database file %1 holds no run database.")
-                            .arg(ui::fromPath(db_.path())),
+                            .arg(ui::fromPath(session_.databasePath())),
                         ui::MessageIcon::Warning);
         return false;
     }
-    rs_->setReadOnly(true);
     // A damaged run database is passed over for the first sound one; the racer is told
     // which were passed over.
     QStringList damaged;
     try {
-        for (const auto& name : catalogue_->names()) {
+        for (const auto& name : session_.runDatabaseNames()) {
             try {
                 bindRunDatabase(QString::fromStdString(name));
                 break;
@@ -876,10 +869,10 @@ bool RunSheet::load() {
         ui::showMessage(this, QString::fromStdString(e.what()), ui::MessageIcon::Warning);
         return false;
     }
-    if (damaged.size() == qsizetype(catalogue_->names().size())) {
+    if (damaged.size() == qsizetype(session_.runDatabaseNames().size())) {
         damaged.prepend(
             QStringLiteral("The database file %1 holds no run database that can be used.")
-                .arg(ui::fromPath(db_.path())));
+                .arg(ui::fromPath(session_.databasePath())));
         ui::showMessage(this, damaged.join(QLatin1Char('\n')), ui::MessageIcon::Warning);
         return false;
     }
@@ -899,8 +892,12 @@ void RunSheet::bindRunDatabase(const QString& name) {
 }
 
 void RunSheet::addRunDatabaseEntry(const QString& name) {
-    catalogue_->addEntry(name.toStdString());
+    session_.addCatalogueEntry(name);
     fillDatabaseMenu();
+}
+
+void RunSheet::rebuildDatabaseMenu() {
+    fileCommands_->rebuildDatabaseMenu();
 }
 
 void RunSheet::databaseEntryChosen(int index) {

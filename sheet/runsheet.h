@@ -57,6 +57,7 @@ struct TunerEntry;
 namespace sheet {
 
 class AirPanel;
+class FileCommands;
 struct SheetControl;
 struct SheetPanel;
 struct WeatherLogChoice;
@@ -64,12 +65,6 @@ struct WeatherLogChoice;
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
 enum class ExportScope { Shown, All, Prior, Post };
-
-// The tuning constants a new run database starts with (Form9's choice).
-struct SeedConstants {
-    float tscalcd = 0.0f;
-    float predcalcd = 0.0f;
-};
 
 // The texts Calculate left in the fields the report card's advice is built from.
 struct CalculatedTexts {
@@ -129,28 +124,20 @@ public:
 
     // A run database just made goes last in the Database menu (until the next start).
     void addRunDatabaseEntry(const QString& name);
+    // The Database menu read afresh from the file (as after a deletion); the current
+    // run database, its record, counter and constants stay.
+    void rebuildDatabaseMenu();
 
-    // The record set bound to the sheet (the whole run database, or a query's
-    // selection while one is browsed). Other windows read it; they never keep a
-    // position in it across a change (recordSetChanged).
-    store::RecordSet& recordSet() { return session_.records(); }
+    // The state and work the sheet shows: its record set (the whole run database, or a
+    // query's selection while one is browsed), the catalogue, the mode. Other windows
+    // read it; they never keep a position in its set across a change (recordSetChanged).
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
     const ui::Clock& clock() const { return clock_; }
 
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
-    // --- Run databases created and deleted; back-up and restore (createdelete.cpp,
-    // backup.cpp) ---
-    // Names of the Database menu entries in use, in menu order.
-    QStringList runDatabaseEntries() const;
-    // After a deletion: the Database menu read afresh from the file; the current run
-    // database, its record, counter and constants stay.
-    void rebuildDatabaseMenu();
-    // After a back-up: in VIEW and QUERY the record source is opened again and its
-    // first record shown (counter, name and constants unchanged). In EDIT and ADD the
-    // sheet is left alone, so the run being edited or entered is neither stored nor
-    // lost by a back-up.
-    void rebindAfterBackup();
     // The widest texts a control shows within the valid ranges (its box is at least as
     // wide as each of them); empty for controls without such a rule.
     static QStringList widestTexts(const QString& control);
@@ -233,6 +220,7 @@ private:
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
     void showMode();
+    void showModeControls();
     void setCounter(int count);
     void updateCounterFromSet();
     void viewKey();
@@ -267,7 +255,6 @@ private:
     // whole run database again. The query boxes follow the record shown while in QUERY.
     void queryKey();
     void startQuery();
-    std::vector<store::PrefixCondition> queryExamples();
     void showQueryBoxes();
     void returnToDatabase();
     // Fitting the screen, keyboard flow (sheetlayout.cpp).
@@ -322,19 +309,10 @@ private:
     void fillFromWeatherLog(const WeatherLogChoice& choice);
     QPushButton* weatherLogButton_ = nullptr;
 
-    // Create, delete, back-up keys and the restore entry (createdelete.cpp, backup.cpp).
-    void installDatabaseCommands();
-    void openCreateWindow();
-    void openDeleteWindow();
-    void openBackupWindow();
-    void restoreFromBackup();
-    // Form9's last choice: the next creation starts from it when Form9 is closed
-    // without one; 0 and 0 until the first choice.
-    SeedConstants seeds_;
-    // Runs in and out as CSV: the File menu entries and what they do (csvio.cpp).
-    void addCsvEntries();
-    void exportRunsToCsv();
-    void importRunsFromCsv();
+    // Create, delete, back-up keys, the restore entry and runs in and out as CSV
+    // (filecommands.*): the window side of the session's work on the whole file.
+    friend class FileCommands;
+    FileCommands* fileCommands_ = nullptr;
 
     // Baseline (baseline.cpp).
     void optionDoubleClicked(int which);
@@ -384,20 +362,13 @@ private:
     QObject* actionWatcher_ = nullptr; // on the application, for the range note
     bool rangeNoteFresh_ = false;      // shown by the focus change under way
 
-    store::Database& db_;
     ui::Clock clock_;
     // The state and work the sheet shows (session.h).
     Session session_;
-    // The session's record set, catalogue and mode under the names the window's
-    // commands (create, delete, back-up, CSV, layout) read them by.
-    store::RecordSet* const rs_;
-    store::Catalogue* const catalogue_;
-    const Mode& mode_;
     bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
-    int rollbackListener_ = 0;
 
     std::vector<Bound> bound_;
     QHash<QString, QWidget*> controls_;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,17 +18,29 @@
 #include <string_view>
 #include <vector>
 
+#include "store/recordrows.h"
+
 namespace store {
 class Catalogue;
 class Database;
 class RecordSet;
 enum class Step;
 struct PrefixCondition;
+struct CsvImportOptions;
+class RestoreCopy;
 } // namespace store
 
 namespace sheet {
 
 enum class Mode { View, Edit, Add, Query };
+// Work on the whole file that runs in some modes only (the mode table says which).
+enum class FileWork;
+
+// The tuning constants a new run database starts with (Form9's choice).
+struct SeedConstants {
+    float tscalcd = 0.0f;
+    float predcalcd = 0.0f;
+};
 
 // Run numbers are 16-bit: no run is added after this one.
 inline constexpr int kHighestRun = 32767;
@@ -40,11 +53,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    store::Database& database() const { return db_; }
     store::RecordSet& records() { return *rs_; }
     const store::RecordSet& records() const { return *rs_; }
-    store::Catalogue& catalogue() { return *catalogue_; }
-    const store::Catalogue& catalogue() const { return *catalogue_; }
 
     // --- Run databases --------------------------------------------------------------
     // Binds the run database `name` read-only on its last run, with the constants of
@@ -217,6 +227,101 @@ public:
     // Nothing pending stored, an open edit not committed, the set let go. Never throws.
     void close();
 
+    // --- Run databases made, deleted and restored; runs in and out as CSV ------------
+    // (sessionfiles.cpp) Each throws store::Error where the file refuses; the view says
+    // what the racer sees.
+    // The database file's path.
+    const std::filesystem::path& databasePath() const;
+    // The work `work` may run in the mode the session is in (the mode table's rule).
+    bool allows(FileWork work) const;
+    // The catalogue read from the file, the record set read-only (the sheet starts in
+    // VIEW); the run databases' names in catalogue order.
+    void loadCatalogue();
+    const std::vector<std::string>& runDatabaseNames() const;
+    // After a deletion or a restore: the names read afresh from the file; the run
+    // database bound, its record and the constants stay.
+    void rebuildCatalogue();
+    // A run database made outside a creation goes last (until the catalogue is read).
+    void addCatalogueEntry(const QString& name);
+    // After a rollback (which takes back what was done to the file meanwhile) the
+    // catalogue is read again and `reloaded` called; a read that fails is passed over.
+    void followRollbacks(std::function<void()> reloaded);
+
+    // The seed constants `choice` names: the defaults for "<Default>", else those of
+    // the first record of the run database so named; none when no run database has
+    // exactly that name.
+    static QString defaultSeedChoice();
+    std::optional<SeedConstants> seedConstants(const QString& choice) const;
+    enum class Creation { Created, NoName, TooMany };
+    // A new run database named exactly as typed (no trimming), its first record from
+    // `seeds`, last in the catalogue; the one bound stays. store::NameError when the
+    // file cannot take the name (one exists), other store::Error for any other fault.
+    Creation createRunDatabase(const QString& name, SeedConstants seeds);
+    enum class Deletion { Deleted, NoName, Refused };
+    // Drops the run database `name` and empties a tuner fed from it; refused for a
+    // tuner's name in any letter case, no table of exactly that name, a system table
+    // or the run database bound. The catalogue is not read again (rebuildCatalogue).
+    Deletion deleteRunDatabase(const QString& name);
+
+    // The runs of `file` appended to the run database bound; none when the mode does
+    // not allow it (FileWork::ImportCsv). Throws with nothing stored. After an import
+    // that gave the run database its first record, readTuningConstants() takes its
+    // constants into memory.
+    struct CsvImport {
+        int runs = 0;
+        int renumbered = 0;
+        bool cancelled = false;
+        bool firstRecordNew = false;
+    };
+    std::optional<CsvImport> importRunsCsv(const std::filesystem::path& file,
+                                           const store::CsvImportOptions& options);
+    void readTuningConstants();
+    // The record set shown (the run database, or the query's selection browsed) written
+    // to `file`; the number of runs, -1 when `progress` cancelled.
+    int exportRunsCsv(const std::filesystem::path& file,
+                      const std::function<bool(std::size_t, std::size_t)>& progress) const;
+
+    // The committed file copied to `target` (replacing an older copy only when whole).
+    void backUpTo(const std::filesystem::path& target,
+                  const std::function<void(double)>& progress) const;
+    // After a back-up: the record source opened again on its first record where the
+    // mode allows it (FileWork::ReopenAfterBackup); false where it was left alone, as
+    // the run being edited or entered is neither stored nor lost by a back-up.
+    bool reopenAfterBackup();
+    // `file` is the database file in use under any name (a link of either kind).
+    bool isDatabaseFile(const std::filesystem::path& file) const;
+    // A restore's two steps: the back-up copied beside the file and checked, then the
+    // copy taking the file's place (nothing changed when either throws). Afterwards the
+    // catalogue is read again and the set is read-only; the view binds the first name.
+    std::unique_ptr<store::RestoreCopy>
+    prepareRestore(const std::filesystem::path& backup,
+                   const std::function<void(double)>& progress) const;
+    void restoreFrom(store::RestoreCopy& copy);
+
+    // In EDIT a value handed over is written into the edit transaction at once where the
+    // view asks (the comments); in ADD it waits for Save with the run being entered.
+    bool writesAtOnce() const;
+    void writeAtOnce();
+    // A run as the file holds it, read by itself (a reload failed); none when no run
+    // has that number.
+    std::optional<std::vector<std::optional<std::string>>>
+    storedRun(const QString& runDatabase, int run, const std::vector<std::string>& fields) const;
+
+    // --- What a tuner reads of the sheet and what it keeps there -----------------------
+    // The record set shown as a tuner import reads it, without moving its cursor.
+    int recordCount() const;
+    bool recordsHaveField(const std::string& field) const;
+    // Copies the runs `keep` takes into `into` in one statement; none when that cannot
+    // store exactly what recordRows would give (the caller goes the long way).
+    std::optional<std::size_t>
+    copyRecordsInto(store::RecordRows& into,
+                    const std::vector<store::RecordRows::CopiedField>& fields,
+                    const std::string& keepField, const store::RecordRows::CopyFilter& keep) const;
+    std::vector<store::RecordRows::Row> recordRows(const std::vector<std::string>& fields);
+    // An accepted tuning constant kept in the first record of the run database bound
+    // (`field` is tscalcd or predcalcd); false, nothing written, when it holds no run.
+    bool storeTuningConstant(std::string_view field, float value);
+
 private:
     // The baseline of the record `rowid` when its figures are numbers, else only a
     // refusal; read through a set of its own, so the current record stays.
@@ -243,6 +348,7 @@ private:
     std::unique_ptr<ChangeRecord> last_;      // the last change stored
     bool carryingConstants_ = false; // Delete Record moves the constants to the new first run
     int watcher_ = 0;
+    std::shared_ptr<void> rollbackWatch_; // lets the rollback listener go with the session
 };
 
 } // namespace sheet

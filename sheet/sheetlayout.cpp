@@ -319,7 +319,7 @@ bool RunSheet::swallowDoubleClick(QObject* watched, QEvent* event) {
 void RunSheet::focusFirstField() {
     // The first box of the sheet, or the query box over it.
     const SheetControl& first = kSheetControls.front();
-    const std::string_view name = mode_ == Mode::Query ? first.queryBox : first.control;
+    const std::string_view name = session_.mode() == Mode::Query ? first.queryBox : first.control;
     if (QWidget* w = controls_.value(QString::fromLatin1(name.data(), qsizetype(name.size())))) {
         w->setFocus(Qt::OtherFocusReason);
         // Also when it held the cursor already and the view had moved away from it.

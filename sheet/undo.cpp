@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include "sheet/controlstate.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
@@ -42,8 +43,7 @@ void RunSheet::undoLastChange() {
 }
 
 bool RunSheet::showRunAt(int position) {
-    if (session_.mode() != Mode::View || position < 0 ||
-        position >= session_.records().recordCount())
+    if (!showsRunPickedInLog(session_, position))
         return false;
     return guard([&] {
         session_.returnTo({std::nullopt, position});

@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProxyStyle>
 
 #include <span>
@@ -38,16 +39,25 @@ int drawnSize(std::span<const int> sizes, int px) {
 }
 
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
-// next larger one scaled down smoothly.
+// next larger one scaled down smoothly. Read once for the whole program: every window
+// icon, for one, hands the desktop the logo at every size drawn, and each window and
+// menu entry holds an icon of its own.
 QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
+    const QString key =
+        QStringLiteral("dravlin-artwork:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
     // Read as PNG only: a reader left to find the format asks every image plugin,
     // and loads each to do so.
     QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
-    QPixmap pm = QPixmap::fromImage(reader.read());
-    if (pm.isNull() || size == QSize(drawnPx, drawnPx))
-        return pm;
-    return pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pm = QPixmap::fromImage(reader.read());
+    if (!pm.isNull() && size != QSize(drawnPx, drawnPx))
+        pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!pm.isNull())
+        QPixmapCache::insert(key, pm);
+    return pm;
 }
 
 // Hands a view the file drawn for the size and mode it asks for, read the first time it
@@ -118,6 +128,19 @@ QPixmap logo(const QSize& size) {
     ensureResources();
     const int px = drawnSize(artwork::kLogoSizes, qMax(size.width(), size.height()));
     return drawn(artwork::logoFile(px), px, size);
+}
+
+QPixmap stretchedLogo(const QSize& size) {
+    if (size.isEmpty())
+        return {};
+    ensureResources();
+    if (size.width() == size.height())
+        for (int px : artwork::kStretchedLogoSizes)
+            if (px == size.width())
+                return drawn(artwork::stretchedLogoFile(px), px, size);
+    QImageReader reader(artwork::logoFile(artwork::kLargestLogo), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(artwork::stretchLogo(reader.read(), size));
 }
 
 QIcon logoIcon() {

@@ -13,6 +13,9 @@ namespace ui {
 
 // The maker's logo at the given size.
 QPixmap logo(const QSize& size);
+// The logo as a label stretching the largest drawing over `size` pixels shows it (the
+// splash's picture): read ready-stretched where the build drew that size.
+QPixmap stretchedLogo(const QSize& size);
 // The logo as a window icon, at every size drawn.
 QIcon logoIcon();
 

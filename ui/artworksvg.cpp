@@ -163,4 +163,14 @@ QString logoFile(int px) {
     return QStringLiteral(":/dravlin/artwork/logo-%1.png").arg(px);
 }
 
+QString stretchedLogoFile(int px) {
+    return QStringLiteral(":/dravlin/artwork/logo-stretched-%1.png").arg(px);
+}
+
+QImage stretchLogo(const QImage& largest, QSize size) {
+    // A pixmap holds the picture premultiplied, and a label stretches that.
+    return largest.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace ui::artwork

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +28,19 @@ inline constexpr int kIconSizes[] = {16, 20, 24, 28, 30, 32, 35, 36, 42, 48, 56}
 inline constexpr int kLogoSizes[] = {16, 20,  24,  32,  40,  48,  64, 80,
                                      96, 120, 128, 144, 192, 256, 512};
 
+// The splash's picture: the largest logo stretched smoothly over the splash's box (168
+// pixels a side) at each desktop scale, as a label stretching it would show it.
+inline constexpr int kLargestLogo = 512;
+inline constexpr int kStretchedLogoSizes[] = {168, 210, 252, 336};
+// The stretch itself, on the largest logo as read from its PNG file: the same steps
+// while building and, for a size not drawn, at run time, so both give the same pixels.
+QImage stretchLogo(const QImage& largest, QSize size);
+
 // The resource names of the drawn files: ":/dravlin/artwork/<key>-<px>[-disabled].png"
 // and ":/dravlin/artwork/logo-<px>.png".
 QString iconFile(const QString& key, int px, bool disabled);
 QString logoFile(int px);
+// ":/dravlin/artwork/logo-stretched-<px>.png".
+QString stretchedLogoFile(int px);
 
 } // namespace ui::artwork

@@ -1,7 +1,12 @@
 #include "ui/messages.h"
 
+#include "ui/artwork.h"
+#include "ui/placement.h"
+
+#include <QGuiApplication>
 #include <QList>
 #include <QPushButton>
+#include <QScreen>
 
 namespace ui {
 
@@ -15,6 +20,40 @@ QList<Answer>& nextAnswers() {
     static QList<Answer> list;
     return list;
 }
+
+// A box takes its size only as it shows, after its first place was worked out from the
+// size it had before: it is centred again once sized, before it reaches the screen, over
+// the window it belongs to or, with none, over the screen.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent) {
+        // Before the run sheet is up the program has no icon of its own yet.
+        if (QGuiApplication::windowIcon().isNull())
+            setWindowIcon(logoIcon());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen* screen = over && over->isVisible() ? over->screen() : this->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QMargins frame = WindowPlacement::frameOf(this);
+        QRect framed = geometry().marginsAdded(frame);
+        framed.moveCenter(over && over->isVisible() ? over->frameGeometry().center()
+                                                    : available.center());
+        const QRect client =
+            placement::fitInside(framed.marginsRemoved(frame), frame, available, size());
+        if (client != geometry())
+            setGeometry(client);
+    }
+};
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
@@ -34,7 +73,7 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
         captured().append({text, icon});
         return;
     }
-    QMessageBox box(boxIcon(icon), kMessageTitle, text, QMessageBox::Ok, parent);
+    CentredBox box(boxIcon(icon), kMessageTitle, text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }
@@ -48,7 +87,7 @@ Answer askQuestion(QWidget* parent, const QString& text, Choices choices, Messag
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (choices == Choices::YesNoCancel)
         buttons |= QMessageBox::Cancel;
-    QMessageBox box(boxIcon(icon), kMessageTitle, text, buttons, parent);
+    CentredBox box(boxIcon(icon), kMessageTitle, text, buttons, parent);
     box.setObjectName(QStringLiteral("questionBox"));
     // No is the default: Enter pressed by habit must not say yes.
     box.setDefaultButton(QMessageBox::No);

@@ -296,12 +296,18 @@ void WindowPlacement::remember(QWidget* w) {
         normal = w->normalGeometry();
     QSettings settings;
     const QString key = settingsKey(name);
-    settings.setValue(key + QStringLiteral("/geometry"), normal);
-    settings.setValue(key + QStringLiteral("/maximized"), maximized);
+    // Only what changed: the file is written (and synced) whenever a value is set, and a
+    // window shown where it was left changes nothing.
+    const auto keep = [&settings](const QString& at, const QVariant& value) {
+        if (settings.value(at) != value)
+            settings.setValue(at, value);
+    };
+    keep(key + QStringLiteral("/geometry"), normal);
+    keep(key + QStringLiteral("/maximized"), maximized);
     if (const QWindow* h = w->windowHandle(); h && !maximized && !h->frameMargins().isNull()) {
         const QMargins m = h->frameMargins();
-        settings.setValue(key + QStringLiteral("/frame"),
-                          QVariantList{m.left(), m.top(), m.right(), m.bottom()});
+        keep(key + QStringLiteral("/frame"),
+             QVariantList{m.left(), m.top(), m.right(), m.bottom()});
     }
 }
 

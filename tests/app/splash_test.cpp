@@ -1,5 +1,6 @@
 // The splash window: what it shows, how it sits on the screen and its timer.
 #include "app/splash.h"
+#include "ui/artwork.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -51,6 +52,25 @@ TEST(Splash, ShowsTheLogoStretchedWithASingleBorder) {
     EXPECT_TRUE(image->hasScaledContents());
     EXPECT_EQ(image->frameShape(), QFrame::Box);
     EXPECT_EQ(image->lineWidth(), 1);
+}
+
+// Read at its box's size, the logo still shows as the largest drawing stretched over the
+// box by the label itself.
+TEST(Splash, TheLogoLooksLikeTheLargestDrawingStretchedOverItsBox) {
+    app::Splash splash;
+    splash.show();
+    auto* image = splash.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_LT(image->pixmap().width(), 512) << "the largest drawing read at start";
+    QLabel stretched;
+    stretched.setFrameShape(QFrame::Box);
+    stretched.setLineWidth(1);
+    stretched.setScaledContents(true);
+    stretched.setFixedSize(image->size());
+    stretched.setPalette(image->palette());
+    stretched.setAutoFillBackground(true);
+    stretched.setPixmap(ui::logo(QSize(512, 512)));
+    EXPECT_EQ(image->grab().toImage(), stretched.grab().toImage());
 }
 
 TEST(Splash, IsAFixedCentredWindowWithoutButtons) {

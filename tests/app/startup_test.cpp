@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,9 +99,14 @@ protected:
 TEST_F(StartupTest, SplashStandsAloneThenGivesWayToTheSheet) {
     makeGoodFile();
     WindowWatch watch;
+    QGuiApplication::setWindowIcon(QIcon());
     startup_ = std::make_unique<app::Startup>([this] { return path_; }, kShortSplashMs);
     QSignalSpy shown(startup_.get(), &app::Startup::sheetShown);
     startup_->start();
+    // The splash and the sheet bring their own icons; the program's (for dialogs and
+    // messages) comes after them.
+    EXPECT_FALSE(startup_->splash()->windowIcon().isNull());
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
 
     ASSERT_NE(startup_->splash(), nullptr);
     EXPECT_TRUE(startup_->splash()->isVisible());
@@ -117,6 +123,8 @@ TEST_F(StartupTest, SplashStandsAloneThenGivesWayToTheSheet) {
     EXPECT_FALSE(watch.together);
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty()) << "an existing file is opened silently";
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "dialogs show the logo";
+    EXPECT_FALSE(startup_->runSheet()->windowIcon().isNull());
 }
 
 TEST_F(StartupTest, FirstStartMakesTheFileAndSaysWhereOnce) {

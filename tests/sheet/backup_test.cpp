@@ -216,7 +216,7 @@ TEST_F(BackupWindowTest, FailedCopiesSayWhyAndLeaveTheFile) {
 TEST_F(BackupWindowTest, Dir1OpensWhatIsActivatedAndDrive1FallsBackSilently) {
     openSheet();
     QDir(stick_).mkdir(QStringLiteral("inner"));
-    sheet::BackupFolderDialog form(*sheet_, *db_, sheet_.get(),
+    sheet::BackupFolderDialog form(sheet_->session(), sheet_.get(),
                                    {QDir::rootPath(), dir_.filePath(QStringLiteral("no disk"))});
     auto* dir = form.findChild<sheet::FolderList*>(QStringLiteral("Dir1"));
     auto* drive = form.findChild<QComboBox*>(QStringLiteral("Drive1"));

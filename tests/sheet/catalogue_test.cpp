@@ -187,7 +187,7 @@ TEST_F(CatalogueTest, FailedSwitchLeavesEverythingAsItWas) {
                    "'Zulu'.",
                    ui::MessageIcon::Warning}}));
     expectBound("Mike", "3", "2", "9.92", 0.037f, 0.31f);
-    EXPECT_EQ(sheet_->recordSet().table(), "Mike");
+    EXPECT_EQ(sheet_->session().records().table(), "Mike");
     trigger("view");
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     expectBound("Mike", "3", "2", "9.92", 0.037f, 0.31f);
@@ -217,7 +217,7 @@ TEST_F(CatalogueTest, DamagedRunDatabaseIsNeverBound) {
               (QList<ui::ShownMessage>{{damagedMessage("Mike", "it has no field 'quarter'"),
                                         ui::MessageIcon::Warning}}));
     expectBound("Zulu", "5", "4", "10.54", 0.05f, 0.2f);
-    EXPECT_EQ(sheet_->recordSet().table(), "Zulu");
+    EXPECT_EQ(sheet_->session().records().table(), "Zulu");
     // The others stay usable.
     choose(2);
     expectBound(QString::fromUtf8(kOddName), "2", "2", "8.82", 0.0123456789f, 0.5f);

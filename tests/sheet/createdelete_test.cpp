@@ -168,10 +168,9 @@ TEST_F(CreateDeleteTest, NamesTheFileCannotTakeAreRefused) {
     const auto before = tables();
     const auto menu = menuNames();
     const auto sheetBefore = shown();
-    // Existing names (in any letter case), tuner and system names, SQLite's own
-    // prefix, and a name that would clash with a run database's index.
-    for (const char* name : {"Runs", "RUNS", "second", "tstuner", "Predtuner", "MSysObjects",
-                             "sqlite_x", "A.runind", "a.RUNIND"}) {
+    // The window shows the session's refusal (every name it refuses: tests_session);
+    // here a name held in another letter case and one clashing with an index.
+    for (const char* name : {"RUNS", "a.RUNIND"}) {
         SCOPED_TRACE(name);
         create(QString::fromUtf8(name));
         EXPECT_EQ(messages(), (std::vector<ShownMessage>{{kExists, MessageIcon::Warning}}));
@@ -183,31 +182,24 @@ TEST_F(CreateDeleteTest, NamesTheFileCannotTakeAreRefused) {
 
 TEST_F(CreateDeleteTest, NamesAreTakenExactlyAsTyped) {
     openTwo();
-    const std::string long70(70, 'L');
-    const std::vector<std::string> names = {
-        "Bracket 'A'", "Say \"hi\"", "[x]",      "a.b", "x; DROP TABLE Runs; --",
-        "  padded  ",  long70,       "tstunerX", "R&D"};
-    // At most eight: make room in two rounds.
-    for (size_t start = 0; start < names.size(); start += 5) {
-        for (size_t i = start; i < std::min(names.size(), start + 5); ++i) {
-            const auto& name = names[i];
-            SCOPED_TRACE(name);
-            create(QString::fromStdString(name));
-            EXPECT_EQ(messages(), std::vector<ShownMessage>{});
-            EXPECT_EQ(sql("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = " +
-                          literal(name))[0][0],
-                      "1");
-            EXPECT_EQ(sql("SELECT name FROM pragma_index_list(" + literal(name) + ")"),
-                      (std::vector<Row>{{name + ".runind"}}));
-            EXPECT_EQ(sql("SELECT run, tsused, tsratio FROM " + quoted(name)),
-                      (std::vector<Row>{{"1", "0", "0"}}));
-            EXPECT_EQ(menuNames().back().toStdString(), name);
-        }
-        // Clear the round's names again (through the file, then the menu).
-        for (size_t i = start; i < std::min(names.size(), start + 5); ++i)
-            db_->deleteRunDatabase(names[i]);
-        sheet_->rebuildDatabaseMenu();
+    // The window passes the name on as typed and the menu shows it as the file holds
+    // it (every name the file takes: tests_session).
+    const std::vector<std::string> names = {"  padded  ", "R&D", "x; DROP TABLE Runs; --"};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        create(QString::fromStdString(name));
+        EXPECT_EQ(messages(), std::vector<ShownMessage>{});
+        EXPECT_EQ(sql("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = " +
+                      literal(name))[0][0],
+                  "1");
+        EXPECT_EQ(sql("SELECT run, tsused, tsratio FROM " + quoted(name)),
+                  (std::vector<Row>{{"1", "0", "0"}}));
+        EXPECT_EQ(menuNames().back().toStdString(), name);
     }
+    // Cleared again through the file, then the menu.
+    for (const auto& name : names)
+        db_->deleteRunDatabase(name);
+    sheet_->rebuildDatabaseMenu();
     EXPECT_EQ(menuNames(), (QStringList{"Runs", "Second"}));
     EXPECT_EQ(sql("SELECT count(*) FROM \"Runs\"")[0][0], "3");
 }
@@ -342,12 +334,10 @@ TEST_F(CreateDeleteTest, RefusedDeletionsChangeNothing) {
         const char* name;
         QString message;
     };
-    // Empty; the tuners in any case; the run database shown; no such table; another
-    // letter case than the table's; a system table; padded.
-    for (const auto& c :
-         {Case{"", QStringLiteral("No database name specified")}, Case{"tstuner", kInvalid},
-          Case{"PREDTUNER", kInvalid}, Case{"Runs", kInvalid}, Case{"Nothing", kInvalid},
-          Case{"second", kInvalid}, Case{"sqlite_schema", kInvalid}, Case{" Second", kInvalid}}) {
+    // Each message the window shows for the session's refusals (every name refused:
+    // tests_session): empty, a tuner, the run database shown.
+    for (const auto& c : {Case{"", QStringLiteral("No database name specified")},
+                          Case{"PREDTUNER", kInvalid}, Case{"Runs", kInvalid}}) {
         SCOPED_TRACE(c.name);
         remove(QString::fromLatin1(c.name));
         EXPECT_EQ(messages(), (std::vector<ShownMessage>{{c.message, MessageIcon::Warning}}));

@@ -157,8 +157,9 @@ TEST_F(CsvIoTest, DatesInIsoOrTheShortDateForm) {
 
 TEST_F(CsvIoTest, ImportOnlyInView) {
     ui::setNextPath(file(QStringLiteral("in.csv"), "quarter\n10.6\n"));
-    const std::pair<const char*, const char*> modes[] = {
-        {"add", "quitbutt"}, {"edit", "canceledits"}, {"query", "retbutt"}};
+    // The window shows the session's refusal (each mode the mode table refuses:
+    // tests_session).
+    const std::pair<const char*, const char*> modes[] = {{"edit", "canceledits"}};
     for (const auto& [key, back] : modes) {
         trigger(key);
         trigger("mnuimportcsv");

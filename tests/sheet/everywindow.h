@@ -41,21 +41,29 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
          }},
         {"Form3", [](QWidget* s) { return std::make_unique<sheet::DeleteRecordDialog>(s); }},
         {"Form4",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::CreateDatabaseDialog>(*sh, *d, s); }},
+         [sh, d](QWidget* s) {
+             return std::make_unique<sheet::CreateDatabaseDialog>(sh->session(), s);
+         }},
         {"Form5",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::DeleteDatabaseDialog>(*sh, *d, s); }},
+         [sh, d](QWidget* s) {
+             return std::make_unique<sheet::DeleteDatabaseDialog>(sh->session(), s);
+         }},
         {"Form6",
          [sh, d](QWidget* s) {
              auto w = std::make_unique<sheet::BackupProgressDialog>(
-                 *sh, *d, std::filesystem::path("/nonexistent/drvldbse.mdb"), s);
+                 sh->session(), std::filesystem::path("/nonexistent/drvldbse.mdb"), s);
              return w;
          }},
         {"Form7", [d](QWidget*) { return std::make_unique<tuners::ThrottleStopTuner>(*d); }},
         {"Form8", [d](QWidget*) { return std::make_unique<tuners::PredictionTuner>(*d); }},
         {"Form9",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::SeedChoiceDialog>(*sh, *d, s); }},
+         [sh, d](QWidget* s) {
+             return std::make_unique<sheet::SeedChoiceDialog>(sh->session(), s);
+         }},
         {"Form10",
-         [sh, d](QWidget* s) { return std::make_unique<sheet::BackupFolderDialog>(*sh, *d, s); }},
+         [sh, d](QWidget* s) {
+             return std::make_unique<sheet::BackupFolderDialog>(sh->session(), s);
+         }},
         {"Form11",
          [d](QWidget*) { return std::make_unique<report::ReportWindow>(*d, ui::Clock()); }},
         {"Form12",
@@ -63,7 +71,8 @@ inline std::vector<WindowCase> windows(sheet::RunSheet& sheet, store::Database& 
         {"Form13",
          [sh](QWidget* s) {
              return std::make_unique<sheet::RunLogWindow>(
-                 sh->recordSet(), [sh] { return sh->currentRunDatabase(); }, ui::Clock(), s);
+                 sh->session().records(), [sh] { return sh->currentRunDatabase(); }, ui::Clock(),
+                 s);
          }},
         {"frmAbout",
          [](QWidget* s) {

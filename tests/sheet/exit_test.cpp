@@ -1,6 +1,7 @@
-// Exit (and the close box) ends the program at once in every mode, once the racer has
-// agreed to drop any typed work: nothing pending is stored and an open edit is not
-// committed. The file is checked after the sheet and its database are gone.
+// Exit (and the close box) through the real window: the program ends at once in every
+// mode, once the racer has agreed to drop any typed work, and nothing typed into the
+// boxes is stored on the way out. What ending leaves in the file in each mode is the
+// session's (exitsession_test.cpp).
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,9 +146,9 @@ TEST_F(ExitTest, InAddKeepsSavedRunsAndDropsTheOneBeingTyped) {
     EXPECT_EQ(quarters(), want);
 }
 
-// A new run that the Previous Run copy already stored stays; what was typed into it
-// afterwards, and the copied baseline not yet saved, are dropped.
-TEST_F(ExitTest, InAddKeepsARunTheBaselineCopyStored) {
+// After the Previous Run copy stored the new run, what was typed since is still asked
+// about.
+TEST_F(ExitTest, InAddAfterABaselineCopyAsksForWhatWasTypedSince) {
     trigger("add");
     type("quarter", "9.5");
     doubleClick("Option1");
@@ -157,9 +158,7 @@ TEST_F(ExitTest, InAddKeepsARunTheBaselineCopyStored) {
     trigger("mnufileexit");
     expectEnded(askedInAdd());
     endProgram();
-    EXPECT_EQ(sql("SELECT run, quarter, option1, sixty, prevet FROM Runs ORDER BY rowid").back(),
-              (Row{"6", "9.5", "1", std::nullopt, std::nullopt}));
-    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "6");
+    EXPECT_EQ(sql("SELECT sixty FROM Runs WHERE run = 6")[0][0], std::nullopt);
 }
 
 } // namespace

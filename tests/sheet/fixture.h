@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sampleruns.h"
 #include "tests/print.h"
 
 #include "sheet/runsheet.h"
@@ -32,7 +33,6 @@ namespace sheettest {
 // The day the sheet's clock reads in every test.
 inline const QDate kToday(2026, 12, 15);
 
-using RunFields = std::map<std::string, std::string>; // field -> text
 // Inside a test body `Run` names the test's own member: use RunFields there.
 using Run = RunFields;
 
@@ -46,9 +46,6 @@ struct RunDatabaseSpec {
 // A file with the tuner tables and the given run databases, in order.
 std::unique_ptr<store::Database> makeDatabase(const std::string& path,
                                               const std::vector<RunDatabaseSpec>& dbs);
-
-// Runs 1..n with plausible weather and time slips; run i has quarter "10.5i" etc.
-std::vector<RunFields> sampleRuns(int n);
 
 // Plain SQL against the file through a connection of its own: each row's cells as
 // texts, Null as no value.

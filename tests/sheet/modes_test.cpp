@@ -1,5 +1,7 @@
-// The run sheet's modes: control states in every mode, the transitions between them,
-// the view key and the record counter.
+// The run sheet's modes through the real window: every control as the mode table has
+// it after each transition, the view key, the navigator's keys and the record counter.
+// Which state each mode gives a control, and the runs each step shows, are the
+// session's (modestate_test.cpp).
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -166,20 +168,15 @@ TEST_F(ModeTest, ViewKeyReloadsSameRunWithFocusInPressure) {
     EXPECT_EQ(text("quarter"), "10.53");
     EXPECT_EQ(text("recordcounter"), "5");
     EXPECT_EQ(QApplication::focusWidget(), w("pressmb"));
-    EXPECT_EQ(sql("SELECT quarter FROM Runs WHERE run=3")[0][0], "10.53");
 }
 
-TEST_F(ModeTest, NavigatorMovesAndStopsAtEnds) {
-    click("navnext");
-    EXPECT_EQ(text("run"), "5") << "past the last run stays on it";
-    click("navfirst");
-    EXPECT_EQ(text("run"), "1");
-    click("navprev");
-    EXPECT_EQ(text("run"), "1") << "before the first run stays on it";
-    click("navnext");
-    EXPECT_EQ(text("run"), "2");
-    click("navlast");
-    EXPECT_EQ(text("run"), "5");
+TEST_F(ModeTest, NavigatorKeysShowTheRunTheyMoveTo) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"navfirst", "1"}, {"navnext", "2"}, {"navlast", "5"}, {"navprev", "4"}};
+    for (const auto& [key, run] : keys) {
+        click(key);
+        EXPECT_EQ(text("run"), run) << key;
+    }
 }
 
 TEST_F(ModeTest, TypingInViewStoresNothing) {
@@ -188,8 +185,7 @@ TEST_F(ModeTest, TypingInViewStoresNothing) {
     click("navfirst");
     click("navlast");
     EXPECT_EQ(text("quarter"), "10.55");
-    EXPECT_EQ(sql("SELECT quarter, comments FROM Runs WHERE run=5")[0],
-              (Row{"10.55", std::nullopt}));
+    EXPECT_EQ(text("comments"), "");
 }
 
 TEST_F(ModeTest, CounterRules) {

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -138,6 +139,39 @@ TEST_F(PlacementTest, EveryWindowOpensOnTheScreenWithEveryButtonInSight) {
         }
         if (owned)
             owned->hide();
+    }
+}
+
+// A box takes its size only as it shows: it still opens centred, on the screen when no
+// window is up (the first start's message) and over the window that asks.
+TEST_F(PlacementTest, AMessageOpensCentredOverItsWindowOrTheScreen) {
+    ui::captureMessages(false);
+    const QString text = QStringLiteral(
+        "A new database file was created at /home/racer/.local/share/Brenholm Racing/Dravlin/"
+        "drvldbse.mdb. It holds one run database, \"Runs\".");
+    open({{"Runs", sampleRuns(3)}});
+    showAndSettle(sheet_.get());
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(sheet_.get())}) {
+        SCOPED_TRACE(parent ? "over the sheet" : "no window");
+        if (!parent)
+            sheet_->hide();
+        QRect box, over;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            box = m->frameGeometry();
+            over = parent ? parent->frameGeometry() : available();
+            m->close();
+        });
+        ui::showMessage(parent, text);
+        ASSERT_TRUE(box.isValid()) << where();
+        // The title bar the desktop has not drawn yet may move it by its height.
+        EXPECT_LE(std::abs(box.center().x() - over.center().x()), 2) << where();
+        EXPECT_LE(std::abs(box.center().y() - over.center().y()), 24) << where();
+        EXPECT_TRUE(available().contains(box)) << where();
+        if (!parent)
+            showAndSettle(sheet_.get());
     }
 }
 

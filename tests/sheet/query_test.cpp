@@ -1,6 +1,7 @@
-// Query by example through the real window: examples typed into the sheet select runs,
-// the navigator moves among them, "Return to D/B" goes back, and nothing typed ever
-// reaches the file.
+// Query by example through the real window: examples typed into the sheet's boxes
+// select runs, the sheet shows them and moves among them, "Return to D/B" goes back, the
+// message, and nothing typed ever reaches the file. Which runs each example selects,
+// and the run Return to D/B comes back to, are the session's (queryexamples_test.cpp).
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLocale>
@@ -115,27 +116,19 @@ protected:
     bool checkFile_ = true;
 };
 
-TEST_F(QueryTest, ExamplesSelectTheRunsBeginningWithThem) {
+// Examples typed into each kind of box (query boxes, plain boxes, the lane box, the
+// comments box) select the runs the sheet then shows and moves among.
+TEST_F(QueryTest, ExamplesTypedSelectTheRunsShown) {
     struct Case {
         Examples examples;
         std::vector<int> runs;
     };
     const std::vector<Case> cases = {
-        {{{"pressmbquery", "10"}}, {1, 2, 3}}, // not 9.10
-        {{{"runquery", "1"}}, {1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-        {{{"quarter", "10.4"}, {"combo1", "R"}}, {6, 7}},
         {{{"combo1", "R"}, {"quarter", "10.4"}}, {6, 7}},
         {{{"pressmbquery", "10"}, {"runquery", "2"}}, {2}},
-        {{{"comments", "*"}}, {8, 9, 10, 19, 20}}, // an empty comment never matches
-        {{{"comments", "?"}}, {8, 9, 10, 19, 20}},
         {{{"hcfquery", "#.0"}}, {12}},
-        {{{"hcfquery", "[01].[09]"}}, {12, 13}},
-        {{{"quarter", "10.4?"}}, {5, 6, 7}},
-        {{{"quarter", "1*9"}}, {6, 9, 19}},
-        {{{"comments", "don't"}}, {8}}, // a quote is itself; letter case counts
-        {{{"comments", "[o"}}, {20}},   // "[" without "]" is itself
-        {{{"comments", "x' OR '1'='1"}}, {19}},
-        {{{"tsused", "0"}, {"quarter", "10.4"}}, {5, 6, 7}}, // the default value matches
+        {{{"comments", "don't"}}, {8}},
+        {{{"tsused", "0"}, {"quarter", "10.4"}}, {5, 6, 7}},
     };
     for (const auto& c : cases) {
         std::string where;
@@ -152,19 +145,15 @@ TEST_F(QueryTest, ExamplesSelectTheRunsBeginningWithThem) {
     }
 }
 
-TEST_F(QueryTest, TickedDateSelectsThatDayWhateverTheDateForm) {
+TEST_F(QueryTest, TickedDateSelectsThatDay) {
     const QLocale original;
-    for (const auto& locale : {QLocale(QLocale::German, QLocale::Germany),
-                               QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale(QLocale::Japanese, QLocale::Japan)}) {
-        QLocale::setDefault(locale);
-        trigger("query");
-        click("datepicktick");
-        w<QDateEdit>("datepick")->setDate(QDate(2026, 6, 1));
-        click("querybutt");
-        EXPECT_EQ(browse(), (std::vector<int>{15, 16})) << locale.name().toStdString();
-        EXPECT_EQ(text("recordcounter"), "2");
-    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    trigger("query");
+    click("datepicktick");
+    w<QDateEdit>("datepick")->setDate(QDate(2026, 6, 1));
+    click("querybutt");
+    EXPECT_EQ(browse(), (std::vector<int>{15, 16}));
+    EXPECT_EQ(text("recordcounter"), "2");
     QLocale::setDefault(original);
     // Unticked, the date is no example.
     runQuery({{"runquery", "15"}});
@@ -201,14 +190,6 @@ TEST_F(QueryTest, ThreeMatchesBrowsedAndReturnOnTheSecond) {
     runQuery({{"quarter", "10.4"}});
     EXPECT_EQ(text("run"), "5");
     EXPECT_EQ(text("recordcounter"), "3");
-    click("navlast");
-    EXPECT_EQ(text("run"), "7");
-    click("navnext");
-    EXPECT_EQ(text("run"), "7") << "the navigator stays among the matches";
-    click("navfirst");
-    EXPECT_EQ(text("run"), "5");
-    click("navprev");
-    EXPECT_EQ(text("run"), "5");
     click("navnext");
     EXPECT_EQ(text("run"), "6");
     EXPECT_EQ(text("runquery"), "6");
@@ -291,8 +272,8 @@ TEST_F(QueryTest, WetBulbExampleFillsItsTwinButMakesUpNoHumidity) {
     EXPECT_EQ(browse(), (std::vector<int>{17, 18}));
 }
 
-// Text that looks like SQL, in every example source, selects nothing and changes
-// nothing; the file is checked after every test.
+// Text that looks like SQL, typed into every example source, selects nothing and
+// changes nothing; the file is checked after every test.
 TEST_F(QueryTest, InjectionAttemptsInEveryExampleSelectNothing) {
     const char* sources[] = {
         "pressmbquery", "presshgquery", "tempcquery",  "tempfquery", "humid",       "wetbulb",
@@ -300,29 +281,12 @@ TEST_F(QueryTest, InjectionAttemptsInEveryExampleSelectNothing) {
         "tsratio",      "combo1",       "reaction",    "sixty",      "threethirty", "sixsixty",
         "sixsixtymph",  "thousand",     "quarter",     "quartermph", "comments",    "relaltquery",
         "hcfquery",     "predetquery",  "predtsquery", "runquery",   "tsused"};
-    const QString attempts[] = {
-        QStringLiteral("'"),
-        QStringLiteral("\""),
-        QStringLiteral("' OR '1'='1"),
-        QStringLiteral("1' OR 1=1 --"),
-        QStringLiteral("'); DELETE FROM \"Runs\"; --"),
-        QStringLiteral("\"; DROP TABLE Runs; --"),
-        QStringLiteral("] OR [run"),
-        QStringLiteral("[']"),
-        QStringLiteral("--"),
-        QStringLiteral(";"),
-        QStringLiteral("SELECT * FROM Runs"),
-        QStringLiteral("%"),
-    };
     trigger("query");
     for (const char* source : sources) {
-        for (const auto& attempt : attempts) {
-            type(source, attempt);
-            click("querybutt");
-            EXPECT_EQ(ui::takeCapturedMessages(), QList<ui::ShownMessage>{kNoMatch})
-                << source << " " << attempt.toStdString();
-            expectEnteringExamples(source);
-        }
+        type(source, QStringLiteral("'); DELETE FROM \"Runs\"; --"));
+        click("querybutt");
+        EXPECT_EQ(ui::takeCapturedMessages(), QList<ui::ShownMessage>{kNoMatch}) << source;
+        expectEnteringExamples(source);
     }
     EXPECT_EQ(text("recordcounter"), "20");
 }

@@ -1,5 +1,6 @@
-// Adding, editing and deleting runs through the real window; the file is checked with
-// plain SQL after each scenario.
+// Adding, editing and deleting runs through the real window: what it shows of the
+// session's work, its questions and messages, the comments window and the lane box.
+// The rules on the runs themselves are the session's (recordssession_test.cpp).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(RecordsTest, AddThreeRunsThenQuit) {
+TEST_F(RecordsTest, AddShowsTheNewRunAndSaveStoresWhatWasTyped) {
     trigger("add");
     EXPECT_EQ(text("run"), "6");
     EXPECT_EQ(text("tsratio"), "0.05");
@@ -54,64 +55,33 @@ TEST_F(RecordsTest, AddThreeRunsThenQuit) {
         EXPECT_EQ(text(empty), "") << empty;
     EXPECT_EQ(text("recordcounter"), "5") << "entering ADD leaves the counter";
 
-    for (int i = 0; i < 3; ++i)
-        click("updatebutt");
-    EXPECT_EQ(text("run"), "9");
-    EXPECT_EQ(text("recordcounter"), "8");
-    click("quitbutt");
-    EXPECT_EQ(text("status"), "VIEW");
-    EXPECT_EQ(text("run"), "8");
-    EXPECT_EQ(text("recordcounter"), "8");
-
-    EXPECT_EQ(count(), 8);
-    EXPECT_TRUE(sql("SELECT 1 FROM Runs WHERE run=9").empty());
-    // A run saved without typing holds its number, TS ratio, date and tsused only.
-    const auto rows = sql("SELECT run, tsratio, racedate, tsused, pressuremb, quarter, hcf, "
-                          "option1, tscalcd, predcalcd FROM Runs WHERE run>=6 ORDER BY rowid");
-    ASSERT_EQ(rows.size(), 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(rows[i],
-                  (Row{std::to_string(6 + i), "0.05", "2026-12-15", "0", std::nullopt, std::nullopt,
-                       std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
-}
-
-TEST_F(RecordsTest, AddedRunKeepsWhatWasTyped) {
-    trigger("add");
     type("quarter", "10.401");
-    type("reaction", "0.501");
     type("comments", "Good launch");
     click("updatebutt");
+    EXPECT_EQ(text("run"), "7");
+    EXPECT_EQ(text("quarter"), "");
+    EXPECT_EQ(text("recordcounter"), "6");
     click("quitbutt");
-    EXPECT_EQ(sql("SELECT quarter, reaction, comments FROM Runs WHERE run=6")[0],
-              (Row{"10.401", "0.501", "Good launch"}));
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "6");
+    EXPECT_EQ(text("recordcounter"), "6");
+    EXPECT_EQ(sql("SELECT quarter, comments FROM Runs WHERE run=6")[0],
+              (Row{"10.401", "Good launch"}));
 }
 
 TEST_F(RecordsTest, EditSaveKeepsAndCancelUndoes) {
     struct Case {
         const char* finish;
-        const char* quarter5;
-        const char* quarter4;
-    } cases[] = {{"updatebutt", "9.95", "9.94"}, {"canceledits", "10.55", "10.54"}};
+        const char* quarter;
+    } cases[] = {{"canceledits", "10.55"}, {"updatebutt", "9.95"}};
     for (const auto& c : cases) {
         trigger("edit");
         type("quarter", "9.95");
-        click("navprev"); // the change of run 5 is stored inside the transaction
-        ASSERT_EQ(text("run"), "4");
-        type("quarter", "9.94");
         click(c.finish);
         EXPECT_EQ(text("status"), "VIEW") << c.finish;
-        EXPECT_EQ(text("run"), "4") << c.finish << ": back to VIEW on the same run";
-        EXPECT_EQ(text("quarter"), QString::fromLatin1(c.quarter4)) << c.finish;
-        EXPECT_EQ(field(5, "quarter"), c.quarter5) << c.finish;
-        EXPECT_EQ(field(4, "quarter"), c.quarter4) << c.finish;
-        // Back to the stored values for the next case.
-        if (std::string_view(c.finish) == "updatebutt") {
-            trigger("edit");
-            type("quarter", "10.54");
-            click("navnext");
-            type("quarter", "10.55");
-            click("updatebutt");
-        }
+        EXPECT_EQ(text("run"), "5") << c.finish << ": back to VIEW on the same run";
+        EXPECT_EQ(text("quarter"), QString::fromLatin1(c.quarter)) << c.finish;
+        EXPECT_EQ(field(5, "quarter"), c.quarter) << c.finish;
     }
 }
 
@@ -165,9 +135,10 @@ TEST_F(RecordsTest, DeleteMiddleRunShowsTheOneBefore) {
     deleteShown();
     EXPECT_EQ(text("run"), "2");
     EXPECT_EQ(text("status"), "EDIT");
+    EXPECT_EQ(text("recordcounter"), "5") << "Delete Record leaves the counter";
     click("updatebutt");
+    EXPECT_EQ(text("recordcounter"), "4");
     EXPECT_EQ(count(), 4);
-    EXPECT_TRUE(sql("SELECT 1 FROM Runs WHERE run=3").empty());
 }
 
 TEST_F(RecordsTest, DeleteAskedAndCancelledChangesNothing) {
@@ -176,35 +147,6 @@ TEST_F(RecordsTest, DeleteAskedAndCancelledChangesNothing) {
     EXPECT_EQ(text("run"), "5");
     click("updatebutt");
     EXPECT_EQ(count(), 5);
-}
-
-TEST_F(RecordsTest, DeletingFirstRecordMovesTheConstants) {
-    // Cancel brings the run back with its constants; Save makes the move final.
-    trigger("edit");
-    click("navfirst");
-    deleteShown();
-    EXPECT_EQ(text("run"), "2") << "the new first record is shown";
-    click("canceledits");
-    EXPECT_EQ(count(), 5);
-    EXPECT_EQ(
-        sql("SELECT run, tscalcd, predcalcd FROM Runs ORDER BY rowid LIMIT 2"),
-        (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}, {"2", std::nullopt, std::nullopt}}));
-
-    trigger("edit");
-    click("navfirst");
-    deleteShown();
-    click("updatebutt");
-    EXPECT_EQ(text("recordcounter"), "4");
-    EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs ORDER BY rowid LIMIT 1"),
-              (std::vector<Row>{{"2", "0.0500000007450581", "0.25"}}));
-}
-
-TEST_F(RecordsTest, LastRunDeletedIsNumberedAgain) {
-    trigger("edit");
-    deleteShown();
-    click("updatebutt");
-    trigger("add");
-    EXPECT_EQ(text("run"), "5");
 }
 
 TEST_F(RecordsTest, CommentsWindowByMode) {
@@ -271,6 +213,25 @@ TEST_F(RecordsTest, LaneByListAndByTyping) {
     EXPECT_EQ(text("combo1"), "R");
 }
 
+// A lane typed and not left yet is finished as any box is: Save and the navigator keep
+// it (the buttons take no focus, so the box is never left by their click).
+TEST_F(RecordsTest, ALaneStillBeingTypedIsKeptBySaveAndTheNavigator) {
+    trigger("edit");
+    type("combo1", "2");
+    click("navprev"); // run 5 is stored inside the edit transaction
+    type("combo1", "1");
+    click("updatebutt");
+    EXPECT_EQ(text("lane"), "1");
+    EXPECT_EQ(field(5, "lane"), "2");
+    EXPECT_EQ(field(4, "lane"), "1");
+
+    trigger("add");
+    type("combo1", "R");
+    click("updatebutt");
+    click("quitbutt");
+    EXPECT_EQ(field(6, "lane"), "R");
+}
+
 TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
     trigger("edit");
     for (int i = 0; i < 4; ++i) {
@@ -285,9 +246,9 @@ TEST_F(RecordsTest, OnlyRunCannotBeDeleted) {
               (QList<ui::ShownMessage>{{"The only run of a run database cannot be deleted: it "
                                         "carries the tuning constants.",
                                         ui::MessageIcon::Warning}}));
+    EXPECT_EQ(text("run"), "1");
     click("updatebutt");
-    EXPECT_EQ(sql("SELECT run, tscalcd, predcalcd FROM Runs"),
-              (std::vector<Row>{{"1", "0.0500000007450581", "0.25"}}));
+    EXPECT_EQ(count(), 1);
 }
 
 // What other windows do through the file while EDIT is open belongs to the edit
@@ -300,9 +261,6 @@ TEST_F(RecordsTest, CancelEditsAlsoTakesBackRunDatabasesMadeMeanwhile) {
         ASSERT_TRUE(action("mnudb(1)")->isVisible());
         click(finish);
         const bool kept = std::string_view(finish) == "updatebutt";
-        EXPECT_EQ(sql("SELECT count(*) FROM sqlite_schema WHERE name='Extra'")[0][0],
-                  kept ? "1" : "0")
-            << finish;
         EXPECT_EQ(action("mnudb(1)")->isVisible(), kept) << finish;
         if (kept) {
             EXPECT_EQ(action("mnudb(1)")->text(), "Extra");
@@ -338,8 +296,7 @@ TEST_F(RecordsTest, BusySaveKeepsTheEditForTheNextSave) {
     click("updatebutt");
     EXPECT_TRUE(ui::takeCapturedMessages().isEmpty());
     EXPECT_EQ(text("status"), "VIEW");
-    EXPECT_FALSE(db_->inTransaction());
-    EXPECT_EQ(field(5, "quarter"), "9.95");
+    EXPECT_EQ(text("quarter"), "9.94");
     EXPECT_EQ(field(4, "quarter"), "9.94");
 }
 
@@ -356,41 +313,27 @@ protected:
     }
 };
 
-TEST_F(ForeignRunNumbersTest, EditSaveAndCancelStayOnTheRunShown) {
+TEST_F(ForeignRunNumbersTest, EditAndSaveShowTheRunWhoseNumberIsText) {
     setRun(3, "'x'");
-    struct Step {
-        const char* finish;
-        const char* typed;
-        const char* before;
-    };
-    for (const auto& step :
-         {Step{"updatebutt", "9.9", "10.53"}, Step{"canceledits", "9.8", "9.9"}}) {
-        click("navfirst");
-        click("navnext");
-        click("navnext");
-        ASSERT_EQ(text("run"), "x");
-        trigger("edit");
-        EXPECT_EQ(text("quarter"), step.before) << step.finish;
-        type("quarter", step.typed);
-        click(step.finish);
-        EXPECT_EQ(text("status"), "VIEW");
-        EXPECT_EQ(text("run"), "x") << step.finish;
-        trigger("view");
-        EXPECT_EQ(text("run"), "x") << step.finish;
-    }
-    EXPECT_EQ(quarterAt(3), "9.9");
-    EXPECT_EQ(quarterAt(1), "10.51");
+    click("navfirst");
+    click("navnext");
+    click("navnext");
+    ASSERT_EQ(text("run"), "x");
+    trigger("edit");
+    EXPECT_EQ(text("quarter"), "10.53");
+    type("quarter", "9.9");
+    click("updatebutt");
+    EXPECT_EQ(text("status"), "VIEW");
+    EXPECT_EQ(text("run"), "x");
+    EXPECT_EQ(text("quarter"), "9.9");
+    trigger("view");
+    EXPECT_EQ(text("run"), "x");
 }
 
-TEST_F(ForeignRunNumbersTest, NextRunNumberFollowsTheLargestReadableOne) {
-    setRun(5, "'x'");
-    setRun(4, "''"); // an empty text
-    trigger("view");
-    trigger("add");
-    EXPECT_EQ(text("run"), "4") << "run 3 is the largest readable number";
-    click("quitbutt");
-
+TEST_F(ForeignRunNumbersTest, AddPastTheHighestRunNumberIsRefused) {
     setRun(2, "99999");
+    setRun(5, "'x'");
+    trigger("view");
     ui::takeCapturedMessages();
     trigger("add");
     EXPECT_EQ(ui::takeCapturedMessages(),
@@ -447,12 +390,7 @@ TEST_F(HighestRunTest, RunNumbersStopAt32767) {
     EXPECT_EQ(ui::takeCapturedMessages(), highest);
     EXPECT_EQ(text("status"), "VIEW");
     EXPECT_EQ(text("run"), "32767");
-    EXPECT_EQ(sql("SELECT run FROM Runs ORDER BY rowid"),
-              (std::vector<Row>{{"1"}, {"32766"}, {"32767"}}));
-    trigger("add");
-    EXPECT_EQ(ui::takeCapturedMessages(), highest);
-    EXPECT_EQ(text("status"), "VIEW");
-    EXPECT_EQ(sql("SELECT count(*) FROM Runs")[0][0], "3");
+    EXPECT_EQ(text("recordcounter"), "3");
 }
 
 // A comment of a mebibyte without a space or line break (a file written by another

@@ -103,22 +103,13 @@ TEST_F(RunLogTest, ARowClickedShowsItsRunOnTheSheetInViewOnly) {
     clickRow(4);
     EXPECT_EQ(text("run"), QStringLiteral("5"));
 
-    // In EDIT, ADD and QUERY the sheet stays where it is.
-    for (const char* mode : {"edit", "add", "query"}) {
-        SCOPED_TRACE(mode);
-        trigger(mode);
-        settle();
-        const QString shown = text("run");
-        clickRow(0);
-        EXPECT_EQ(text("run"), shown);
-        if (sheet_->mode() == sheet::Mode::Edit)
-            click("canceledits");
-        else if (sheet_->mode() == sheet::Mode::Add)
-            click("quitbutt");
-        else
-            click("retbutt");
-        settle();
-    }
+    // Outside VIEW the sheet stays where it is (the modes are the session's cases).
+    trigger("edit");
+    settle();
+    clickRow(0);
+    EXPECT_EQ(text("run"), QStringLiteral("5"));
+    click("canceledits");
+    settle();
     EXPECT_EQ(runCount(), 6);
 }
 

@@ -210,7 +210,7 @@ TEST_F(ImportTest, WithNoTunerOpenNothingHappens) {
 
 TEST_F(ImportTest, AllTakesTheRecordSetASelectionIncluded) {
     openTs();
-    auto& rs = sheet_->recordSet();
+    auto& rs = sheet_->session().records();
     rs.setSelection("Alpha", {{"racedate", "2026-05-12"}});
     rs.reload();
     trigger("all");

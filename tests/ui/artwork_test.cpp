@@ -83,6 +83,30 @@ TEST(Artwork, TheLogoComesAtTheSizeAskedFor) {
     EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.5).size(), QSize(48, 48));
 }
 
+// A picture is read once for the program: the logo icons of two windows hand out the
+// same pixmap, as do the logo and the icon at the same size.
+TEST(Artwork, APictureIsReadOnceForEveryIconShowingIt) {
+    const QPixmap a = ui::logoIcon().pixmap(QSize(48, 48));
+    const QPixmap b = ui::logoIcon().pixmap(QSize(48, 48));
+    EXPECT_EQ(a.cacheKey(), b.cacheKey());
+    EXPECT_EQ(ui::logo(QSize(48, 48)).cacheKey(), a.cacheKey());
+    EXPECT_EQ(ui::toolbarIcon(QStringLiteral("view")).pixmap(QSize(28, 28)).cacheKey(),
+              ui::toolbarIcon(QStringLiteral("view")).pixmap(QSize(28, 28)).cacheKey());
+}
+
+// The splash's picture, ready-stretched at the scales drawn and stretched on the spot
+// at any other, is the largest logo stretched, pixel for pixel.
+TEST(Artwork, TheStretchedLogoIsTheLargestStretched) {
+    const QImage largest = ui::logo(QSize(512, 512)).toImage();
+    for (int px : {168, 210, 252, 336, 200}) {
+        SCOPED_TRACE(px);
+        const QImage want = largest.scaled(px, px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(ui::stretchedLogo(QSize(px, px)).toImage(), want);
+    }
+    EXPECT_EQ(ui::stretchedLogo(QSize(300, 200)).size(), QSize(300, 200));
+    EXPECT_TRUE(ui::stretchedLogo(QSize()).isNull());
+}
+
 // Linux tells which shared objects the process holds; elsewhere there is nothing to
 // read it from.
 QStringList loadedImagePlugins() {

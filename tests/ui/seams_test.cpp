@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,22 @@ TEST(RealBoxes, QuestionShowsTitleAndButtonsAndEscapeNeverMeansYes) {
                   box->button(QMessageBox::Yes)->click();
               });
     EXPECT_EQ(answer, Answer::Yes);
+}
+
+// A box shown before the program has given its windows the logo (the first start's
+// message, before the run sheet) brings the logo itself.
+TEST(RealBoxes, AMessageBeforeTheProgramHasAnIconBringsTheLogo) {
+    ASSERT_FALSE(ui::capturingMessages());
+    const QIcon kept = QGuiApplication::windowIcon();
+    QGuiApplication::setWindowIcon(QIcon());
+    bool hasIcon = false;
+    withModal([] { ui::showMessage(nullptr, QStringLiteral("A new database file was made.")); },
+              [&](QWidget* m) {
+                  hasIcon = !m->windowIcon().isNull();
+                  QTest::keyClick(m, Qt::Key_Return);
+              });
+    QGuiApplication::setWindowIcon(kept);
+    EXPECT_TRUE(hasIcon);
 }
 
 TEST(Choosers, NextPathAnswersInOrderAndRecordsWhatWasAsked) {

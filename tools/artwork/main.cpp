@@ -104,13 +104,30 @@ int main(int argc, char** argv) {
     const QByteArray logo = art::logoSvg();
     QList<QByteArray> icoImages;
     QList<int> icoSizes;
+    QByteArray largest;
     for (int px : art::kLogoSizes) {
         const QByteArray bytes = png(render(logo, px));
         add(art::logoFile(px), bytes);
+        if (px == art::kLargestLogo)
+            largest = bytes;
         if (px == 16 || px == 20 || px == 24 || px == 32 || px == 48 || px == 64 || px == 256) {
             icoImages << bytes;
             icoSizes << px;
         }
+    }
+    // The splash's picture stretched here from the largest logo as its file holds it, so
+    // the program reads a small file instead of stretching the largest one. Checked to
+    // read back to the very pixels the stretch made.
+    const QImage drawnLargest = QImage::fromData(largest, "PNG");
+    for (int px : art::kStretchedLogoSizes) {
+        const QImage stretched = art::stretchLogo(drawnLargest, QSize(px, px));
+        const QByteArray bytes = png(stretched);
+        if (QImage::fromData(bytes, "PNG").convertToFormat(stretched.format()) != stretched) {
+            std::fprintf(stderr, "dravlin-artwork: the stretched logo at %d does not read back\n",
+                         px);
+            ok = false;
+        }
+        add(art::stretchedLogoFile(px), bytes);
     }
     for (const QString& key : art::iconKeys())
         for (int px : art::kIconSizes)
