@@ -3,6 +3,7 @@
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QPainter>
 #include <QValueAxis>
@@ -99,6 +100,34 @@ QString everyNth(int step) {
         }
     }
     return QStringLiteral("every %1%2").arg(step).arg(QLatin1String(suffix));
+}
+
+QString lastOf(const QString& name, std::size_t shown, std::size_t all) {
+    if (shown >= all)
+        return name;
+    return QStringLiteral("%1 (last %2 of %3 runs)").arg(name).arg(shown).arg(all);
+}
+
+void fitAxisTitle(QChart* chart, QAbstractAxis* axis, const QStringList& titles) {
+    if (titles.isEmpty())
+        return;
+    axis->setTitleText(titles.front());
+    const auto fit = [axis, titles](const QRectF& plot) {
+        const bool vertical = axis->orientation() == Qt::Vertical;
+        const double room = (vertical ? plot.height() : plot.width()) - 4.0;
+        const QFontMetricsF metrics(axis->titleFont());
+        QString chosen = titles.back();
+        for (const auto& t : titles) {
+            if (metrics.horizontalAdvance(t) <= room) {
+                chosen = t;
+                break;
+            }
+        }
+        // A title as long as the other leaves the plot as it is: no loop of layouts.
+        if (axis->titleText() != chosen)
+            axis->setTitleText(chosen);
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, axis, fit);
 }
 
 void PointRange::apply(QValueAxis* x, QValueAxis* y, Flat flat) const {

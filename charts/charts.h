@@ -3,8 +3,10 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include <QSize>
@@ -45,6 +47,14 @@ void runAxis(QValueAxis* axis, double first, double last);
 
 // How a legend names a thinned-out series: "every 2nd", "every 3rd", "every 11th".
 QString everyNth(int step);
+
+// How a legend names a series that draws the `shown` most recent of `all` runs:
+// "Runs (last 500 of 32767 runs)"; the name alone when it draws them all.
+QString lastOf(const QString& name, std::size_t shown, std::size_t all);
+
+// Keeps on `axis` the longest of `titles` (longest first) that fits along it, so a
+// short chart (a laptop at 150 %) shows a whole title, not one cut short.
+void fitAxisTitle(QChart* chart, QAbstractAxis* axis, const QStringList& titles);
 
 // The span of a chart's points, set on its axes with the margin; 0..1 when there are
 // none.

@@ -25,7 +25,24 @@ struct CopyState {
     const RecordRows::CopyFilter* keep = nullptr;
     std::vector<const RecordRows::CopiedField*> converted;
     std::vector<FieldType> convertedTypes;
+    // Each conversion's last text and answer: a season's runs share few dates, met
+    // one after another.
+    struct Last {
+        std::optional<std::string> in;
+        std::optional<std::string> out;
+        bool valid = false;
+    };
+    std::vector<Last> last;
+    const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
+    // The records added, handed over as the statement makes them.
+    const RecordRows::TextsVisitor* seen = nullptr;
+    std::int64_t before = 0; // the table's last rowid before the copy
+    std::size_t added = 0;
+    std::vector<std::optional<std::string_view>> seenTexts;
 };
+
+// How many records a copy or an append takes between two reports of its progress.
+constexpr std::size_t kProgressEvery = 2048;
 
 CopyState& stateOf(sqlite3_context* ctx) {
     return *static_cast<CopyState*>(sqlite3_user_data(ctx));
@@ -42,6 +59,8 @@ void memberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     if (in) {
         ++s.found;
         ++s.next;
+        if (s.progress && *s.progress && s.found % kProgressEvery == 0)
+            (*s.progress)(s.found, ids.size());
     }
     sqlite3_result_int(ctx, in ? 1 : 0);
 }
@@ -60,7 +79,14 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     CopyState& s = stateOf(ctx);
     const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
     try {
-        const auto out = s.converted.at(k)->convert(readValue(argv[1], s.convertedTypes[k]).text);
+        auto in = readValue(argv[1], s.convertedTypes[k]).text;
+        CopyState::Last& last = s.last.at(k);
+        if (!last.valid || last.in != in) {
+            last.out = s.converted[k]->convert(in);
+            last.in = std::move(in);
+            last.valid = true;
+        }
+        const auto& out = last.out;
         if (out)
             sqlite3_result_text64(ctx, out->data(), out->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         else
@@ -70,13 +96,37 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     }
 }
 
-// The three functions live only while one copy runs.
+// seen(value, observed...): hands the record being added over, gives back `value`.
+void seenFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    CopyState& s = stateOf(ctx);
+    try {
+        for (int k = 1; k < argc; ++k) {
+            auto& t = s.seenTexts[static_cast<std::size_t>(k - 1)];
+            t.reset();
+            if (sqlite3_value_type(argv[k]) == SQLITE_NULL)
+                continue;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[k]));
+            const auto n = static_cast<std::size_t>(sqlite3_value_bytes(argv[k]));
+            if (p && n > 0)
+                t = std::string_view(p, n); // an empty text is stored as none
+        }
+        ++s.added;
+        (*s.seen)(s.added - 1, s.before + static_cast<std::int64_t>(s.added), s.seenTexts);
+        sqlite3_result_value(ctx, argv[0]);
+    } catch (...) {
+        sqlite3_result_error(ctx, "the copy could not be followed", -1);
+    }
+}
+
+// The functions live only while one copy runs.
 class CopyFunctions {
 public:
     CopyFunctions(sqlite3* h, CopyState& state) : h_(h) {
         add("dravlin_copy_member", 1, &state, memberFunction);
         add("dravlin_copy_keep", 1, &state, keepFunction);
         add("dravlin_copy_convert", 2, &state, convertFunction);
+        if (state.seen)
+            add("dravlin_copy_seen", -1, &state, seenFunction);
     }
     ~CopyFunctions() {
         for (const auto& [name, argc] : made_)
@@ -186,6 +236,70 @@ std::vector<RecordRows::Row> RecordRows::rows(const std::vector<std::string>& fi
     return out;
 }
 
+void RecordRows::visitTexts(const std::vector<std::string>& fields, const TextsVisitor& visit,
+                            std::int64_t fromId) const {
+    const auto idx = fieldIndexes(fields);
+    // Where the set's list is in stored order (as the table's own is) positions follow
+    // the scan; otherwise each record's position is looked up.
+    const auto& ids = set_.rowids_;
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    std::vector<std::pair<std::int64_t, std::size_t>> byId;
+    if (!ascending) {
+        byId.reserve(ids.size());
+        for (std::size_t p = 0; p < ids.size(); ++p)
+            byId.emplace_back(ids[p], p);
+        std::sort(byId.begin(), byId.end());
+    }
+    std::string cols = "rowid";
+    for (int i : idx)
+        cols += ", " + quoteIdentifier(set_.fieldNames_[i]);
+    const std::string what = "Could not read the records of " + inQuotes(set_.retained_);
+    Statement st(DatabaseAccess::handle(set_.db_),
+                 "SELECT " + cols + " FROM " + quoteIdentifier(set_.retained_) +
+                     " WHERE rowid >= ?1 ORDER BY rowid",
+                 what);
+    st.bind(1, fromId);
+    std::vector<std::optional<std::string_view>> texts(idx.size());
+    // A number in a Single or Double field is shown in its own written form, made here.
+    std::vector<std::optional<std::string>> made(idx.size());
+    std::size_t next =
+        static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), fromId) - ids.begin());
+    while (st.step(what)) {
+        const std::int64_t id = st.int64(0);
+        std::size_t position = 0;
+        if (ascending) {
+            while (next < ids.size() && ids[next] < id)
+                ++next;
+            if (next == ids.size() || ids[next] != id)
+                continue;
+            position = next++;
+        } else {
+            const auto it =
+                std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t{0}));
+            if (it == byId.end() || it->first != id)
+                continue;
+            position = it->second;
+        }
+        for (std::size_t k = 0; k < idx.size(); ++k) {
+            const int col = static_cast<int>(k) + 1;
+            const FieldType type = set_.fieldTypes_[idx[k]];
+            const int stored = sqlite3_column_type(st.get(), col);
+            if (stored == SQLITE_NULL) {
+                texts[k].reset();
+            } else if ((stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) &&
+                       (type == FieldType::Single || type == FieldType::Double)) {
+                made[k] = readColumn(st.get(), col, type).text;
+                texts[k] = made[k] ? std::optional<std::string_view>(*made[k]) : std::nullopt;
+            } else {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
+                texts[k] = std::string_view(
+                    p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st.get(), col)));
+            }
+        }
+        visit(position, id, texts);
+    }
+}
+
 void RecordRows::appendRows(const std::vector<std::string>& fields,
                             const std::vector<std::vector<std::optional<std::string>>>& rows) {
     checkWritable("no record can be added");
@@ -207,6 +321,20 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
     sqlite3* h = DatabaseAccess::handle(set_.db_);
     std::vector<std::int64_t> added;
     added.reserve(rows.size());
+    // The observed fields among those written (each a text field, kept as given).
+    std::vector<std::size_t> seenAt;
+    if (seen_ && !observed_.empty()) {
+        for (const auto& o : observed_) {
+            const auto at = std::find(fields.begin(), fields.end(), o);
+            if (at == fields.end() ||
+                !isTextType(set_.fieldTypes_[idx[static_cast<std::size_t>(at - fields.begin())]])) {
+                seenAt.clear();
+                break;
+            }
+            seenAt.push_back(static_cast<std::size_t>(at - fields.begin()));
+        }
+    }
+    std::vector<std::optional<std::string_view>> seenTexts(seenAt.size());
     set_.db_.guardWrite([&] {
         Transaction step(set_.db_);
         Statement st(h,
@@ -218,6 +346,16 @@ void RecordRows::appendRows(const std::vector<std::string>& fields,
                 bindValue(st, static_cast<int>(k) + 1, set_.fieldTypes_[idx[k]], r[k]);
             st.run(what);
             added.push_back(sqlite3_last_insert_rowid(h));
+            if (!seenAt.empty()) {
+                for (std::size_t o = 0; o < seenAt.size(); ++o) {
+                    const auto& v = r[seenAt[o]];
+                    seenTexts[o] =
+                        v && !v->empty() ? std::optional<std::string_view>(*v) : std::nullopt;
+                }
+                seen_(added.size() - 1, added.back(), seenTexts);
+            }
+            if (progress_ && added.size() % kProgressEvery == 0)
+                progress_(added.size(), rows.size());
         }
         step.commit();
     });
@@ -270,16 +408,44 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
 
     CopyState state;
     state.ids = &ids;
+    state.progress = &progress_;
     std::string cols, exprs;
     std::vector<std::optional<std::string>> fixed;
     std::size_t k = 0;
+    // The observed fields, each a plain copy of a source field: that field handed over.
+    std::string observed;
+    if (seen_ && !observed_.empty()) {
+        std::size_t taken = 0;
+        for (const auto& o : observed_) {
+            std::size_t from = 0;
+            for (const auto& f : fields) {
+                if (f.from && f.field == o && !f.convert) {
+                    observed += ", " + quoteIdentifier(source.fieldNames_[fromIdx[from]]);
+                    ++taken;
+                    break;
+                }
+                from += f.from ? 1 : 0;
+            }
+        }
+        if (taken == observed_.size()) {
+            state.seen = &seen_;
+            state.seenTexts.resize(taken);
+        }
+    }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto& f = fields[i];
         cols += (i ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[i]]);
         exprs += i ? ", " : "";
+        if (i == 0 && state.seen)
+            exprs += "dravlin_copy_seen(";
+        const auto close = [&] {
+            if (i == 0 && state.seen)
+                exprs += observed + ")";
+        };
         if (!f.from) {
             fixed.push_back(f.fixed);
             exprs += "?" + std::to_string(fixed.size());
+            close();
             continue;
         }
         const int c = fromIdx[k++];
@@ -289,6 +455,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
                 "dravlin_copy_convert(" + std::to_string(state.converted.size()) + ", " + col + ")";
             state.converted.push_back(&f);
             state.convertedTypes.push_back(source.fieldTypes_[c]);
+            state.last.emplace_back();
         } else {
             // The text the codec reads (SQLite's own for a number), an empty one as none;
             // compared byte by byte whatever collation the field declares.
@@ -300,6 +467,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
             exprs += text;
             exprs += " END";
         }
+        close();
     }
     std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
                         std::to_string(fixed.size() + 2) + " AND dravlin_copy_member(rowid)";
@@ -319,6 +487,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
         last.step(what);
         const std::int64_t before = last.isNull(0) ? 0 : last.int64(0);
         last.reset();
+        state.before = before;
         Statement st(h,
                      "INSERT INTO " + quoteIdentifier(set_.retained_) + " (" + cols + ") SELECT " +
                          exprs + " FROM " + quoteIdentifier(source.retained_) + " WHERE " + where +
@@ -361,6 +530,8 @@ namespace {
 struct NumberState {
     std::vector<std::pair<std::int64_t, std::size_t>> byId; // rowid, position; ascending
     const std::vector<std::vector<double>>* rows = nullptr;
+    // Per position: whether its record takes new numbers (empty: every record written).
+    std::vector<char> changed;
     std::int64_t lastId = 0;
     std::ptrdiff_t lastAt = -1;
 
@@ -389,7 +560,26 @@ void numberFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
 
 void writtenFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     auto& s = *static_cast<NumberState*>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, s.find(sqlite3_value_int64(argv[0])) >= 0 ? 1 : 0);
+    const auto at = s.find(sqlite3_value_int64(argv[0]));
+    const bool written =
+        at >= 0 && (s.changed.empty() || s.changed[static_cast<std::size_t>(at)] != 0);
+    sqlite3_result_int(ctx, written ? 1 : 0);
+}
+
+// Whether a stored value is not the number `n`, as SQL's IS NOT compares them.
+bool storedDiffers(sqlite3_stmt* st, int col, double n) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, col) != n;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_column_int64(st, col);
+        // Equal only where the integer is exactly that number.
+        return !(n >= -9223372036854775808.0 && n < 9223372036854775808.0 &&
+                 static_cast<double>(i) == n && static_cast<sqlite3_int64>(n) == i);
+    }
+    default:
+        return true; // Null, a text or a blob is never a number
+    }
 }
 
 bool isReal(FieldType t) {
@@ -399,7 +589,7 @@ bool isReal(FieldType t) {
 } // namespace
 
 void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
-                              const std::vector<std::vector<double>>& rows) {
+                              const std::vector<std::vector<double>>& rows, bool allNew) {
     checkWritable("nothing can be stored");
     const auto idx = fieldIndexes(fields);
     if (rows.size() > set_.rowids_.size())
@@ -407,18 +597,27 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
     if (rows.empty())
         return;
     // Every value checked first: a refused one leaves the file as it was.
-    std::vector<std::vector<double>> values = rows;
-    for (auto& r : values) {
+    bool single = false;
+    for (const auto& r : rows) {
         if (r.size() != idx.size())
             throw Error("A record's values do not match its fields.");
         for (std::size_t k = 0; k < idx.size(); ++k) {
             if (!std::isfinite(r[k]))
                 throw Error("The field " + inQuotes(set_.fieldNames_[idx[k]]) +
                             " cannot hold a number out of range.");
-            if (set_.fieldTypes_[idx[k]] == FieldType::Single)
-                r[k] = static_cast<double>(static_cast<float>(r[k]));
+            single = single || set_.fieldTypes_[idx[k]] == FieldType::Single;
         }
     }
+    // A Single field stores its number rounded to single precision (copied only then).
+    std::vector<std::vector<double>> rounded;
+    if (single) {
+        rounded = rows;
+        for (auto& r : rounded)
+            for (std::size_t k = 0; k < idx.size(); ++k)
+                if (set_.fieldTypes_[idx[k]] == FieldType::Single)
+                    r[k] = static_cast<double>(static_cast<float>(r[k]));
+    }
+    const std::vector<std::vector<double>>& values = single ? rounded : rows;
     NumberState state;
     state.rows = &values;
     state.byId.reserve(values.size());
@@ -459,25 +658,16 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
     // One statement over the records, rewriting only those whose numbers differ: a
     // number stored again unchanged would leave the same bytes (in a field of real
     // affinity, where 2 and 2.0 are stored alike).
-    std::string sets, differs;
+    std::string sets;
     bool allReal = true;
     for (std::size_t k = 0; k < idx.size(); ++k) {
-        const std::string col = quoteIdentifier(set_.fieldNames_[idx[k]]);
-        const std::string number = "dravlin_number(" + std::to_string(k) + ", rowid)";
         sets += k ? ", " : "";
-        sets += col;
-        sets += " = ";
-        sets += number;
-        differs += k ? " OR " : "";
-        differs += col;
-        differs += " IS NOT ";
-        differs += number;
+        sets += quoteIdentifier(set_.fieldNames_[idx[k]]);
+        sets += " = dravlin_number(" + std::to_string(k) + ", rowid)";
         allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
     }
-    std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                      " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
-    if (allReal)
-        sql += " AND (" + differs + ")";
+    const std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
+                            " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
     set_.db_.guardWrite([&] {
         struct Functions {
             sqlite3* h;
@@ -496,6 +686,36 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                                        nullptr) != SQLITE_OK)
             throw Error(what + ": " + sqlite3_errmsg(h) + ".");
         Transaction step(set_.db_);
+        if (allReal && !allNew) {
+            // Which records hold other numbers now, found in one read; none: nothing to
+            // write.
+            std::string cols = "rowid";
+            for (int i : idx)
+                cols += ", " + quoteIdentifier(set_.fieldNames_[i]);
+            Statement read(h,
+                           "SELECT " + cols + " FROM " + quoteIdentifier(set_.retained_) +
+                               " WHERE rowid BETWEEN ?1 AND ?2",
+                           what);
+            read.bind(1, state.byId.front().first);
+            read.bind(2, state.byId.back().first);
+            state.changed.assign(values.size(), 0);
+            bool any = false;
+            while (read.step(what)) {
+                const auto at = state.find(read.int64(0));
+                if (at < 0)
+                    continue;
+                const auto& r = values[static_cast<std::size_t>(at)];
+                bool differs = false;
+                for (std::size_t k = 0; k < r.size() && !differs; ++k)
+                    differs = storedDiffers(read.get(), static_cast<int>(k) + 1, r[k]);
+                state.changed[static_cast<std::size_t>(at)] = differs ? 1 : 0;
+                any = any || differs;
+            }
+            if (!any) {
+                step.commit(); // read only: the file stays as it was
+                return;
+            }
+        }
         Statement st(h, sql, what);
         st.bind(1, state.byId.front().first);
         st.bind(2, state.byId.back().first);

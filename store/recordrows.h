@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace store {
@@ -28,6 +29,27 @@ public:
     Row rowAt(int position, const std::vector<std::string>& fields) const;
     // Every stored record of the set, in the set's order, read in one pass.
     std::vector<Row> rows(const std::vector<std::string>& fields) const;
+    // The texts of `fields` (as rows() gives them) of the set's stored records whose
+    // rowid is `fromId` or above, one pass in stored order without copying them: each
+    // record is handed to `visit` with its position in the set; the texts live for the
+    // call only. Records of the set's list gone from its table are not visited.
+    using TextsVisitor = std::function<void(std::size_t position, std::int64_t id,
+                                            const std::vector<std::optional<std::string_view>>&)>;
+    void visitTexts(const std::vector<std::string>& fields, const TextsVisitor& visit,
+                    std::int64_t fromId = 0) const;
+    // Called now and then while copyFrom or appendRows adds many records, with how many
+    // it has taken so far of at most how many: a window can show its progress.
+    void setProgress(std::function<void(std::size_t done, std::size_t total)> progress) {
+        progress_ = std::move(progress);
+    }
+    // Hands each record copyFrom or appendRows adds to `seen`, with the texts it stores in
+    // `fields` (as visitTexts gives them), so a window knows them without reading them
+    // back. The texts live for the call only; a step that fails or stands back has
+    // handed over records it did not keep.
+    void setAddedObserver(std::vector<std::string> fields, TextsVisitor seen) {
+        observed_ = std::move(fields);
+        seen_ = std::move(seen);
+    }
     // Adds records after the last one: each row holds the texts for `fields`, taken as
     // setValue takes them. Throws (adding none) when one does not suit its field.
     void appendRows(const std::vector<std::string>& fields,
@@ -53,8 +75,10 @@ public:
                                         const std::vector<CopiedField>& fields,
                                         const std::string& keepField, const CopyFilter& keep);
     // Writes numbers into `fields` of the records at positions 0 .. rows.size() - 1.
+    // `allNew`: the caller knows none of them holds these numbers yet (say, none holds a
+    // number at all), so they are written without first looking which differ.
     void setNumbersAt(const std::vector<std::string>& fields,
-                      const std::vector<std::vector<double>>& rows);
+                      const std::vector<std::vector<double>>& rows, bool allNew = false);
     // Deletes every stored record of the set; afterwards there is no current record.
     void deleteAll();
 
@@ -64,6 +88,9 @@ private:
     void noteAdded(const std::vector<std::int64_t>& added);
 
     RecordSet& set_;
+    std::function<void(std::size_t, std::size_t)> progress_;
+    std::vector<std::string> observed_;
+    TextsVisitor seen_;
 };
 
 } // namespace store

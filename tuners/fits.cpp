@@ -64,6 +64,34 @@ double standardise(double quarter, double meanHcf, double hcf) {
 } // namespace
 
 std::optional<double> fixedPoint4(double value) {
+    // Below 9e11 the count of ten-thousandths stays under 2^53: the same rounding as the
+    // 4-decimal text (one, on the exact binary value, a tie to even), and the count
+    // divided by 10000 is the double nearest the text, as reading it gives.
+    if (std::isfinite(value) && std::fabs(value) < 9e11) {
+        const double a = std::fabs(value);
+        const double whole = std::trunc(a);
+        const double frac = a - whole; // exact
+        std::uint64_t count = static_cast<std::uint64_t>(whole) * 10000u;
+        if (frac != 0.0) {
+            int ex = 0;
+            const double m = std::frexp(frac * 16.0, &ex); // frac * 10000 = (frac * 16) * 625
+            const auto sig = static_cast<std::uint64_t>(std::ldexp(m, 53));
+            const int shift = 53 - ex;
+            const std::uint64_t p = sig * 625u;
+            if (shift < 64) {
+                std::uint64_t q = p >> shift;
+                const std::uint64_t rem = p & ((std::uint64_t{1} << shift) - 1);
+                const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+                if (rem > half || (rem == half && (q & 1u)))
+                    ++q;
+                count += q;
+            }
+        }
+        if (count == 0)
+            return 0.0;
+        const double r = static_cast<double>(count) / 10000.0;
+        return std::signbit(value) ? -r : r;
+    }
     const auto text = calc::fourDecimalText(value);
     if (!text)
         return std::nullopt;
@@ -157,30 +185,45 @@ TsFit fitThrottleStopRatio(std::string_view classIndex, std::string_view counter
     return fit;
 }
 
-std::vector<std::optional<double>> standardisedEts(const std::vector<TsRecord>& records) {
-    std::vector<std::optional<double>> out(records.size());
+std::optional<double> meanHcf(const std::vector<double>& hcfs) {
     double sum = 0.0;
     int count = 0;
-    for (const auto& r : records) {
-        const auto h = calc::readStrict(r.hcf);
-        const auto q = calc::readStrict(r.quarter);
-        if (h && q && *h != 0.0) {
-            sum += *h;
+    for (const double h : hcfs) {
+        if (h != 0.0) {
+            sum += h;
             ++count;
         }
     }
     if (count == 0)
-        return out;
-    const double mean = sum / count;
+        return std::nullopt;
+    return sum / count;
+}
+
+std::optional<double> standardisedEt(double quarter, double hcf, double mean) {
+    if (hcf == 0.0)
+        return std::nullopt;
+    const double v = quarter * std::pow(mean / hcf, 0.2);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::vector<std::optional<double>> standardisedEts(const std::vector<TsRecord>& records) {
+    std::vector<std::optional<double>> out(records.size());
+    std::vector<std::optional<double>> hcf(records.size()), quarter(records.size());
+    std::vector<double> hcfs;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const auto h = calc::readStrict(records[k].hcf);
-        const auto q = calc::readStrict(records[k].quarter);
-        if (!h || !q || *h == 0.0)
-            continue;
-        const double v = *q * std::pow(mean / *h, 0.2);
-        if (std::isfinite(v))
-            out[k] = v;
+        hcf[k] = calc::readStrict(records[k].hcf);
+        quarter[k] = calc::readStrict(records[k].quarter);
+        if (hcf[k] && quarter[k])
+            hcfs.push_back(*hcf[k]);
     }
+    const auto mean = meanHcf(hcfs);
+    if (!mean)
+        return out;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        if (hcf[k] && quarter[k])
+            out[k] = standardisedEt(*quarter[k], *hcf[k], *mean);
     return out;
 }
 
@@ -193,6 +236,12 @@ PredFit fitPredictionExponent(std::string_view counter, const std::vector<PredRe
         return fit;
     }
     const auto n = static_cast<std::size_t>(counted);
+    // The baseline and HCFs the first pass read, for the second (each text read once).
+    struct Read {
+        double prevet, hcf, prevhcf;
+    };
+    std::vector<Read> read;
+    read.reserve(std::min(n, records.size()));
     try {
         double sum = 0.0;
         for (std::size_t k = 0; k < n; ++k) {
@@ -213,6 +262,7 @@ PredFit fitPredictionExponent(std::string_view counter, const std::vector<PredRe
 
             const double prevet = strict(r.prevet), hcf = strict(r.hcf);
             const double prevhcf = strict(r.prevhcf);
+            read.push_back({prevet, hcf, prevhcf});
             const auto ln = [](double v) {
                 if (!(v > 0.0))
                     throw Incomplete{};
@@ -228,11 +278,11 @@ PredFit fitPredictionExponent(std::string_view counter, const std::vector<PredRe
         }
         fit.exponent = toSingle(sum / static_cast<double>(n));
         const double k = static_cast<double>(*fit.exponent);
+        fit.revised.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const PredRecord& r = records[i];
-            const double revised = round4(
-                finite(strict(r.prevet) * std::pow(divide(strict(r.hcf), strict(r.prevhcf)), k)));
-            const double moved = round4(revised - strict(r.predet));
+            const Read& r = read[i];
+            const double revised = round4(finite(r.prevet * std::pow(divide(r.hcf, r.prevhcf), k)));
+            const double moved = round4(revised - strict(records[i].predet));
             fit.revised.push_back({revised, moved});
         }
     } catch (const Incomplete&) {

@@ -60,6 +60,11 @@ TsFit fitThrottleStopRatio(std::string_view classIndex, std::string_view counter
 // HCF of the records whose values read as numbers, each of those standardised to it;
 // no value for the others.
 std::vector<std::optional<double>> standardisedEts(const std::vector<TsRecord>& records);
+// The same from numbers already read: the mean of the HCFs (of records whose ET is a
+// number too) leaving out those of 0; none when none is left.
+std::optional<double> meanHcf(const std::vector<double>& hcfs);
+// One record's standardised ET to `mean`; none for an HCF of 0 or a result out of range.
+std::optional<double> standardisedEt(double quarter, double hcf, double mean);
 
 // --- ET-prediction exponent -------------------------------------------------------------
 

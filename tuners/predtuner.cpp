@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "calc/numbers.h"
 #include "charts/charts.h"
 #include "store/database.h"
@@ -123,27 +125,35 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     axisX_ = new QValueAxis;
     axisX_->setTitleText(QStringLiteral("Actual 1/4 ET (s)"));
     axisY_ = new QValueAxis;
-    axisY_->setTitleText(QStringLiteral("Predicted ET (s)"));
     for (QAbstractSeries* s :
          std::initializer_list<QAbstractSeries*>{perfect_, original_, revised_, shown_})
         chart->addSeries(s);
     charts::attachAxes(chart, axisX_, axisY_);
+    charts::fitAxisTitle(chart, axisY_,
+                         {QStringLiteral("Predicted ET (s)"), QStringLiteral("Predicted (s)"),
+                          QStringLiteral("ET (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
     resize(1000, 600);
 }
 
 void PredictionTuner::calculate() {
-    std::vector<store::RecordRows::Row> rows;
-    if (!guarded([&] { rows = store::RecordRows(*rs_).rows(fitFields()); }))
-        return;
+    // The fit's fields read in one pass, in the data control's order.
     std::vector<PredRecord> records;
-    records.reserve(rows.size());
-    for (auto& r : rows) {
-        auto& v = r.values;
-        auto take = [&](std::size_t k) { return std::move(v[k]).value_or(""); };
-        records.push_back(
-            {take(0), take(1), take(2), take(3), take(4), take(5), take(6), take(7), take(8)});
-    }
+    if (!guarded([&] {
+            records.assign(static_cast<std::size_t>(rs_->recordCount()), PredRecord{});
+            store::RecordRows(*rs_).visitTexts(
+                fitFields(), [&](std::size_t p, std::int64_t,
+                                 const std::vector<std::optional<std::string_view>>& t) {
+                    PredRecord& r = records[p];
+                    std::string* const into[] = {&r.quarter, &r.classIndex, &r.tsratio,
+                                                 &r.predts,  &r.prevts,     &r.prevet,
+                                                 &r.prevhcf, &r.hcf,        &r.predet};
+                    for (std::size_t k = 0; k < t.size(); ++k)
+                        if (t[k])
+                            into[k]->assign(*t[k]);
+                });
+        }))
+        return;
     const PredFit fit = fitPredictionExponent(counterText().toStdString(), records);
     if (fit.failure == FitFailure::NoRecords) {
         ui::showMessage(this, QStringLiteral("No records stored in Tuner."),
@@ -151,48 +161,58 @@ void PredictionTuner::calculate() {
         return;
     }
     // What the fit computed is written, also when it then stopped.
-    std::vector<std::vector<double>> first, gammas, second;
-    for (const auto& p : fit.firstPass) {
-        first.push_back({p.nostopet, p.quartlessindex});
-        if (p.gamma)
-            gammas.push_back({*p.gamma});
-    }
-    for (const auto& r : fit.revised)
-        second.push_back({r.newpredet, r.origlessrevised});
     if (fit.exponent)
         pending_ = fit.exponent;
     const std::size_t n = records.size();
-    const bool complete = fit.firstPass.size() == n && gammas.size() == n && second.size() == n;
+    std::size_t gammas = 0;
+    for (const auto& p : fit.firstPass)
+        gammas += p.gamma ? 1 : 0;
+    const bool complete = fit.firstPass.size() == n && gammas == n && fit.revised.size() == n;
     // The three writes are one step: a failed one leaves none of them written. A fit
     // that reached every record writes its five numbers in one pass.
     const bool stored = guarded([&] {
         if (complete) {
             std::vector<std::vector<double>> all(n);
-            for (std::size_t k = 0; k < n; ++k)
-                all[k] = {first[k][0], first[k][1], gammas[k][0], second[k][0], second[k][1]};
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto& p = fit.firstPass[k];
+                all[k] = {p.nostopet, p.quartlessindex, *p.gamma, fit.revised[k].newpredet,
+                          fit.revised[k].origlessrevised};
+            }
+            // Records the chart knows without a revised prediction (just imported) all take
+            // new numbers: no need to look first which do.
+            const auto& drawn = lastChartRecords();
+            const bool allNew =
+                drawn.size() == n && std::none_of(drawn.begin(), drawn.end(),
+                                                  [](const ChartRecord& r) { return r.v[2]; });
             store::RecordRows(*rs_).setNumbersAt(
-                {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all);
+                {"nostopet", "quartlessindex", "gamma", "newpredet", "origlessrevised"}, all,
+                allNew);
             return;
         }
+        std::vector<std::vector<double>> first, gamma, second;
+        for (const auto& p : fit.firstPass) {
+            first.push_back({p.nostopet, p.quartlessindex});
+            if (p.gamma)
+                gamma.push_back({*p.gamma});
+        }
+        for (const auto& r : fit.revised)
+            second.push_back({r.newpredet, r.origlessrevised});
         store::Transaction step(db_);
         store::RecordRows(*rs_).setNumbersAt({"nostopet", "quartlessindex"}, first);
-        store::RecordRows(*rs_).setNumbersAt({"gamma"}, gammas);
+        store::RecordRows(*rs_).setNumbersAt({"gamma"}, gamma);
         store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
-    // Every record's revised prediction now stored: the chart's three fields are known,
-    // newpredet as the store gives back the number written.
-    const struct Forget {
-        std::optional<std::vector<std::vector<std::optional<std::string>>>>& fresh;
-        ~Forget() { fresh.reset(); }
-    } forget{fresh_};
-    if (stored && complete && rs_->fieldType("newpredet") == store::FieldType::Double) {
-        fresh_.emplace();
-        fresh_->reserve(n);
-        for (std::size_t k = 0; k < n; ++k)
-            fresh_->push_back({std::optional<std::string>(std::move(records[k].quarter)),
-                               std::optional<std::string>(std::move(records[k].predet)),
-                               calc::fifteenDigitText(second[k][0])});
+    // The revised predictions now stored: the chart takes them as the store gives back
+    // the number written (its 15 digits), without reading them again.
+    if (stored && rs_->fieldType("newpredet") == store::FieldType::Double) {
+        std::vector<std::optional<double>> revisedEts;
+        revisedEts.reserve(fit.revised.size());
+        for (const auto& r : fit.revised)
+            revisedEts.push_back(calc::round15(r.newpredet));
+        setChartNumbers(2, revisedEts);
+    } else {
+        forgetChartRecords();
     }
     if (!stored) {
         showCurrent();
@@ -229,66 +249,70 @@ QString PredictionTuner::acceptedText(float value) const {
            QString::fromStdString(calc::fourDecimalText(double(value)).value_or(""));
 }
 
+std::array<std::string, 3> PredictionTuner::chartFields() const {
+    return {"quarter", "predet", "newpredet"};
+}
+
+namespace {
+// A record's original and revised prediction against its actual ET.
+std::pair<std::optional<QPointF>, std::optional<QPointF>>
+predPoints(const TunerWindow::ChartRecord& r) {
+    const auto& [actual, predicted, revised] = r.v;
+    if (!actual)
+        return {};
+    return {predicted ? std::optional<QPointF>(QPointF(*actual, *predicted)) : std::nullopt,
+            revised ? std::optional<QPointF>(QPointF(*actual, *revised)) : std::nullopt};
+}
+} // namespace
+
 void PredictionTuner::redrawChart(bool recordsChanged) {
     const int current = rs_->position();
-    QList<QPointF> shown;
-    if (current >= 0 && current < static_cast<int>(points_.size())) {
-        for (const auto& p : {points_[current].first, points_[current].second})
-            if (p)
-                shown.append(*p);
-    }
-    shown_->replace(shown);
-    if (!recordsChanged)
+    if (!recordsChanged) {
+        QList<QPointF> shown;
+        const auto& records = lastChartRecords();
+        if (current >= 0 && current < static_cast<int>(records.size())) {
+            const auto [o, r] = predPoints(records[static_cast<std::size_t>(current)]);
+            for (const auto& p : {o, r})
+                if (p)
+                    shown.append(*p);
+        }
+        shown_->replace(shown);
         return;
-    std::vector<store::RecordRows::Row> rows;
-    if (fresh_ && fresh_->size() == static_cast<std::size_t>(rs_->recordCount())) {
-        rows.resize(fresh_->size());
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            rows[k].values = std::move((*fresh_)[k]);
-    } else {
-        try {
-            if (rs_->isBound())
-                rows = store::RecordRows(*rs_).rows({"quarter", "predet", "newpredet"});
-        } catch (const store::Error&) {
-            rows.clear();
-        }
     }
-    fresh_.reset();
-    points_.assign(rows.size(), {});
-    const int step = chartStep(rows.size());
+    const auto& records = chartRecords();
+    std::vector<bool> drawable(records.size());
+    std::size_t runs = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const auto [o, r] = predPoints(records[k]);
+        drawable[k] = o || r;
+        runs += drawable[k] ? 1 : 0;
+    }
+    const auto drawn = mostRecent(records, drawable);
     charts::PointRange range;
-    QList<QPointF> original, revised;
-    shown.clear();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto& v = rows[k].values;
-        const auto actual = calc::readStrict(v[0].value_or(""));
-        if (!actual)
+    QList<QPointF> original, revised, shown;
+    std::size_t drawnRuns = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const bool isShown = static_cast<int>(k) == current;
+        if (!drawn[k] && !isShown)
             continue;
-        if (const auto p = calc::readStrict(v[1].value_or("")))
-            points_[k].first = QPointF(*actual, *p);
-        if (const auto r = calc::readStrict(v[2].value_or("")))
-            points_[k].second = QPointF(*actual, *r);
-        const bool drawn = k % static_cast<std::size_t>(step) == 0;
-        if (points_[k].first) {
-            range.add(*points_[k].first);
-            if (drawn)
-                original.append(*points_[k].first);
-        }
-        if (points_[k].second) {
-            range.add(*points_[k].second);
-            if (drawn)
-                revised.append(*points_[k].second);
-        }
-        if (static_cast<int>(k) == current) {
-            for (const auto& p : {points_[k].first, points_[k].second})
+        const auto [o, r] = predPoints(records[k]);
+        drawnRuns += drawn[k] ? 1 : 0;
+        for (const auto& p : {o, r})
+            if (p)
+                range.add(*p);
+        if (drawn[k] && o)
+            original.append(*o);
+        if (drawn[k] && r)
+            revised.append(*r);
+        if (isShown) {
+            for (const auto& p : {o, r})
                 if (p)
                     shown.append(*p);
         }
     }
-    const QString every =
-        step > 1 ? QStringLiteral(" (") + charts::everyNth(step) + QLatin1Char(')') : QString();
-    original_->setName(QStringLiteral("Original prediction") + every);
-    revised_->setName(QStringLiteral("Revised prediction") + every);
+    // How many of the runs it draws, in the title: a legend grown as long would be cut.
+    original_->chart()->setTitle(
+        charts::lastOf(QStringLiteral("Predicted ET against actual ET"), drawnRuns, runs));
     original_->replace(original);
     revised_->replace(revised);
     shown_->replace(shown);

@@ -3,6 +3,7 @@
 // acceptance.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,11 +39,7 @@ private:
     void showResults();
 
     std::optional<float> pending_;
-    // What the chart shows of each record (quarter, predet, newpredet texts), known
-    // from the calculation that just wrote them: the chart takes it instead of reading.
-    std::optional<std::vector<std::vector<std::optional<std::string>>>> fresh_;
-    // Per position of the data control: the original and the revised prediction.
-    std::vector<std::pair<std::optional<QPointF>, std::optional<QPointF>>> points_;
+    std::array<std::string, 3> chartFields() const override;
     QPushButton* accept_ = nullptr;
     QLabel* exponent_ = nullptr; // the exponent Accept would store
     QFrame* resultsbox_ = nullptr;

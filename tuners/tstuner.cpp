@@ -27,35 +27,21 @@
 namespace tuners {
 
 namespace {
-// The records as the fit reads them, their texts moved over.
-std::vector<TsRecord> tsRecords(std::vector<store::RecordRows::Row> rows) {
-    std::vector<TsRecord> records;
-    records.reserve(rows.size());
-    for (auto& r : rows)
-        records.push_back({std::move(r.values[0]).value_or(""), std::move(r.values[1]).value_or(""),
-                           std::move(r.values[2]).value_or(""), r.id});
+// The records as the fit reads them, in the set's order, read in one pass.
+std::vector<TsRecord> tsRecords(store::RecordSet& rs) {
+    std::vector<TsRecord> records(static_cast<std::size_t>(rs.recordCount()));
+    const auto& ids = rs.recordIds();
+    for (std::size_t p = 0; p < records.size(); ++p)
+        records[p].id = ids[p];
+    store::RecordRows(rs).visitTexts(
+        {"hcf", "quarter", "tsused"},
+        [&](std::size_t p, std::int64_t, const std::vector<std::optional<std::string_view>>& t) {
+            TsRecord& r = records[p];
+            r.hcf = t[0].value_or("");
+            r.quarter = t[1].value_or("");
+            r.tsused = t[2].value_or("");
+        });
     return records;
-}
-
-// `records` in the order of the set's rowids `ids`; none when one of them is missing.
-std::vector<TsRecord> inSetOrder(std::vector<TsRecord> records,
-                                 const std::vector<std::int64_t>& ids) {
-    std::vector<std::size_t> byId(records.size());
-    for (std::size_t k = 0; k < byId.size(); ++k)
-        byId[k] = k;
-    std::sort(byId.begin(), byId.end(),
-              [&](std::size_t a, std::size_t b) { return records[a].id < records[b].id; });
-    std::vector<TsRecord> out;
-    out.reserve(ids.size());
-    for (const auto id : ids) {
-        const auto it =
-            std::lower_bound(byId.begin(), byId.end(), id,
-                             [&](std::size_t k, std::int64_t v) { return records[k].id < v; });
-        if (it == byId.end() || records[*it].id != id)
-            return {};
-        out.push_back(std::move(records[*it]));
-    }
-    return out;
 }
 
 QString incompleteText() {
@@ -130,10 +116,12 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
     axisX_ = new QValueAxis;
     axisX_->setTitleText(QStringLiteral("Standardised ET (s)"));
     axisY_ = new QValueAxis;
-    axisY_->setTitleText(QStringLiteral("TS setting used (s)"));
     for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{line_, runs_, used_, shown_})
         chart->addSeries(s);
     charts::attachAxes(chart, axisX_, axisY_);
+    charts::fitAxisTitle(chart, axisY_,
+                         {QStringLiteral("TS setting used (s)"), QStringLiteral("TS setting (s)"),
+                          QStringLiteral("TS (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
     resize(1000, 600);
 }
@@ -155,22 +143,15 @@ void ThrottleStopTuner::acceptRatio() {
 }
 
 void ThrottleStopTuner::calculate() {
-    std::vector<store::RecordRows::Row> rows;
-    if (!guarded([&] { rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"}); }))
+    std::vector<TsRecord> records;
+    if (!guarded([&] { records = tsRecords(*rs_); }))
         return;
-    std::vector<TsRecord> records = tsRecords(std::move(rows));
     const TsFit fit =
         fitThrottleStopRatio(index_->text().toStdString(), counterText().toStdString(), records);
     std::vector<std::int64_t> usedIds;
     if (fit.failure == FitFailure::None)
         for (int pos : fit.used)
             usedIds.push_back(records[static_cast<std::size_t>(fit.order[pos])].id);
-    // The fit writes `standardet` alone: the chart's fields stay as just read.
-    fresh_ = std::move(records);
-    const struct Forget {
-        std::optional<std::vector<TsRecord>>& fresh;
-        ~Forget() { fresh.reset(); }
-    } forget{fresh_};
     if (fit.failure == FitFailure::NoClassIndex) {
         ui::showMessage(this, QStringLiteral("You must enter a valid Class Index to be able to "
                                              "calculate Throttle Stop Ratio"));
@@ -226,52 +207,70 @@ QString ThrottleStopTuner::acceptedText(float value) const {
            QString::fromStdString(calc::sevenDigitText(double(value)).value_or(""));
 }
 
+std::array<std::string, 3> ThrottleStopTuner::chartFields() const {
+    return {"hcf", "quarter", "tsused"};
+}
+
+std::optional<QPointF> ThrottleStopTuner::pointOf(const ChartRecord& r) const {
+    const auto& [hcf, quarter, ts] = r.v;
+    if (!meanHcf_ || !hcf || !quarter || !ts)
+        return std::nullopt;
+    const auto et = standardisedEt(*quarter, *hcf, *meanHcf_);
+    if (!et)
+        return std::nullopt;
+    return QPointF(*et, *ts);
+}
+
 void ThrottleStopTuner::redrawChart(bool recordsChanged) {
     const int current = rs_->position();
-    QList<QPointF> shown;
-    if (current >= 0 && current < static_cast<int>(points_.size()) && points_[current])
-        shown.append(*points_[current]);
     if (!recordsChanged) {
+        QList<QPointF> shown;
+        const auto& records = lastChartRecords();
+        if (current >= 0 && current < static_cast<int>(records.size()))
+            if (const auto p = pointOf(records[static_cast<std::size_t>(current)]))
+                shown.append(*p);
         shown_->replace(shown);
         return;
     }
-    std::vector<TsRecord> records;
-    if (fresh_)
-        records = inSetOrder(std::move(*fresh_), rs_->recordIds());
-    fresh_.reset();
-    if (records.size() != static_cast<std::size_t>(rs_->recordCount())) {
-        std::vector<store::RecordRows::Row> rows;
-        try {
-            if (rs_->isBound())
-                rows = store::RecordRows(*rs_).rows({"hcf", "quarter", "tsused"});
-        } catch (const store::Error&) {
-            rows.clear();
-        }
-        records = tsRecords(std::move(rows));
-    }
-    const auto ets = standardisedEts(records);
-    points_.assign(records.size(), std::nullopt);
-    const int step = chartStep(records.size());
-    charts::PointRange range;
-    QList<QPointF> all, used;
-    shown.clear();
+    const auto& records = chartRecords();
+    // The mean HCF of every record whose HCF and ET are numbers.
+    std::vector<double> hcfs;
+    hcfs.reserve(records.size());
+    for (const auto& r : records)
+        if (r.v[0] && r.v[1])
+            hcfs.push_back(*r.v[0]);
+    meanHcf_ = meanHcf(hcfs);
+    std::vector<std::optional<QPointF>> points(records.size());
+    std::vector<bool> drawable(records.size());
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const auto ts = calc::readStrict(records[k].tsused);
-        if (!ets[k] || !ts)
-            continue;
-        const QPointF p(*ets[k], *ts);
-        points_[k] = p;
-        range.add(p);
-        if (k % static_cast<std::size_t>(step) == 0)
-            all.append(p);
-        if (drawn_ && std::find(drawn_->used.begin(), drawn_->used.end(), records[k].id) !=
-                          drawn_->used.end())
-            used.append(p);
-        if (static_cast<int>(k) == current)
-            shown.append(p);
+        points[k] = pointOf(records[k]);
+        drawable[k] = points[k].has_value();
     }
-    runs_->setName(step > 1 ? QStringLiteral("Runs (") + charts::everyNth(step) + QLatin1Char(')')
-                            : QStringLiteral("Runs"));
+    const auto drawn = mostRecent(records, drawable);
+    charts::PointRange range;
+    QList<QPointF> all, used, shown;
+    std::size_t drawableCount = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (!points[k])
+            continue;
+        const QPointF p = *points[k];
+        ++drawableCount;
+        const bool isUsed = drawn_ && std::find(drawn_->used.begin(), drawn_->used.end(),
+                                                records[k].id) != drawn_->used.end();
+        const bool isShown = static_cast<int>(k) == current;
+        if (drawn[k])
+            all.append(p);
+        if (isUsed)
+            used.append(p);
+        if (isShown)
+            shown.append(p);
+        if (drawn[k] || isUsed || isShown)
+            range.add(p);
+    }
+    // How many of the runs it draws, in the title: a legend grown as long would be cut.
+    runs_->chart()->setTitle(
+        charts::lastOf(QStringLiteral("TS setting used against standardised ET"),
+                       static_cast<std::size_t>(all.size()), drawableCount));
     runs_->replace(all);
     used_->replace(used);
     shown_->replace(shown);

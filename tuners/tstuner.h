@@ -2,7 +2,9 @@
 // into `tstuner` and offers it for acceptance.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QPointF>
@@ -47,10 +49,10 @@ private:
         double et = 0.0, ts = 0.0, slope = 0.0;
     };
     std::optional<Drawn> drawn_;
-    // Records just read for a fit, while the table still holds them so: the chart
-    // takes them instead of reading them again.
-    std::optional<std::vector<TsRecord>> fresh_;
-    std::vector<std::optional<QPointF>> points_; // per position of the data control
+    std::array<std::string, 3> chartFields() const override;
+    // A record's point: standardised ET (to the mean HCF drawn) against TS setting used.
+    std::optional<QPointF> pointOf(const ChartRecord& r) const;
+    std::optional<double> meanHcf_;
     QScatterSeries* runs_ = nullptr;
     QScatterSeries* used_ = nullptr;
     QScatterSeries* shown_ = nullptr;

@@ -3,15 +3,21 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "calc/numbers.h"
 #include "charts/charts.h"
@@ -192,6 +198,12 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     acceptednote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     acceptednote_->hide();
     bottom->addWidget(acceptednote_, 1);
+    // A long import's progress, where the status line stands.
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("importprogress"));
+    progress_->setTextVisible(false);
+    progress_->hide();
+    bottom->addWidget(progress_, 1);
     bottom->addStretch(0);
     bottom->addLayout(buttons, 0);
     outer->addLayout(bottom);
@@ -271,14 +283,87 @@ void TunerWindow::setCounterFromSet() {
     setCounter(rs_->recordCount());
 }
 
-bool TunerWindow::importRows(const std::vector<std::string>& fields,
-                             const std::vector<std::vector<std::optional<std::string>>>& rows) {
-    const bool ok = guarded([&] { store::RecordRows(*rs_).appendRows(fields, rows); });
+namespace {
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void TunerWindow::watchProgress(store::RecordRows& rows) {
+    progressStartMs_ = nowMs();
+    progressPaintedMs_ = 0;
+    rows.setProgress([this](std::size_t done, std::size_t total) { showProgress(done, total); });
+}
+
+void TunerWindow::showProgress(std::size_t done, std::size_t total) {
+    const std::int64_t now = nowMs();
+    if (progress_->isHidden()) {
+        if (now - progressStartMs_ < progressDelayMs_)
+            return;
+        progress_->setRange(0, static_cast<int>(std::min<std::size_t>(total, INT32_MAX)));
+        acceptednote_->hide();
+        progress_->show();
+    }
+    progress_->setValue(static_cast<int>(std::min(done, total)));
+    // The window keeps painting (and answering its window system) while the copy runs;
+    // what the racer types waits for the end.
+    if (now - progressPaintedMs_ >= 40) {
+        progressPaintedMs_ = now;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TunerWindow::watchAdded(store::RecordRows& rows) {
+    added_.clear();
+    const auto named = chartFields();
+    if (named.front().empty())
+        return;
+    rows.setAddedObserver({named.begin(), named.end()},
+                          [this](std::size_t, std::int64_t id,
+                                 const std::vector<std::optional<std::string_view>>& texts) {
+                              ChartRecord r;
+                              r.id = id;
+                              for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
+                                  if (texts[k])
+                                      r.v[k] = calc::readStrict(*texts[k]);
+                              added_.push_back(r);
+                          });
+}
+
+void TunerWindow::keepAdded() {
+    // Records added after every one known, in order: the chart knows them as read.
+    const bool ascending =
+        std::is_sorted(added_.begin(), added_.end(),
+                       [](const ChartRecord& a, const ChartRecord& b) { return a.id < b.id; });
+    if (chartKnown_ && !added_.empty() && ascending &&
+        (chartById_.empty() || added_.front().id > chartById_.back().id))
+        chartById_.insert(chartById_.end(), added_.begin(), added_.end());
+    added_.clear();
+}
+
+void TunerWindow::afterImport() {
+    progress_->hide();
     guarded([&] {
         setCounterFromSet();
         reloadSource();
     });
     showCurrent();
+}
+
+bool TunerWindow::importRows(const std::vector<std::string>& fields,
+                             const std::vector<std::vector<std::optional<std::string>>>& rows) {
+    const bool ok = guarded([&] {
+        store::RecordRows into(*rs_);
+        watchProgress(into);
+        watchAdded(into);
+        into.appendRows(fields, rows);
+    });
+    if (ok)
+        keepAdded();
+    added_.clear();
+    afterImport();
     return ok;
 }
 
@@ -286,19 +371,132 @@ std::optional<bool> TunerWindow::importBy(const std::function<bool(store::Record
     bool declined = false;
     const bool ok = guarded([&] {
         store::RecordRows rows(*rs_);
+        watchProgress(rows);
+        watchAdded(rows);
         declined = !add(rows);
     });
-    if (declined)
+    if (ok && !declined)
+        keepAdded();
+    added_.clear();
+    if (declined) {
+        progress_->hide();
         return std::nullopt;
-    guarded([&] {
-        setCounterFromSet();
-        reloadSource();
-    });
-    showCurrent();
+    }
+    afterImport();
     return ok;
 }
 
+const std::vector<TunerWindow::ChartRecord>& TunerWindow::chartRecords() {
+    const auto& ids = rs_->recordIds();
+    std::vector<std::int64_t> sorted(ids);
+    if (!std::is_sorted(sorted.begin(), sorted.end()))
+        std::sort(sorted.begin(), sorted.end());
+    // Keep what is known of the records still there; read those added after the last
+    // one known, or everything when another is missing.
+    std::int64_t readFrom = -1;
+    if (chartKnown_) {
+        std::vector<ChartRecord> kept;
+        kept.reserve(sorted.size());
+        auto it = chartById_.begin();
+        for (const auto id : sorted) {
+            while (it != chartById_.end() && it->id < id)
+                ++it;
+            if (it != chartById_.end() && it->id == id) {
+                kept.push_back(*it);
+                continue;
+            }
+            if (!chartById_.empty() && id <= chartById_.back().id) {
+                readFrom = 0; // a record never read amid the known ones
+                break;
+            }
+            readFrom = id;
+            break;
+        }
+        if (readFrom != 0) {
+            chartById_ = std::move(kept);
+        }
+    } else {
+        readFrom = 0;
+    }
+    if (readFrom == 0)
+        chartById_.clear();
+    bool known = rs_->isBound();
+    const auto named = chartFields();
+    if (readFrom >= 0 && known && !sorted.empty() && named.front().empty()) {
+        for (const auto id : sorted)
+            if (chartById_.empty() || id > chartById_.back().id)
+                chartById_.push_back(ChartRecord{id, {}});
+    } else if (readFrom >= 0 && known && !sorted.empty()) {
+        const std::vector<std::string> fields(named.begin(), named.end());
+        try {
+            store::RecordRows(*rs_).visitTexts(
+                fields,
+                [&](std::size_t, std::int64_t id,
+                    const std::vector<std::optional<std::string_view>>& texts) {
+                    ChartRecord r;
+                    r.id = id;
+                    for (std::size_t k = 0; k < r.v.size(); ++k)
+                        if (texts[k])
+                            r.v[k] = calc::readStrict(*texts[k]);
+                    chartById_.push_back(r);
+                },
+                readFrom);
+        } catch (const store::Error&) {
+            chartById_.clear();
+            known = false;
+        }
+    }
+    chartKnown_ = known;
+    // In the set's order; a record gone from its table draws nothing.
+    chartInOrder_.assign(ids.size(), ChartRecord{});
+    for (std::size_t p = 0; p < ids.size(); ++p) {
+        const auto it =
+            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
+                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        chartInOrder_[p].id = ids[p];
+        if (it != chartById_.end() && it->id == ids[p])
+            chartInOrder_[p].v = it->v;
+    }
+    return chartInOrder_;
+}
+
+void TunerWindow::setChartNumbers(std::size_t field,
+                                  const std::vector<std::optional<double>>& values) {
+    if (!chartKnown_)
+        return;
+    const auto& ids = rs_->recordIds();
+    for (std::size_t p = 0; p < values.size() && p < ids.size(); ++p) {
+        const auto it =
+            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
+                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        if (it == chartById_.end() || it->id != ids[p]) {
+            chartKnown_ = false; // read afresh at the next redraw
+            return;
+        }
+        it->v.at(field) = values[p];
+    }
+}
+
+std::vector<bool> TunerWindow::mostRecent(const std::vector<ChartRecord>& records,
+                                          const std::vector<bool>& drawable) {
+    std::vector<std::int64_t> ids;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        if (drawable[k])
+            ids.push_back(records[k].id);
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    if (ids.size() > kChartRecords) {
+        auto nth = ids.end() - static_cast<std::ptrdiff_t>(kChartRecords);
+        std::nth_element(ids.begin(), nth, ids.end());
+        from = *nth;
+    }
+    std::vector<bool> drawn(records.size(), false);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        drawn[k] = drawable[k] && records[k].id >= from;
+    return drawn;
+}
+
 void TunerWindow::reloadFromFile() {
+    forgetChartRecords();
     guarded([&] {
         reloadSource();
         // A counter left blank by the load stays blank while nothing is there.
@@ -309,6 +507,7 @@ void TunerWindow::reloadFromFile() {
 }
 
 void TunerWindow::afterRollback() {
+    forgetChartRecords();
     if (!rs_->isBound())
         return;
     if (!counterText().isEmpty() || rs_->recordCount() > 0)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 class QChart;
 class QChartView;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -42,6 +45,13 @@ class TunerWindow : public QWidget {
     Q_OBJECT
 public:
     ~TunerWindow() override;
+
+    // What a chart draws of one record: its fields (chartFields()) read strictly as
+    // numbers, none where a text is no number.
+    struct ChartRecord {
+        std::int64_t id = 0;
+        std::array<std::optional<double>, 3> v;
+    };
 
     // Window load: the data control on the tuner table; when it holds records, the last
     // one current and the counter set, else the counter stays blank.
@@ -74,6 +84,9 @@ public:
     void showAccepted(float value);
     // Says what the last command did in the status line under the buttons.
     void showStatus(const QString& text);
+    // An import that takes longer than this shows its progress (half a second; a test
+    // makes it 0 to see the bar on a small import).
+    void setProgressDelay(std::int64_t milliseconds) { progressDelayMs_ = milliseconds; }
 
     QString counterText() const;
     store::RecordSet& recordSet() { return *rs_; }
@@ -100,12 +113,27 @@ protected:
     virtual void redrawChart(bool recordsChanged) = 0;
     // The constant Accept stores, and its value, as the window names them once stored.
     virtual QString acceptedText(float value) const = 0;
-    // A chart draws at most about this many records (evenly picked from the rest), so
-    // a tuner of thousands of runs stays quick and readable.
-    static constexpr int kChartRecords = 1500;
-    static int chartStep(std::size_t records) {
-        return static_cast<int>((records + kChartRecords - 1) / kChartRecords);
-    }
+    // A chart draws at most this many records, the most recent ones (the rest counted in
+    // its legend), so a tuner of thousands of runs stays quick and readable.
+    static constexpr std::size_t kChartRecords = 500;
+
+    // The three fields a chart draws from (none: the chart reads nothing of the records).
+    virtual std::array<std::string, 3> chartFields() const { return {}; }
+    // The records of the data control in its order with the chart's numbers. They are
+    // kept between redraws: the file is read for records added since (an import) and
+    // afresh only after forgetChartRecords().
+    const std::vector<ChartRecord>& chartRecords();
+    // What chartRecords() gave last (for a mere move, which changes no record).
+    const std::vector<ChartRecord>& lastChartRecords() const { return chartInOrder_; }
+    // The records may hold other values now (written from elsewhere, taken back).
+    void forgetChartRecords() { chartKnown_ = false; }
+    // Field `field` (0..2) of the records at positions 0.. now holds `values`, as the
+    // window just wrote them.
+    void setChartNumbers(std::size_t field, const std::vector<std::optional<double>>& values);
+    // Which of `records` a chart draws: the kChartRecords most recent (the last
+    // added) of those marked `drawable`, marked by position.
+    static std::vector<bool> mostRecent(const std::vector<ChartRecord>& records,
+                                        const std::vector<bool>& drawable);
     // Reloads the data control on its present source; first record current.
     void reloadSource();
     void setCounter(int count);
@@ -120,6 +148,15 @@ protected:
 
 private:
     void navigate(store::Step to);
+    // After an import step: the counter, the data control refreshed, the window shown.
+    void afterImport();
+    // The import's progress: shown once it has taken longer than progressDelay_.
+    void showProgress(std::size_t done, std::size_t total);
+    void watchProgress(store::RecordRows& rows);
+    // The chart's fields of the records an import adds, as it adds them; kept once the
+    // import has stored them.
+    void watchAdded(store::RecordRows& rows);
+    void keepAdded();
     void clearTuner();
     void deleteRecord();
 
@@ -132,6 +169,15 @@ private:
     QLabel* dbnametuner_ = nullptr;
     QLabel* recordcountertuner_ = nullptr;
     QLabel* acceptednote_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::int64_t progressDelayMs_ = 500;
+    std::int64_t progressStartMs_ = 0;
+    std::int64_t progressPaintedMs_ = 0;
+    // The chart's numbers of the records, by ascending rowid, and in the set's order.
+    std::vector<ChartRecord> chartById_;
+    std::vector<ChartRecord> chartInOrder_;
+    std::vector<ChartRecord> added_;
+    bool chartKnown_ = false;
 };
 
 } // namespace tuners

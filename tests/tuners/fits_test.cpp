@@ -2,6 +2,7 @@
 // digit, every way a fit stops, and what it had computed when it stopped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -450,6 +451,31 @@ TEST(FixedPoint, RoundsToTenThousandths) {
     EXPECT_EQ(*tuners::fixedPoint4(10.54154), 10.5415);
     EXPECT_EQ(*tuners::fixedPoint4(-0.10946), -0.1095);
     EXPECT_FALSE(tuners::fixedPoint4(1e300).has_value());
+}
+
+// The rounding done on the number is the 4-decimal text read back, to the last bit:
+// ties either way, values just beside a tie, tiny, negative and large values.
+TEST(FixedPoint, IsTheFourDecimalTextReadBack) {
+    std::vector<double> values = {0.0,     -0.0,       0.00005, 0.00015, -0.00005, 1.23445,
+                                  1.23455, 10.54165,   2.5e-5,  1e-300,  -1e-300,  8.99e11,
+                                  9e11,    123456.789, 0.49999, 0.99995, -10.5,    1e15};
+    double v = 0.000001;
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(v);
+        values.push_back(-v * 0.7);
+        values.push_back(std::nextafter(std::round(v * 20000.0) / 20000.0, 1e300));
+        values.push_back(std::nextafter(std::round(v * 20000.0) / 20000.0, -1e300));
+        v *= 1.0071;
+    }
+    for (const double x : values) {
+        const auto text = calc::fourDecimalText(x);
+        const auto expected = text ? calc::readStrict(*text) : std::nullopt;
+        const auto got = tuners::fixedPoint4(x);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << x;
+        if (got) {
+            EXPECT_EQ(*got, *expected) << x;
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // Opening a tuner (the source rule and its message) and importing runs from the export
 // key: the scopes, the fields copied, the counters, the run sheet afterwards, and an
 // import that has nothing to copy. The file is checked with plain SQL.
+#include <QChartView>
 #include <QDateEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProgressBar>
+#include <QValueAxis>
+#include <QXYSeries>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +19,7 @@
 #include "store/recordset.h"
 #include "store/testaccess.h"
 #include "tunerfixture.h"
+#include "tuners/tunerwindow.h"
 
 using namespace tunertest;
 
@@ -312,6 +317,184 @@ TEST_F(ImportTest, RefreshFromFileReadsTheTableAgain) {
     controller_->refreshFromFile();
     EXPECT_EQ(textIn(win, "recordcountertuner"), "0");
     EXPECT_EQ(textIn(win, "runtuner"), "");
+}
+
+// What a chart draws, exactly: its title, each series' name and points, the axes.
+struct Drawn {
+    QString title;
+    std::vector<std::pair<QString, std::vector<std::pair<double, double>>>> series;
+    std::vector<std::pair<double, double>> ranges;
+    QStringList axisTitles;
+    bool operator==(const Drawn&) const = default;
+};
+
+Drawn drawnIn(QWidget* win, const char* chart) {
+    Drawn d;
+    auto* view = win->findChild<QChartView*>(QString::fromLatin1(chart));
+    EXPECT_NE(view, nullptr);
+    if (!view)
+        return d;
+    d.title = view->chart()->title();
+    for (auto* s : view->chart()->series()) {
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        std::vector<std::pair<double, double>> points;
+        for (const auto& p : xy->points())
+            points.emplace_back(p.x(), p.y());
+        d.series.emplace_back(xy->name(), points);
+    }
+    for (auto* a : view->chart()->axes()) {
+        auto* v = qobject_cast<QValueAxis*>(a);
+        d.ranges.emplace_back(v->min(), v->max());
+        d.axisTitles << v->titleText();
+    }
+    return d;
+}
+
+// An import into a tuner that already holds runs (sorted by a fit, or with results)
+// draws the chart a fresh read of the file draws, and shows the same record.
+TEST_F(ImportTest, AnImportDrawsWhatAFreshReadDraws) {
+    struct Case {
+        bool throttleStop;
+        const char* calc;
+        const char* chart;
+    };
+    // No run's HCF equal to its baseline's, so the exponent's fit goes through.
+    store::rawExec(*db_, "UPDATE Alpha SET prevhcf = '1.03'");
+    for (const Case c : {Case{true, "tscalc", "tschart"}, Case{false, "predcalc", "predchart"}}) {
+        QWidget* win = c.throttleStop ? openTs() : openPred();
+        ASSERT_NE(win, nullptr);
+        trigger("all");
+        if (c.throttleStop)
+            typeIn(win, "index", "10.5");
+        clickIn(win, c.calc);
+        const auto shownMessages = messages();
+        ASSERT_TRUE(shownMessages.isEmpty()) << shownMessages.front().text.toStdString();
+        for (int round = 0; round < 2; ++round) {
+            trigger("all");
+            const Drawn afterImport = drawnIn(win, c.chart);
+            const QString shown = textIn(win, "runtuner");
+            controller_->refreshFromFile();
+            EXPECT_EQ(drawnIn(win, c.chart), afterImport) << c.chart << " round " << round;
+            EXPECT_EQ(textIn(win, "runtuner"), shown);
+            EXPECT_FALSE(afterImport.series.empty());
+            // A fit again (runs twice over stop the Throttle Stop Ratio's: what it wrote
+            // stays): its results drawn as a fresh read draws them.
+            clickIn(win, c.calc);
+            messages();
+            const Drawn afterFit = drawnIn(win, c.chart);
+            controller_->refreshFromFile();
+            EXPECT_EQ(drawnIn(win, c.chart), afterFit) << c.chart << " after the fit";
+        }
+        clickIn(win, c.throttleStop ? "tsdeletebutt" : "preddeletebutt");
+        const Drawn afterDelete = drawnIn(win, c.chart);
+        controller_->refreshFromFile();
+        EXPECT_EQ(drawnIn(win, c.chart), afterDelete) << c.chart << " after Delete Record";
+        clickIn(win, c.throttleStop ? "quittuner" : "predquittuner");
+    }
+}
+
+} // namespace
+
+// --- A tuner of many runs: its chart and the import's progress --------------------------
+
+namespace {
+
+constexpr int kManyRuns = 2100;
+
+class ManyRunsTest : public TunerTest {
+protected:
+    void SetUp() override {
+        TunerTest::SetUp();
+        openWith({{"Runs", {tunerRun(1, "2026-05-10", "10.001", "1.00", "0.01")}, 0.05f, 0.2f}});
+        // Run k: ET 10 + k/1000, HCF 1 (so its standardised ET is its ET), TS setting
+        // k/100 and a prediction 0.01 s slower than the ET.
+        store::rawExec(*db_, "WITH RECURSIVE n(k) AS (SELECT 2 UNION ALL SELECT k + 1 FROM n "
+                             "WHERE k < " +
+                                 std::to_string(kManyRuns) +
+                                 ") INSERT INTO Runs (run, racedate, quarter, hcf, tsused, predet, "
+                                 "prevet, prevhcf, tsratio, predts, prevts, class) SELECT k, "
+                                 "'2026-05-10', printf('%.3f', 10 + k / 1000.0), '1.00', "
+                                 "printf('%.2f', k / 100.0), printf('%.3f', 10.01 + k / 1000.0), "
+                                 "'10.5', '1.02', '0.03', '1.25', '1.2', '10.5' FROM n");
+        sheet_->bindRunDatabase(QStringLiteral("Runs"));
+        messages();
+    }
+    std::vector<std::pair<double, double>> points(QWidget* win, const char* chart,
+                                                  const QString& series) {
+        for (const auto& [name, p] : drawnIn(win, chart).series)
+            if (name == series)
+                return p;
+        ADD_FAILURE() << "no series " << series.toStdString();
+        return {};
+    }
+};
+
+TEST_F(ManyRunsTest, AChartDrawsTheMostRecentRunsAndCountsTheRest) {
+    const std::size_t cap = 500;
+    const int first = kManyRuns - static_cast<int>(cap) + 1; // the oldest run drawn
+    QWidget* ts = openTs();
+    trigger("all");
+    EXPECT_EQ(textIn(ts, "recordcountertuner"), QString::number(kManyRuns));
+    const auto runs = points(ts, "tschart", QStringLiteral("Runs"));
+    ASSERT_EQ(runs.size(), cap);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const int run = first + static_cast<int>(k);
+        EXPECT_DOUBLE_EQ(runs[k].second, run / 100.0) << "TS setting of run " << run;
+        EXPECT_NEAR(runs[k].first, 10 + run / 1000.0, 1e-9) << "ET of run " << run;
+    }
+    EXPECT_EQ(drawnIn(ts, "tschart").title,
+              QStringLiteral("TS setting used against standardised ET (last 500 of %1 runs)")
+                  .arg(kManyRuns));
+    clickIn(ts, "quittuner");
+
+    QWidget* pred = openPred();
+    trigger("all");
+    const auto original = points(pred, "predchart", QStringLiteral("Original prediction"));
+    ASSERT_EQ(original.size(), cap);
+    EXPECT_NEAR(original.front().first, 10 + first / 1000.0, 1e-9);
+    EXPECT_NEAR(original.back().second, 10.01 + kManyRuns / 1000.0, 1e-9);
+    EXPECT_EQ(
+        drawnIn(pred, "predchart").title,
+        QStringLiteral("Predicted ET against actual ET (last 500 of %1 runs)").arg(kManyRuns));
+}
+
+// The progress bar shows while a long import runs and the window keeps painting; the
+// delay before it shows is the window's (half a second; none here, and "never").
+TEST_F(ManyRunsTest, ALongImportShowsItsProgress) {
+    QWidget* win = openTs();
+    auto* tuner = static_cast<tuners::TunerWindow*>(win);
+    auto* bar = in<QProgressBar>(win, "importprogress");
+    ASSERT_NE(bar, nullptr);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    std::vector<std::pair<bool, int>> seen; // shown, value
+    QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                     [&](int v) { seen.emplace_back(bar->isVisible(), v); });
+
+    tuner->setProgressDelay(1000000);
+    trigger("all");
+    EXPECT_TRUE(seen.empty()) << "an import quicker than the delay shows no bar";
+    EXPECT_FALSE(bar->isVisible());
+
+    clickIn(win, "tstunerclear");
+    tuner->setProgressDelay(0);
+    trigger("all");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.front().first) << "shown while the copy runs";
+    EXPECT_EQ(bar->maximum(), kManyRuns);
+    EXPECT_GT(seen.back().second, 0);
+    EXPECT_LE(seen.back().second, kManyRuns);
+    EXPECT_GT(counter.paints, 0) << "the bar was painted during the import";
+    EXPECT_FALSE(bar->isVisible()) << "gone once the import is done";
+    EXPECT_EQ(textIn(win, "recordcountertuner"), QString::number(kManyRuns));
+    EXPECT_EQ(textIn(win, "acceptednote"),
+              QStringLiteral("%1 runs taken from Runs.").arg(kManyRuns));
 }
 
 } // namespace

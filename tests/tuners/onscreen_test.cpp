@@ -2,6 +2,7 @@
 // at 125 %: ctest runs the binary once for each): after an import, Calculate and a long
 // status line, Calculate, Accept, Clear, Delete, Quit Tuner and the chart with its legend
 // are whole in the window and on the screen.
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QChartView>
 #include <QGuiApplication>
@@ -70,6 +71,21 @@ protected:
         EXPECT_LE(need, legend.width()) << chartName << " legend entries cut" << where();
     }
 
+    // Each axis title fits along its axis: whole, never cut short with an ellipsis.
+    void expectAxisTitlesWhole(QWidget* win, const char* chartName) {
+        auto* view = in<QChartView>(win, chartName);
+        ASSERT_NE(view, nullptr);
+        const QRectF plot = view->chart()->plotArea();
+        for (const auto* axis : view->chart()->axes()) {
+            const QFontMetricsF fm(axis->titleFont());
+            const qreal along = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+            EXPECT_FALSE(axis->titleText().isEmpty()) << chartName << where();
+            EXPECT_LE(fm.horizontalAdvance(axis->titleText()), along)
+                << chartName << " axis title " << axis->titleText().toStdString() << " cut"
+                << where();
+        }
+    }
+
     ui::WindowPlacement placement_{QStringLiteral("Form1"),
                                    {QStringLiteral("Form7"), QStringLiteral("Form8")}};
     sheettest::TestSettings settings_;
@@ -106,6 +122,7 @@ TEST_F(TunerOnScreenTest, ButtonsAndLegendStayInViewWithAWrappedStatusLine) {
         for (const char* name : {c.calc, c.accept, c.clear, c.remove, c.quit, "acceptednote"})
             expectInView(win, name);
         expectLegendWhole(win, c.chart);
+        expectAxisTitlesWhole(win, c.chart);
         clickIn(win, c.quit);
     }
 }
