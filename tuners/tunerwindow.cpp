@@ -86,8 +86,12 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
 
 namespace {
 
-// The legend under the plot where its entries fit there in one row, else beside it,
-// one entry a line: an entry is never cut short.
+// Under this height a legend under the plot takes more of the plot's height than one
+// beside it takes of its width (a laptop at 150 %).
+constexpr qreal kShortChart = 240;
+
+// The legend under the plot where its entries fit there in one row and the chart is
+// tall enough, else beside it, one entry a line: an entry is never cut short.
 void placeLegend(QChart* chart) {
     QLegend* legend = chart->legend();
     const QFontMetricsF fm(legend->font());
@@ -97,7 +101,8 @@ void placeLegend(QChart* chart) {
             need += fm.horizontalAdvance(m->label()) + 2 * fm.height();
     const QMarginsF margins = chart->margins();
     const qreal room = chart->size().width() - margins.left() - margins.right() - 8;
-    const Qt::Alignment where = need <= room ? Qt::AlignBottom : Qt::AlignRight;
+    const bool under = need <= room && chart->size().height() >= kShortChart;
+    const Qt::Alignment where = under ? Qt::AlignBottom : Qt::AlignRight;
     if (legend->alignment() != where)
         legend->setAlignment(where);
 }
@@ -106,7 +111,7 @@ void placeLegend(QChart* chart) {
 
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
     charts::setUp(chart);
-    // The chart's width alone decides, so moving the legend lays out nothing again.
+    // The chart's size alone decides, so moving the legend lays out nothing again.
     connect(chart, &QGraphicsWidget::geometryChanged, chart, [chart] { placeLegend(chart); });
     // Small enough to stay whole beside the values, and to leave the sheet's toolbar and
     // mode strip in sight over it, on a laptop at 150 %.
