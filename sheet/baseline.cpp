@@ -15,19 +15,20 @@
 namespace sheet {
 
 void RunSheet::recordChoice(int which) {
-    const auto flag = [](int i) { return kOptionFlags[static_cast<std::size_t>(i)]; };
+    const auto flag = [](int i) { return kOptionFields[static_cast<std::size_t>(i)]; };
     if (baselineOptions_[which]->isChecked()) {
         for (int i = 0; i < 3; ++i)
-            setControlText(flag(i), i == which ? QStringLiteral("1") : QStringLiteral("0"));
+            form_.set(flag(i), i == which ? QStringLiteral("1") : QStringLiteral("0"),
+                      Origin::Rule);
     } else {
-        setControlText(flag(which), QStringLiteral("0"));
+        form_.set(flag(which), QStringLiteral("0"), Origin::Rule);
     }
 }
 
 void RunSheet::optionDoubleClicked(int which) {
     QString before[3];
     for (int i = 0; i < 3; ++i)
-        before[i] = controlText(kOptionFlags[static_cast<std::size_t>(i)]);
+        before[i] = form_.value(kOptionFields[static_cast<std::size_t>(i)]);
     recordChoice(which);
     switch (which) {
     case 0:
@@ -36,7 +37,7 @@ void RunSheet::optionDoubleClicked(int which) {
         } else {
             // Refused: the buttons show the choice the sheet held before.
             for (int i = 0; i < 3; ++i)
-                setControlText(kOptionFlags[static_cast<std::size_t>(i)], before[i]);
+                form_.set(kOptionFields[static_cast<std::size_t>(i)], before[i], Origin::Rule);
             optionsFollowFlags();
             ui::showMessage(this, refusal, ui::MessageIcon::Warning);
         }
@@ -82,7 +83,7 @@ QString RunSheet::previousRunBaseline() {
         return {};
     QString refusal;
     guard([&] {
-        flushControls();
+        form_.flush();
         const auto baseline = session_.previousRunBaseline();
         if (baseline && !baseline->refusal.isEmpty()) {
             refusal = baseline->refusal; // nothing stored, nothing moved
@@ -113,7 +114,7 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
     bool found = false;
     QString refusal;
     try {
-        flushControls();
+        form_.flush();
         if (const auto baseline = session_.lookupRun(wanted, c);
             baseline && !baseline->refusal.isEmpty()) {
             refusal = baseline->refusal; // the run is a run, but no baseline
@@ -123,9 +124,9 @@ bool RunSheet::runNumberLookup(bool fromEnter) {
             writeBaseline(*baseline);
             baselineOptions_[1]->setChecked(true);
             if (fromEnter) {
-                setControlText(kOptionFlags[0], QStringLiteral("0"));
-                setControlText(kOptionFlags[1], QStringLiteral("1"));
-                setControlText(kOptionFlags[2], QStringLiteral("0"));
+                form_.set(kOptionFields[0], QStringLiteral("0"), Origin::Rule);
+                form_.set(kOptionFields[1], QStringLiteral("1"), Origin::Rule);
+                form_.set(kOptionFields[2], QStringLiteral("0"), Origin::Rule);
             }
             setControlText(controlOf("oldrun"), t);
             found = true;

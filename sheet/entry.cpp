@@ -1,5 +1,6 @@
-// Entry rules of the weather and baseline fields (Enter converts, leaving a field keeps
-// it in range), wired to the widgets; Calculate is in results.cpp.
+// The keys and the focus of the weather and baseline boxes: Enter and leaving a box run
+// the form's entry rules (Enter converts, leaving a box keeps it in range), and the
+// window shows what they say; Calculate is in results.cpp.
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,7 +8,9 @@
 #include <QRadioButton>
 
 #include "calc/weather.h"
+#include "sheet/entrykeys.h"
 #include "sheet/fields.h"
+#include "sheet/runfields.h"
 #include "sheet/runsheet.h"
 
 namespace sheet {
@@ -29,79 +32,61 @@ bool racerLeft(const QEvent* e) {
     const auto reason = static_cast<const QFocusEvent*>(e)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+// The box showing a field with entry rules of its own; nullptr for any other.
+const SheetControl* entryBox(std::string_view name) {
+    const SheetControl* c = sheetControl(name);
+    return c && c->control == name && hasEntryRules(c->field) ? c : nullptr;
+}
 } // namespace
 
-void RunSheet::installEntryRules() {
+EntryKeys::EntryKeys(RunSheet& sheet) : QObject(&sheet), s_(sheet) {
     for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
-            control(c.control)->installEventFilter(this);
-    control(controlOf("oldrun"))->installEventFilter(this);
-    laneBox_->installEventFilter(this);
-    laneBox_->lineEdit()->installEventFilter(this);
-    for (auto* option : baselineOptions_)
+        if (hasEntryRules(c.field))
+            s_.control(c.control)->installEventFilter(this);
+    s_.control(controlOf("oldrun"))->installEventFilter(this);
+    s_.laneBox_->installEventFilter(this);
+    s_.laneBox_->lineEdit()->installEventFilter(this);
+    for (auto* option : s_.baselineOptions_)
         option->installEventFilter(this);
 }
 
-bool RunSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (swallowDoubleClick(watched, event))
-        return true;
+bool EntryKeys::eventFilter(QObject* watched, QEvent* event) {
     const std::string name = watched->objectName().toStdString();
-    if (const SheetControl* c = sheetControl(name);
-        c && c->control == name && calc::isWeatherField(c->calcKey)) {
-        if (isEnterKey(event))
-            return enterPressed(c->calcKey);
+    if (const SheetControl* c = entryBox(name)) {
+        if (isEnterKey(event)) {
+            s_.form_.enter(c->field);
+            return true; // Enter is consumed in every one of these boxes
+        }
         if (racerLeft(event))
-            focusLeft(c->calcKey);
+            s_.leaveBox(c->field);
         return false;
     }
     if (name == controlOf("oldrun")) {
         if (isEnterKey(event)) {
-            runNumberLookup(true);
+            s_.runNumberLookup(true);
             return false; // the key goes on to the box
         }
         // A run refused as a baseline is not looked up again as the cursor goes: the
         // racer was told, and may go on to another choice or type another number.
-        if (racerLeft(event) && baselineOptions_[1]->isChecked() &&
-            static_cast<QLineEdit*>(watched)->text() != refusedRun_)
-            runNumberLookup(false);
+        if (racerLeft(event) && s_.baselineOptions_[1]->isChecked() &&
+            static_cast<QLineEdit*>(watched)->text() != s_.refusedRun_)
+            s_.runNumberLookup(false);
         return false;
     }
-    if (watched == laneBox_ || watched == laneBox_->lineEdit()) {
+    if (watched == s_.laneBox_ || watched == s_.laneBox_->lineEdit()) {
         if (racerLeft(event))
-            laneChosen();
+            s_.binder_.takeLane();
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (watched == baselineOptions_[i] && event->type() == QEvent::MouseButtonDblClick) {
-            baselineOptions_[i]->setChecked(true);
-            optionDoubleClicked(i);
+        if (watched == s_.baselineOptions_[i] && event->type() == QEvent::MouseButtonDblClick) {
+            s_.baselineOptions_[i]->setChecked(true);
+            s_.optionDoubleClicked(i);
             return true;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The weather calculator names the entry-rule fields in its own words (the calcKey
-// column): the texts go to it under those and its writes come back to the controls
-// through the same column.
-calc::WeatherTexts RunSheet::readWeather() const {
-    calc::WeatherTexts t;
-    for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
-            *t.field(c.calcKey) = controlText(c.control).toStdString();
-    return t;
-}
-
-void RunSheet::writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t) {
-    for (const auto& key : changed)
-        if (const SheetControl* c = controlForCalcKey(key))
-            setControlText(c->control, QString::fromStdString(*t.field(key)));
-}
-
-bool RunSheet::enterPressed(std::string_view key) {
-    auto t = readWeather();
-    writeWeather(entry_.enter(key, t).written, t);
-    return true; // Enter is consumed in every one of these fields
+    return false;
 }
 
 // Calculate, Save and the navigator keys do not take the cursor out of its box (a click
@@ -114,9 +99,8 @@ bool RunSheet::finishEntryInFocus() {
     if (!f)
         return true;
     const std::string name = f->objectName().toStdString();
-    if (const SheetControl* c = sheetControl(name);
-        c && c->control == name && calc::isWeatherField(c->calcKey)) {
-        focusLeft(c->calcKey);
+    if (const SheetControl* c = entryBox(name)) {
+        leaveBox(c->field);
         return true;
     }
     if (name == controlOf("oldrun") && baselineOptions_[1]->isChecked() &&
@@ -125,12 +109,10 @@ bool RunSheet::finishEntryInFocus() {
     return true;
 }
 
-void RunSheet::focusLeft(std::string_view key) {
-    auto t = readWeather();
-    const auto outcome = entry_.leave(key, t);
-    writeWeather(outcome.written, t);
-    if (outcome.note)
-        showRangeNote(*outcome.note);
+void RunSheet::leaveBox(std::string_view field) {
+    const EntryChange change = form_.leave(field);
+    if (!change.note.isEmpty())
+        showRangeNote(change.note.toStdString());
 }
 
 } // namespace sheet

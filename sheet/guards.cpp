@@ -24,23 +24,13 @@ void RunSheet::installGuards() {
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &RunSheet::escapePressed);
 
-    // What the racer types or picks, as against what the sheet writes itself.
-    const auto typed = [this] {
-        if (!showing_)
-            racerTyped_ = typedInMode_ = true;
-    };
-    for (const auto& b : bound_) {
-        if (auto* e = qobject_cast<QLineEdit*>(b.widget))
-            connect(e, &QLineEdit::textEdited, this, typed);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(b.widget))
-            connect(p, &QPlainTextEdit::textChanged, this, typed);
-        else if (auto* d = qobject_cast<QDateEdit*>(b.widget))
-            connect(d, &QDateEdit::dateChanged, this, typed);
-    }
-    connect(laneBox_->lineEdit(), &QLineEdit::textEdited, this, typed);
-    connect(laneBox_, &QComboBox::activated, this, typed);
+    // What the racer types into the boxes the form learns through the binder; a
+    // baseline option picked is typing too.
     for (auto* option : baselineOptions_)
-        connect(option, &QRadioButton::clicked, this, typed);
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!form_.loading())
+                form_.noteTyped();
+        });
 }
 
 bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
@@ -52,14 +42,11 @@ bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
     // Only what the racer typed or picked is worth a question: a box the sheet rewrote
     // on its own (inHg worked out from mbar as the cursor left it, Calculate's results)
     // is written again by the same step.
-    if (held && typedInMode_)
+    if (held && form_.typedInMode())
         return true;
-    if (!racerTyped_)
+    if (!form_.typedSinceShown())
         return false;
-    for (const auto& b : bound_)
-        if (widgetValue(b.widget) != b.displayed)
-            return true;
-    return false;
+    return !form_.changedFields().empty() || binder_.laneUntaken();
 }
 
 bool RunSheet::mayDropTypedWork(bool exiting) {

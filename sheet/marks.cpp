@@ -66,8 +66,8 @@ void RunSheet::installMarks() {
                 ui::watchNumberBox(e);
 
     // A change in VIEW shows on the box it was made in.
-    for (const auto& b : bound_) {
-        QWidget* w = b.widget;
+    for (const auto& box : binder_.boxes()) {
+        QWidget* w = box.second;
         const auto changed = [this, w] { controlChanged(w); };
         if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textChanged, this, changed);
@@ -127,8 +127,8 @@ void RunSheet::installMarks() {
 // After a run is shown: nothing on screen differs from it, so no box is marked as not
 // stored; the results (which the racer cannot type into) are read for the number mark.
 void RunSheet::refreshMarks() {
-    for (const auto& b : bound_)
-        ui::markNotStored(b.widget, false);
+    for (const auto& [field, w] : binder_.boxes())
+        ui::markNotStored(w, false);
     for (const auto& c : kSheetControls)
         if (c.kind == ControlKind::Result)
             ui::markNumber(control(c.control), controlText(c.control));
@@ -137,14 +137,9 @@ void RunSheet::refreshMarks() {
 }
 
 void RunSheet::controlChanged(QWidget* w) {
-    if (showing_)
+    if (form_.loading())
         return;
-    for (const auto& b : bound_) {
-        if (b.widget != w)
-            continue;
-        ui::markNotStored(w, session_.mode() == Mode::View && widgetValue(w) != b.displayed);
-        return;
-    }
+    ui::markNotStored(w, session_.mode() == Mode::View && binder_.differsFromShown(w));
 }
 
 void RunSheet::showRangeNote(const std::string& note) {

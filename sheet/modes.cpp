@@ -18,7 +18,7 @@
 namespace sheet {
 
 void RunSheet::applyMode(Mode mode) {
-    typedInMode_ = false;
+    form_.beginMode();
     session_.setMode(mode);
     showMode();
 }
@@ -149,7 +149,7 @@ void RunSheet::addKey() {
 void RunSheet::navigate(Move move) {
     if (session_.takesValues()) {
         // The lane box is finished like any box: a click on the navigator never leaves it.
-        laneChosen();
+        binder_.takeLane();
         if (!finishEntryInFocus())
             return;
     }
@@ -157,7 +157,7 @@ void RunSheet::navigate(Move move) {
     if (stepStoresTheRunLeft(session_) && !slipFiguresMaySave(true))
         return;
     guard([&] {
-        flushControls();
+        form_.flush();
         session_.step(move);
         showCurrent();
     });

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "sheet/fields.h"
+#include "sheet/printcommands.h"
 #include "sheet/printing.h"
 #include "sheet/runsheet.h"
 #include "ui/choosers.h"
@@ -63,55 +64,60 @@ QString printOnce(const std::function<void(QPainter&)>& paint) {
 
 } // namespace
 
-void RunSheet::connectPrintKeys() {
-    connect(keys_.value(QStringLiteral("printscreen")), &QAction::triggered, this, [this] {
-        const QImage image = grab().toImage();
-        printOrOfferPdf([&image](QPainter& p) { printing::paintImage(p, image); }, false);
-    });
-    connect(keys_.value(QStringLiteral("printdata")), &QAction::triggered, this, [this] {
-        const auto lines = printing::pageLines(pageTexts());
-        printOrOfferPdf([&lines](QPainter& p) { printing::paintPage(p, lines); }, true);
-    });
+void PrintCommands::connectKeys(RunSheet& sheet) {
+    QObject::connect(sheet.keys_.value(QStringLiteral("printscreen")), &QAction::triggered, &sheet,
+                     [s = &sheet] {
+                         const QImage image = s->grab().toImage();
+                         printOrOfferPdf(
+                             *s, [&image](QPainter& p) { printing::paintImage(p, image); }, false);
+                     });
+    QObject::connect(sheet.keys_.value(QStringLiteral("printdata")), &QAction::triggered, &sheet,
+                     [s = &sheet] {
+                         const auto lines = printing::pageLines(pageTexts(*s));
+                         printOrOfferPdf(
+                             *s, [&lines](QPainter& p) { printing::paintPage(p, lines); }, true);
+                     });
 }
 
-printing::PageTexts RunSheet::pageTexts() const {
+printing::PageTexts PrintCommands::pageTexts(const RunSheet& s) {
     printing::PageTexts t;
-    t.dbname = currentRunDatabase();
-    t.run = controlText(controlOf("run"));
-    t.lane = controlText(hiddenLabelOf("lane"));
-    t.pressmb = controlText(controlOf("pressuremb"));
-    t.presshg = controlText(controlOf("pressurehg"));
-    t.tempc = controlText(controlOf("tempc"));
-    t.tempf = controlText(controlOf("tempf"));
-    t.humid = controlText(controlOf("humidity"));
-    t.prevhcf = controlText(controlOf("prevhcf"));
-    t.prevet = controlText(controlOf("prevet"));
-    t.prevts = controlText(controlOf("prevts"));
-    t.oldrun = controlText(controlOf("oldrun"));
-    t.option1 = baselineOptions_[0]->isChecked();
-    t.option2 = baselineOptions_[1]->isChecked();
-    t.option3 = baselineOptions_[2]->isChecked();
-    t.classIndex = controlText(controlOf("class"));
-    t.tsratio = controlText(controlOf("tsratio"));
-    t.relalt = controlText(controlOf("relalt"));
-    t.hcf = controlText(controlOf("hcf"));
-    t.predet = controlText(controlOf("predet"));
-    t.predts = controlText(controlOf("predts"));
-    t.tsused = controlText(controlOf("tsused"));
-    t.reaction = controlText(controlOf("reaction"));
-    t.sixty = controlText(controlOf("sixty"));
-    t.threethirty = controlText(controlOf("threethirty"));
-    t.sixsixty = controlText(controlOf("sixsixty"));
-    t.sixsixtymph = controlText(controlOf("sixsixtymph"));
-    t.thousand = controlText(controlOf("thousand"));
-    t.quarter = controlText(controlOf("quarter"));
-    t.quartermph = controlText(controlOf("quartermph"));
-    t.comments = controlText(controlOf("comments"));
-    t.printed = clock_.today();
+    t.dbname = s.currentRunDatabase();
+    t.run = s.controlText(controlOf("run"));
+    t.lane = s.form_.value(fieldOf("lane"));
+    t.pressmb = s.controlText(controlOf("pressuremb"));
+    t.presshg = s.controlText(controlOf("pressurehg"));
+    t.tempc = s.controlText(controlOf("tempc"));
+    t.tempf = s.controlText(controlOf("tempf"));
+    t.humid = s.controlText(controlOf("humidity"));
+    t.prevhcf = s.controlText(controlOf("prevhcf"));
+    t.prevet = s.controlText(controlOf("prevet"));
+    t.prevts = s.controlText(controlOf("prevts"));
+    t.oldrun = s.controlText(controlOf("oldrun"));
+    t.option1 = s.baselineOptions_[0]->isChecked();
+    t.option2 = s.baselineOptions_[1]->isChecked();
+    t.option3 = s.baselineOptions_[2]->isChecked();
+    t.classIndex = s.controlText(controlOf("class"));
+    t.tsratio = s.controlText(controlOf("tsratio"));
+    t.relalt = s.controlText(controlOf("relalt"));
+    t.hcf = s.controlText(controlOf("hcf"));
+    t.predet = s.controlText(controlOf("predet"));
+    t.predts = s.controlText(controlOf("predts"));
+    t.tsused = s.controlText(controlOf("tsused"));
+    t.reaction = s.controlText(controlOf("reaction"));
+    t.sixty = s.controlText(controlOf("sixty"));
+    t.threethirty = s.controlText(controlOf("threethirty"));
+    t.sixsixty = s.controlText(controlOf("sixsixty"));
+    t.sixsixtymph = s.controlText(controlOf("sixsixtymph"));
+    t.thousand = s.controlText(controlOf("thousand"));
+    t.quarter = s.controlText(controlOf("quarter"));
+    t.quartermph = s.controlText(controlOf("quartermph"));
+    t.comments = s.controlText(controlOf("comments"));
+    t.printed = s.clock_.today();
     return t;
 }
 
-void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass) {
+void PrintCommands::printOrOfferPdf(RunSheet& s, const std::function<void(QPainter&)>& paint,
+                                    bool hourglass) {
     QString problem;
     {
         std::optional<WaitCursor> wait;
@@ -121,13 +127,13 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
     }
     if (problem.isEmpty())
         return;
-    if (ui::askQuestion(this, problem) != ui::Answer::Yes)
+    if (ui::askQuestion(&s, problem) != ui::Answer::Yes)
         return;
     const QString suggested =
-        ui::proposedPath(ui::FileKind::Pdf, printing::pdfFileName(currentRunDatabase(),
-                                                                  controlText(controlOf("run"))));
+        ui::proposedPath(ui::FileKind::Pdf, printing::pdfFileName(s.currentRunDatabase(),
+                                                                  s.controlText(controlOf("run"))));
     QString path =
-        ui::chooseSaveFile(this, QStringLiteral("Save as PDF"), suggested,
+        ui::chooseSaveFile(&s, QStringLiteral("Save as PDF"), suggested,
                            QStringLiteral("PDF files (*.pdf)"), QStringLiteral("printing"));
     if (path.isEmpty())
         return;
@@ -142,7 +148,7 @@ void RunSheet::printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool
         written = printing::writePdf(path, paint);
     }
     if (!written)
-        ui::showMessage(this, pdfFailedText().arg(QDir::toNativeSeparators(path)),
+        ui::showMessage(&s, pdfFailedText().arg(QDir::toNativeSeparators(path)),
                         ui::MessageIcon::Warning);
 }
 

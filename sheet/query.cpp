@@ -48,12 +48,10 @@ void RunSheet::queryKey() {
     if (blank) {
         showCurrent();
     } else {
-        showing_ = true;
-        for (auto& b : bound_)
-            setWidgetText(b.widget, QString());
+        const RunForm::Loading showing(form_);
+        form_.load(std::vector<std::optional<std::string>>{});
         for (auto* q : queryBoxes_)
             q->clear();
-        showing_ = false;
     }
     // The date takes part only once the racer ticks the box.
     dateTick_->setChecked(false);
@@ -64,17 +62,16 @@ void RunSheet::queryKey() {
 void RunSheet::startQuery() {
     if (!usableNow(ModeControl::StartQuery, session_))
         return;
-    laneChosen();
+    binder_.takeLane();
     const auto conditions = queryConditions(
         [this](std::string_view field) {
             const SheetControl* c = controlForField(field);
             if (c == nullptr)
                 return QString();
             if (c->kind == ControlKind::Lane) {
-                // The hidden label carries the lane; the combo box keeps it equal to its
-                // text.
-                return controlText(c->control).isEmpty() ? QString()
-                                                         : controlText(hiddenLabelOf("lane"));
+                // The form holds the lane taken from the box; the box keeps it equal to
+                // its text.
+                return controlText(c->control).isEmpty() ? QString() : form_.value(c->field);
             }
             return controlText(exampleSource(*c));
         },

@@ -50,23 +50,15 @@ void RunSheet::showStoredOrNothing(std::optional<int> run, const QString& runDat
     std::optional<std::vector<std::optional<std::string>>> stored;
     if (run && !runDatabase.isEmpty()) {
         std::vector<std::string> fields;
-        for (const auto& b : bound_)
-            fields.push_back(b.field.toStdString());
+        fields.reserve(kRunFields.size());
+        for (const auto& f : kRunFields)
+            fields.emplace_back(f.field);
         try {
             stored = session_.storedRun(runDatabase, *run, fields);
         } catch (const store::Error&) {
         }
     }
-    showing_ = true;
-    for (std::size_t i = 0; i < bound_.size(); ++i) {
-        auto& b = bound_[i];
-        b.shown = stored ? (*stored)[i] : std::nullopt;
-        setWidgetText(b.widget, b.shown ? QString::fromStdString(*b.shown) : QString());
-        b.displayed = widgetValue(b.widget);
-    }
-    laneBox_->setEditText(controlText(hiddenLabelOf("lane")));
-    showing_ = false;
-    racerTyped_ = false;
+    form_.load(stored ? *stored : std::vector<std::optional<std::string>>{});
     refreshMarks();
 }
 
@@ -96,7 +88,7 @@ bool RunSheet::saveClicked() {
     if (!usableNow(ModeControl::Save, session_))
         return true;
     // The lane box is finished like any box: a click on Save never leaves it.
-    laneChosen();
+    binder_.takeLane();
     if (!finishEntryInFocus() || !slipFiguresMaySave())
         return false;
     // Save tells its two behaviours apart by the add key: usable means ADD.
@@ -110,7 +102,7 @@ bool RunSheet::saveClicked() {
 void RunSheet::saveEdit() {
     Session::Place at;
     try {
-        flushControls();
+        form_.flush();
         at = session_.saveEdit();
     } catch (const store::BusyError&) {
         // Nothing is lost: the edit transaction stays open with every change in it.
@@ -201,7 +193,7 @@ void RunSheet::beginNewRun(int lastRun) {
 
 void RunSheet::saveAdd() {
     guard([&] {
-        flushControls();
+        form_.flush();
         session_.saveAdd();
         showCurrent();
         updateCounterFromSet();
@@ -229,17 +221,11 @@ void RunSheet::openComments() {
     if (session_.writesAtOnce()) {
         // Written at once, inside the edit transaction.
         guard([&] {
-            flushControls();
+            form_.flush();
             session_.writeAtOnce();
         });
     }
     // ADD: the text belongs to the run being entered and is stored with it.
-}
-
-void RunSheet::laneChosen() {
-    if (showing_)
-        return;
-    setControlText(hiddenLabelOf("lane"), laneBox_->currentText());
 }
 
 // --- Exit ----------------------------------------------------------------------------

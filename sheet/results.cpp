@@ -30,7 +30,7 @@ constexpr std::string_view kSlip[] = {"reaction",    "sixty",    "threethirty", 
 void RunSheet::installResults() {
     // Any input of Calculate changed: its results may no longer fit.
     for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
+        if (hasEntryRules(c.field))
             if (auto* e = qobject_cast<QLineEdit*>(control(c.control))) {
                 connect(e, &QLineEdit::textChanged, this, [this] { resultsInputChanged(); });
                 connect(e, &QLineEdit::textEdited, this, [this] {
@@ -83,14 +83,14 @@ void RunSheet::markUnrunnableResults() {
 
 QStringList RunSheet::calculateInputTexts() const {
     QStringList texts;
-    for (const auto& c : kSheetControls)
-        if (!c.calcKey.empty())
-            texts << controlText(c.control);
+    for (const auto& f : kRunFields)
+        if (hasEntryRules(f.field))
+            texts << form_.value(f.field);
     return texts;
 }
 
 void RunSheet::resultsInputChanged() {
-    if (showing_ || calculatedInputs_.isEmpty() || (resultsOfRunShown_ && !readingTyped_))
+    if (form_.loading() || calculatedInputs_.isEmpty() || (resultsOfRunShown_ && !readingTyped_))
         return;
     const bool stale = calculateInputTexts() != calculatedInputs_;
     for (const auto r : kResults)
@@ -110,43 +110,27 @@ void RunSheet::showAirOfReadings() {
 void RunSheet::calculate() {
     if (!finishEntryInFocus())
         return;
-    calc::SheetCalcTexts in;
-    in.pressmb = controlText(controlOf("pressuremb")).toStdString();
-    in.presshg = controlText(controlOf("pressurehg")).toStdString();
-    in.tempc = controlText(controlOf("tempc")).toStdString();
-    in.tempf = controlText(controlOf("tempf")).toStdString();
-    in.humid = controlText(controlOf("humidity")).toStdString();
-    in.prevhcf = controlText(controlOf("prevhcf")).toStdString();
-    in.prevet = controlText(controlOf("prevet")).toStdString();
-    in.prevts = controlText(controlOf("prevts")).toStdString();
-    in.classIndex = controlText(controlOf("class")).toStdString();
-    in.tsratio = controlText(controlOf("tsratio")).toStdString();
-    in.k = session_.predExponent();
-    const auto out = calc::calculateOnSheet(in);
-    if (!out.written()) {
+    // Its own writes are no change of the readings: they are not compared until it is
+    // done.
+    const QStringList before = calculatedInputs_;
+    calculatedInputs_.clear();
+    const Calculation result = session_.calculate(form_);
+    if (!result.done()) {
         // The fields keep their texts; the racer learns why nothing changed.
+        calculatedInputs_ = before;
         showAirOfReadings();
-        const std::string message =
-            out.refusal.empty() ? std::string(calc::calcErrorMessage(out.error)) : out.refusal;
-        ui::showMessage(this, QString::fromStdString(message), ui::MessageIcon::Warning);
+        ui::showMessage(this, result.refusal, ui::MessageIcon::Warning);
         return;
     }
-    calculatedInputs_.clear(); // its own writes are no change of the readings
     resultsOfRunShown_ = false;
-    for (const auto& w : out.writes)
-        if (const SheetControl* c = controlForField(w.field))
-            setControlText(c->control, QString::fromStdString(w.text));
     markUnrunnableResults();
     // Without a TS ratio the setting shown stays as it was (the TS setting of another
     // Calculate, or of the run as stored): it did not come of these readings.
-    predtsKept_ = true;
-    for (const auto& w : out.writes)
-        predtsKept_ = predtsKept_ && w.field != "predts";
-    predtsKept_ = predtsKept_ && !calc::isBlankText(controlText(controlOf("predts")).toStdString());
+    predtsKept_ = result.predtsKept;
     for (const auto r : kResults)
         ui::markOutOfDate(control(r), r == "predts" && predtsKept_);
     ui::markOutOfDate(predtshint_, false);
-    calculatedNote_ = QString::fromStdString(out.note);
+    calculatedNote_ = result.note;
     calculatedInputs_ = calculateInputTexts();
     setResultsNote(calculatedNote_);
     showAirOfReadings();
@@ -161,13 +145,8 @@ bool RunSheet::slipFiguresMaySave(bool typedOnly) {
         if (!c)
             continue;
         const std::string text = controlText(c->control).toStdString();
-        if (typedOnly) {
-            const auto b = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& x) {
-                return x.widget == control(c->control);
-            });
-            if (b == bound_.end() || b->shown.value_or(std::string()) == text)
-                continue; // as the run holds it: asked when it was stored
-        }
+        if (typedOnly && form_.stored(c->field).value_or(std::string()) == text)
+            continue; // as the run holds it: asked when it was stored
         if (calc::isBlankText(text) || calc::isNumberText(text))
             continue;
         const std::string question =

@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/sheetentry.h"
+#include "sheet/formbinder.h"
+#include "sheet/runform.h"
 #include "sheet/session.h"
+#include "sheet/sheetwidgets.h"
 #include "ui/clock.h"
 
 class QAction;
@@ -38,15 +40,9 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-class QPainter;
-
 namespace calc {
 struct WeatherTexts;
 }
-
-namespace sheet::printing {
-struct PageTexts;
-} // namespace sheet::printing
 
 namespace sheet {
 struct TunerEntry;
@@ -60,7 +56,6 @@ class AirPanel;
 class FileCommands;
 struct SheetControl;
 struct SheetPanel;
-struct WeatherLogChoice;
 
 // Which runs an export takes: the run shown, or runs of the record set by the date of
 // the run shown.
@@ -75,7 +70,7 @@ struct CalculatedTexts {
     QString tsratio;
 };
 
-class RunSheet : public QMainWindow {
+class RunSheet : public QMainWindow, private SheetWidgets {
     Q_OBJECT
 public:
     // `clock` gives the date of new runs (and of anything printed).
@@ -138,10 +133,6 @@ public:
     // Adds an entry to the File menu after the entries already there, before Exit.
     QAction* addFileEntry(const QString& text, const QString& objectName);
 
-    // The widest texts a control shows within the valid ranges (its box is at least as
-    // wide as each of them); empty for controls without such a rule.
-    static QStringList widestTexts(const QString& control);
-
     QSize sizeHint() const override;
     // A hint beside `predts` (the report card's TS setting for a breakout risk): text
     // only, never a field; cleared whenever another record is shown.
@@ -169,53 +160,22 @@ signals:
     void calculated(const sheet::CalculatedTexts& texts);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Construction (runsheet.cpp).
-    void buildUi();
-    void buildToolbar();
-    void buildMenus();
-    // The panels and their columns, made from the table of controls (fields.h).
-    QWidget* buildColumn(int column);
-    QGroupBox* buildPanel(const SheetPanel& panel);
-    QWidget* makeControl(const SheetControl& c);
-    QWidget* makeCaption(const SheetControl& c, QWidget* control);
-    QWidget* makeCell(const SheetControl& c, QWidget* control);
-    QWidget* makeDateRow();
-    QWidget* buildSideColumn();
-    QGroupBox* buildSlipBand(QGroupBox* b, const std::vector<const SheetControl*>& rows);
-    QWidget* buildModeStrip();
-    QLineEdit* makeEdit(const QString& name, int width = 90);
-    QLabel* makeResultLabel(const QString& name);
-    QLabel* makeHiddenLabel(const QString& name);
-    QLineEdit* makeQueryBox(const QString& name, const QString& field);
-    void setTabOrderChain();
+    // The window is built by SheetBuilder (sheetbuilder.cpp) from the layout tables.
+    friend class SheetBuilder;
 
-    // Bound controls (binding.cpp).
-    struct Bound {
-        QString field;
-        QWidget* widget;
-        std::optional<std::string> shown; // value as last loaded from the record
-        // What the control held once the record was shown: only a control whose text
-        // differs from it was changed (by the racer or a command) and is written.
-        std::optional<std::string> displayed;
-    };
-    void bind(QWidget* widget, const QString& field);
+    // The run shown (runsheet.cpp): the form loaded from the session's current record
+    // and shown through the binder, with the marks and notes of a run just shown.
     void showCurrent();
-    void flushControls();
-    QString controlText(const QString& name) const;
-    void setControlText(const QString& name, const QString& text);
-    // The same by a name from fields.h (controlOf, hiddenLabelOf, queryBoxOf), so the
-    // code never spells an objectName of its own.
+    // A control by a name from fields.h (controlOf, queryBoxOf), so the code never
+    // spells an objectName of its own. Its text is the form's value for a box showing a
+    // field, the widget's own otherwise; writing a box's text is a write of the sheet's
+    // own.
     QWidget* control(std::string_view name) const;
     QString controlText(std::string_view name) const;
     void setControlText(std::string_view name, const QString& text);
-    static QString widgetText(const QWidget* w);
-    void setWidgetText(QWidget* w, const QString& text);
-    std::optional<std::string> widgetValue(const QWidget* w) const;
-    void afterLabelChange(const QString& name);
 
     // Modes and the record counter (modes.cpp).
     void applyMode(Mode mode);
@@ -243,7 +203,6 @@ private:
     void quitAdd();
     void deleteRecord();
     void openComments();
-    void laneChosen();
     void endEditTransaction();
     void exitProgram();
     bool guard(const std::function<void()>& step);
@@ -257,31 +216,20 @@ private:
     void startQuery();
     void showQueryBoxes();
     void returnToDatabase();
-    // Fitting the screen, keyboard flow (sheetlayout.cpp).
-    void fitWidestTexts();
-    void installKeyboardFlow();
-    // The logo and support text only where the boxes leave room for them; the box
-    // with the cursor scrolled into view where they do not all fit.
-    void showDecorationWhereRoom();
-    void followFocus();
-    bool swallowDoubleClick(QObject* watched, QEvent* event);
+    // Keyboard flow (sheetlayout.cpp).
     void focusFirstField();
     void markCurrentDatabase();
-    void releaseMenuKeys();
 
     // Catalogue and the Database menu (catalogue in runsheet.cpp).
     void fillDatabaseMenu();
     void databaseEntryChosen(int index);
 
-    // Entry rules and Calculate (entry.cpp).
-    void installEntryRules();
-    bool enterPressed(std::string_view key);
-    void focusLeft(std::string_view key);
+    // Entry rules and Calculate (entry.cpp): the keys and the focus of the boxes run
+    // the form's rules; the window shows what they say.
+    friend class EntryKeys;
+    void leaveBox(std::string_view field);
     bool finishEntryInFocus();
-    calc::WeatherTexts readWeather() const;
-    void writeWeather(const std::vector<std::string>& changed, const calc::WeatherTexts& t);
     void calculate();
-    calc::SheetEntry entry_; // the entry rules as applied to what the racer typed
 
     // Calculate's results and what is said under them (results.cpp): the note under
     // the results, results older than the readings, predictions no car can run, the
@@ -295,7 +243,6 @@ private:
     void showAirOfReadings();
     // Only the boxes typed into since the run was shown, with `typedOnly`.
     bool slipFiguresMaySave(bool typedOnly = false);
-    QLabel* resultsNote_ = nullptr;
     QStringList calculatedInputs_;   // the inputs as the last Calculate left them; empty: none
     QString calculatedNote_;         // what that Calculate said under the results
     bool resultsOfRunShown_ = false; // the results are those the run shown holds
@@ -304,10 +251,7 @@ private:
 
     // "From Log...": a reading of the weather meter's log into the weather boxes
     // through their entry rules (weatherlog.cpp).
-    void addWeatherLogButton(QGridLayout* grid, int row);
     void openWeatherLog();
-    void fillFromWeatherLog(const WeatherLogChoice& choice);
-    QPushButton* weatherLogButton_ = nullptr;
 
     // Create, delete, back-up keys, the restore entry and runs in and out as CSV
     // (filecommands.*): the window side of the session's work on the whole file.
@@ -325,16 +269,12 @@ private:
     void showSameRunAfterCopy();
     void optionsFollowFlags();
 
-    // Printing: the print key's entries (printcommands.cpp).
-    void connectPrintKeys();
+    // Printing: the print key's entries (printcommands.*).
+    friend struct PrintCommands;
     // File > Undo Last Change (undo.cpp).
     void installUndo();
     void undoLastChange();
     void updateUndoEntry();
-    QAction* undoEntry_ = nullptr;
-    printing::PageTexts pageTexts() const;
-    // Prints once on the default printer; on failure offers a PDF of the same page.
-    void printOrOfferPdf(const std::function<void(QPainter&)>& paint, bool hourglass);
 
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.
@@ -345,10 +285,6 @@ private:
     // True when nothing would be lost or the racer answered Yes to dropping it.
     bool mayDropTypedWork(bool exiting);
     void escapePressed();
-    // The racer typed (or picked) something into a box since the run was shown; a box
-    // an entry rule filled while the racer only moved through it is not typed.
-    bool racerTyped_ = false;
-    bool typedInMode_ = false; // the same, since the mode began: the session may hold it
 
     // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
     // no number, values changed in VIEW, the range an entry rule kept, how the baseline
@@ -358,56 +294,19 @@ private:
     void controlChanged(QWidget* w);
     void showRangeNote(const std::string& note);
     void clearRangeNote();
-    QLabel* rangeNote_ = nullptr;
     QObject* actionWatcher_ = nullptr; // on the application, for the range note
     bool rangeNoteFresh_ = false;      // shown by the focus change under way
 
     ui::Clock clock_;
     // The state and work the sheet shows (session.h).
     Session session_;
-    bool showing_ = false; // suppresses change handlers while a record is shown
     bool inLookup_ = false;
     std::optional<QString> refusedRun_; // the run number last refused as a baseline
     bool exiting_ = false;
 
-    std::vector<Bound> bound_;
-    QHash<QString, QWidget*> controls_;
-
-    QToolBar* toolbar_ = nullptr;
-    QHash<QString, QAction*> keys_;
-    QMenu* dbMenu_ = nullptr;
-    QAction* dbMenuAction_ = nullptr;
-    std::vector<QAction*> dbEntries_;
-    QMenu* fileMenu_ = nullptr;
-    QAction* exitSeparator_ = nullptr;   // File menu entries added later go before it
-    std::vector<QAction*> tunerEntries_; // the File menu's tuner entries (kTunerEntries)
-
-    QScrollArea* scroll_ = nullptr;  // the boxes, scrolling on small screens
-    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
-    ulong lastRelease_ = 0;
-    bool dropRelease_ = false;
-    QLabel* runDatabaseName_ = nullptr;
-    QLabel* recordCounter_ = nullptr;
-    QLabel* modeLabel_ = nullptr;
-    QWidget* sideColumn_ = nullptr;
-    QFrame* navigator_ = nullptr;
-    QComboBox* laneBox_ = nullptr;
-    QDateEdit* datePicker_ = nullptr;
-    QCheckBox* dateTick_ = nullptr;
-    QPlainTextEdit* commentsBox_ = nullptr;
-    QRadioButton* baselineOptions_[3] = {nullptr, nullptr, nullptr};
-    QPushButton* calculateButton_ = nullptr;
-    QLabel* predtshint_ = nullptr;
-    AirPanel* airPanel_ = nullptr; // the air figures of the last Calculate, never stored
-    QPushButton* startQueryButton_ = nullptr;
-    QPushButton* returnButton_ = nullptr;
-    QPushButton* cancelEditsButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* quitAddButton_ = nullptr;
-    std::vector<QLineEdit*> queryBoxes_;
-    std::vector<QWidget*> queryCovered_;
-    std::vector<QWidget*> tabChain_; // the order the Tab key follows, as laid out
+    // The run shown, and its boxes tied to it (what is typed, what the rules write).
+    RunForm form_;
+    FormBinder binder_;
 };
 
 } // namespace sheet

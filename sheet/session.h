@@ -42,6 +42,22 @@ struct SeedConstants {
     float predcalcd = 0.0f;
 };
 
+class RunForm;
+
+// What Calculate did to the run on the form.
+struct Calculation {
+    // Not empty: nothing was written, and the racer is warned with this text.
+    QString refusal;
+    std::vector<std::string_view> written; // the fields written, in order
+    QString note;                          // what the note under the results says
+    // No TS setting was worked out and the form's stays as it was (another
+    // Calculate's, or the stored run's): it did not come of these readings.
+    bool predtsKept = false;
+    bool etUnrunnable = false; // predicted ET at or below 0
+    bool tsUnrunnable = false; // predicted TS setting below 0
+    bool done() const { return refusal.isEmpty(); }
+};
+
 // Run numbers are 16-bit: no run is added after this one.
 inline constexpr int kHighestRun = 32767;
 
@@ -222,6 +238,13 @@ public:
     // and the change kept as they were; refused (false, nothing done) when canUndo()
     // is false.
     bool undoLastChange();
+
+    // --- Calculate (sessioncalc.cpp) --------------------------------------------------
+    // Works out the air and the predictions from the readings and the baseline on the
+    // form, with the ET-prediction exponent held, and writes the results into it; a
+    // refusal (a missing pressure, temperature or humidity, a figure that is no
+    // number) writes nothing.
+    Calculation calculate(RunForm& form) const;
 
     // --- Exit ------------------------------------------------------------------------
     // Nothing pending stored, an open edit not committed, the set let go. Never throws.

@@ -32,6 +32,7 @@
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/runsheet.h"
+#include "sheet/sheetbuilder.h"
 
 namespace sheet {
 
@@ -89,9 +90,9 @@ private:
     QHash<QWidget*, QKeySequence> keys_;
 };
 
-} // namespace
-
-QStringList RunSheet::widestTexts(const QString& control) {
+// The widest texts a control shows within the valid ranges (its box is at least as
+// wide as each of them); empty for controls without such a rule.
+QStringList widestTexts(const QString& control) {
     QStringList out;
     const std::string name = control.toStdString();
     if (const SheetControl* c = sheetControl(name); c && c->control == name)
@@ -101,13 +102,15 @@ QStringList RunSheet::widestTexts(const QString& control) {
     return out;
 }
 
-void RunSheet::fitWidestTexts() {
+} // namespace
+
+void SheetBuilder::fitWidestTexts() {
     for (const auto& entry : kSheetControls) {
         if (entry.widest[0].empty())
             continue;
         const QString name =
             QString::fromLatin1(entry.control.data(), qsizetype(entry.control.size()));
-        QWidget* w = controls_.value(name);
+        QWidget* w = s_.controls_.value(name);
         if (!w)
             continue;
         w->ensurePolished();
@@ -136,9 +139,9 @@ void RunSheet::fitWidestTexts() {
     }
     // Widgets not shown yet do not tell their layouts of a new minimum: every layout
     // works its sizes out afresh.
-    for (QWidget* w : findChildren<QWidget*>())
+    for (QWidget* w : s_.findChildren<QWidget*>())
         w->updateGeometry();
-    for (QLayout* l : findChildren<QLayout*>())
+    for (QLayout* l : s_.findChildren<QLayout*>())
         l->invalidate();
 }
 
@@ -187,56 +190,103 @@ void scrollWholeIntoView(QScrollArea* area, QWidget* w, int margin) {
 
 } // namespace
 
-void RunSheet::showDecorationWhereRoom() {
+void SheetBuilder::showDecorationWhereRoom() {
     // The logo and the support text are decoration: they take the room the boxes leave
     // and go where there is none, so they never cost the racer a scroll bar.
-    QWidget* boxes = scroll_->widget();
-    if (!sideColumn_ || !boxes || !boxes->layout())
+    QWidget* boxes = s_.scroll_->widget();
+    if (!s_.sideColumn_ || !boxes || !boxes->layout())
         return;
-    auto fit = [this, boxes] {
+    auto fit = [&s_ = s_, boxes] {
         const int spacing =
             std::max(0, boxes->style()->layoutSpacing(QSizePolicy::DefaultType,
                                                       QSizePolicy::DefaultType, Qt::Horizontal));
-        const QSize side = sideColumn_->sizeHint();
+        const QSize side = s_.sideColumn_->sizeHint();
         const int sideWidth = side.width() + spacing + 8;
         QSize need = boxes->layout()->minimumSize();
-        if (!sideColumn_->isHidden())
+        if (!s_.sideColumn_->isHidden())
             need.rwidth() -= sideWidth;
-        const QSize view = scroll_->maximumViewportSize();
-        if (airPanel_) {
+        const QSize view = s_.scroll_->maximumViewportSize();
+        if (s_.airPanel_) {
             // The air figures fold away first where the boxes are taller than the view.
-            if (!airPanel_->isSqueezed() && need.height() > view.height())
-                airPanel_->squeeze(true);
-            else if (airPanel_->isSqueezed() &&
-                     need.height() + airPanel_->figuresHeight() <= view.height())
-                airPanel_->squeeze(false);
+            if (!s_.airPanel_->isSqueezed() && need.height() > view.height())
+                s_.airPanel_->squeeze(true);
+            else if (s_.airPanel_->isSqueezed() &&
+                     need.height() + s_.airPanel_->figuresHeight() <= view.height())
+                s_.airPanel_->squeeze(false);
         }
         const bool room = view.width() >= need.width() + sideWidth &&
                           view.height() >= std::max(need.height(), side.height());
-        if (room == sideColumn_->isHidden())
-            sideColumn_->setVisible(room);
+        if (room == s_.sideColumn_->isHidden())
+            s_.sideColumn_->setVisible(room);
     };
-    auto* watcher = new OnResize(this, fit);
-    scroll_->viewport()->installEventFilter(watcher);
+    auto* watcher = new OnResize(&s_, fit);
+    s_.scroll_->viewport()->installEventFilter(watcher);
     boxes->installEventFilter(watcher);
 }
 
-void RunSheet::followFocus() {
+void SheetBuilder::followFocus() {
     // Where the boxes do not all fit, the one with the cursor is scrolled into view:
     // after Add and Save, on Tab and on a click alike.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == this && scroll_->widget() &&
-            scroll_->widget()->isAncestorOf(now))
-            scrollWholeIntoView(scroll_, now, 8);
+    QObject::connect(qApp, &QApplication::focusChanged, &s_, [&s_ = s_](QWidget*, QWidget* now) {
+        if (now && now->window() == &s_ && s_.scroll_->widget() &&
+            s_.scroll_->widget()->isAncestorOf(now))
+            scrollWholeIntoView(s_.scroll_, now, 8);
     });
 }
 
-void RunSheet::installKeyboardFlow() {
+namespace {
+
+// The buttons' second click of a double click is no second press: the second press
+// arrives as a press of its own, and is dropped with its release when it follows the
+// last click within the desktop's double-click time.
+class ClickOnce : public QObject {
+public:
+    explicit ClickOnce(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (!b || b->focusPolicy() != Qt::TabFocus)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonPress: {
+            const auto t = static_cast<QMouseEvent*>(event)->timestamp();
+            if (lastClicked_ == b && t >= lastRelease_ &&
+                t - lastRelease_ < ulong(QApplication::doubleClickInterval())) {
+                dropRelease_ = true;
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            if (dropRelease_) {
+                dropRelease_ = false;
+                return true;
+            }
+            lastClicked_ = b;
+            lastRelease_ = static_cast<QMouseEvent*>(event)->timestamp();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QObject* lastClicked_ = nullptr; // the button last clicked, and when it was let go
+    ulong lastRelease_ = 0;
+    bool dropRelease_ = false;
+};
+
+} // namespace
+
+void SheetBuilder::installKeyboardFlow() {
     // Shortcuts that work wherever the cursor is: none of them is a key Qt's text boxes,
     // combo boxes or date boxes take for themselves on Linux, Windows or macOS (Ctrl+E
     // is "end of line" in a Linux text box, so Edit is F2; Ctrl+E stays for the
     // keyboard outside a box). Each tooltip names its key.
-    auto* tips = new KeyTips(this);
+    auto* tips = new KeyTips(&s_);
     const std::pair<const char*, QList<QKeySequence>> keys[] = {
         {"view", {QKeySequence(Qt::Key_F5)}},
         {"edit", {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_E)}},
@@ -244,24 +294,25 @@ void RunSheet::installKeyboardFlow() {
         {"query", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
     };
     for (const auto& [key, seqs] : keys) {
-        QAction* a = keys_.value(QString::fromLatin1(key));
+        QAction* a = s_.keys_.value(QString::fromLatin1(key));
         a->setShortcuts(seqs);
         a->setShortcutContext(Qt::WindowShortcut);
-        if (QWidget* b = toolbar_->widgetForAction(a))
+        if (QWidget* b = s_.toolbar_->widgetForAction(a))
             tips->add(b, seqs.front());
     }
     const std::pair<QPushButton*, QKeySequence> buttons[] = {
-        {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {s_.saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
         // Escape (Cancel Edits or Quit 'ADD') asks first: guards.cpp.
-        {calculateButton_, QKeySequence(Qt::Key_F9)},
+        {s_.calculateButton_, QKeySequence(Qt::Key_F9)},
     };
     for (const auto& [button, seq] : buttons) {
         button->setShortcut(seq);
         tips->add(button, seq);
     }
     // After Calculate the predictions are in sight, also on a screen that scrolls.
-    connect(calculateButton_, &QPushButton::clicked, this,
-            [this] { scroll_->ensureWidgetVisible(control(controlOf("predts"))); });
+    QObject::connect(s_.calculateButton_, &QPushButton::clicked, &s_, [&s_ = s_] {
+        s_.scroll_->ensureWidgetVisible(s_.control(controlOf("predts")));
+    });
     const std::pair<const char*, QKeySequence> moves[] = {
         {"navfirst", QKeySequence(Qt::ALT | Qt::Key_Home)},
         {"navprev", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
@@ -269,50 +320,19 @@ void RunSheet::installKeyboardFlow() {
         {"navlast", QKeySequence(Qt::ALT | Qt::Key_End)},
     };
     for (const auto& [name, seq] : moves)
-        if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromLatin1(name)))) {
+        if (auto* b = qobject_cast<QToolButton*>(s_.controls_.value(QString::fromLatin1(name)))) {
             b->setShortcut(seq);
             tips->add(b, seq);
         }
 
     // A click does not leave the focus on a button, so a stray Space or Enter cannot
     // press it again; the keyboard still reaches each button with Tab.
-    for (auto* b : {calculateButton_, saveButton_, cancelEditsButton_, quitAddButton_,
-                    deleteButton_, startQueryButton_, returnButton_}) {
+    auto* once = new ClickOnce(&s_);
+    for (auto* b : {s_.calculateButton_, s_.saveButton_, s_.cancelEditsButton_, s_.quitAddButton_,
+                    s_.deleteButton_, s_.startQueryButton_, s_.returnButton_}) {
         b->setFocusPolicy(Qt::TabFocus);
         // The second click of a double click is not a second press.
-        b->installEventFilter(this);
-    }
-}
-
-bool RunSheet::swallowDoubleClick(QObject* watched, QEvent* event) {
-    auto* b = qobject_cast<QPushButton*>(watched);
-    if (!b || b->window() != this || b->focusPolicy() != Qt::TabFocus)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        return true;
-    case QEvent::MouseButtonPress: {
-        // The second press of a double click arrives as a press of its own: it is
-        // dropped, with its release, when it follows the last click within the
-        // desktop's double-click time.
-        const auto t = static_cast<QMouseEvent*>(event)->timestamp();
-        if (lastClicked_ == b && t >= lastRelease_ &&
-            t - lastRelease_ < ulong(QApplication::doubleClickInterval())) {
-            dropRelease_ = true;
-            return true;
-        }
-        return false;
-    }
-    case QEvent::MouseButtonRelease:
-        if (dropRelease_) {
-            dropRelease_ = false;
-            return true;
-        }
-        lastClicked_ = b;
-        lastRelease_ = static_cast<QMouseEvent*>(event)->timestamp();
-        return false;
-    default:
-        return false;
+        b->installEventFilter(once);
     }
 }
 
@@ -331,14 +351,6 @@ void RunSheet::markCurrentDatabase() {
     const QString current = currentRunDatabase();
     for (QAction* e : dbEntries_)
         e->setChecked(e->isVisible() && e->data().toString() == current);
-}
-
-void RunSheet::releaseMenuKeys() {
-    // A key with a drop-down menu stays drawn pressed while its menu's command runs;
-    // once done it looks like the other keys again.
-    for (auto* b : toolbar_->findChildren<QToolButton*>())
-        if (b->menu())
-            b->setDown(false);
 }
 
 QSize RunSheet::sizeHint() const {

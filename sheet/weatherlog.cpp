@@ -3,24 +3,11 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "sheet/fields.h"
+#include "sheet/runfields.h"
 #include "sheet/runsheet.h"
 #include "sheet/weatherlogwindow.h"
 
 namespace sheet {
-
-void RunSheet::addWeatherLogButton(QGridLayout* grid, int row) {
-    weatherLogButton_ = new QPushButton(QStringLiteral("From Log..."));
-    weatherLogButton_->setObjectName(QStringLiteral("weatherlog"));
-    weatherLogButton_->setAutoDefault(false);
-    weatherLogButton_->setToolTip(
-        QStringLiteral("Fill the pressure, temperature and humidity from your weather "
-                       "meter's log"));
-    controls_.insert(weatherLogButton_->objectName(), weatherLogButton_);
-    grid->addWidget(weatherLogButton_, row, 0, 1, 2);
-    tabChain_.push_back(weatherLogButton_);
-    connect(weatherLogButton_, &QPushButton::clicked, this, &RunSheet::openWeatherLog);
-}
 
 void RunSheet::openWeatherLog() {
     // The reading of the moment of the pass: now, or this time of day on the run's own
@@ -32,24 +19,9 @@ void RunSheet::openWeatherLog() {
     WeatherLogWindow window(target, this);
     if (window.exec() != QDialog::Accepted || !window.choice())
         return;
-    fillFromWeatherLog(*window.choice());
-}
-
-void RunSheet::fillFromWeatherLog(const WeatherLogChoice& c) {
-    const std::pair<std::string_view, QString> boxes[] = {
-        {c.inchesOfMercury ? controlOf("pressurehg") : controlOf("pressuremb"), c.pressure},
-        {c.fahrenheit ? controlOf("tempf") : controlOf("tempc"), c.temperature},
-        {controlOf("humidity"), c.humidity},
-    };
-    for (const auto& [name, text] : boxes) {
-        if (text.isEmpty())
-            continue; // no figure in the log: the box keeps what it holds
-        const SheetControl* sc = sheetControl(name);
-        // Typed into the box, then the cursor leaves it: the twin and the range follow.
-        setControlText(name, text);
-        racerTyped_ = typedInMode_ = true;
-        focusLeft(sc->calcKey);
-    }
+    const EntryChange change = form_.takeReading(*window.choice());
+    if (!change.note.isEmpty())
+        showRangeNote(change.note.toStdString());
 }
 
 } // namespace sheet

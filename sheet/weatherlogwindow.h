@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/weatherlog.h"
+#include "sheet/runform.h"
 
 class QLabel;
 class QPushButton;
@@ -45,13 +46,7 @@ private:
 
 // What "Use Reading" hands the sheet: each figure in the box of the log's unit; an
 // empty text where the reading has none (that box is left as it is).
-struct WeatherLogChoice {
-    bool inchesOfMercury = false; // presshg, else pressmb
-    bool fahrenheit = false;      // tempf, else tempc
-    QString pressure;
-    QString temperature;
-    QString humidity;
-};
+using WeatherLogChoice = WeatherReading;
 
 class WeatherLogWindow : public QDialog {
     Q_OBJECT

@@ -93,81 +93,35 @@ struct EntryCase {
     Texts expect; // every field that ends different from before the key / move
 };
 
+// One case per rule family, through the keys and the focus of the real boxes; the
+// values of every rule are checked on the form without a window (formentry_test).
 // clang-format off
 const EntryCase kEntryCases[] = {
     {"PresshgEnterConverts", {}, "presshg", "30", Act::Enter,
      {{"presshg", "30"}, {"pressmb", "1015.95922459893"}}},
-    {"TempfEnterConverts", {}, "tempf", "75", Act::Enter,
-     {{"tempf", "75"}, {"tempc", "23.8889"}}},
     {"TempcKeypadEnterConverts", {}, "tempc", "23.5", Act::KeypadEnter,
      {{"tempc", "23.5"}, {"tempf", "74.3"}}},
     {"TempfLeaveKeepsRange", {}, "tempf", "200", Act::Leave,
      {{"tempf", "140"}, {"tempc", "60"}}},
     // A box left empty stays empty, and so does its twin's text.
     {"PressmbEmptyLeaveStaysEmpty", {}, "pressmb", "", Act::Leave, {{"pressmb", ""}}},
-    {"PresshgEmptyLeaveStaysEmpty", {}, "presshg", "", Act::Leave, {{"presshg", ""}}},
-    {"TempcEmptyLeaveStaysEmpty", {}, "tempc", "", Act::Leave, {{"tempc", ""}}},
-    {"TempfBlanksLeaveStayAsTyped", {}, "tempf", "  ", Act::Leave, {{"tempf", "  "}}},
-    {"HumidEmptyLeaveStaysEmpty", {}, "humid", "", Act::Leave, {{"humid", ""}}},
-    {"ClassEmptyLeaveStaysEmpty", {}, "class", "", Act::Leave, {{"class", ""}}},
-    {"PrevhcfEmptyLeaveStaysEmpty", {}, "prevhcf", "", Act::Leave, {{"prevhcf", ""}}},
-    {"PressmbEmptyEnterWritesNoTwin", {}, "pressmb", "", Act::Enter, {{"pressmb", ""}}},
-    {"TempfEmptyEnterWritesNoTwin", {}, "tempf", "", Act::Enter, {{"tempf", ""}}},
-    {"WetbulbEmptyEnterWritesNothing", {}, "wetbulb", "", Act::Enter, {{"wetbulb", ""}}},
     // A typo stays as typed; nothing is written into it or its twin.
     {"PressmbTypoLeaveStaysAsTyped", {}, "pressmb", "1o13", Act::Leave, {{"pressmb", "1o13"}}},
-    {"PresshgTypoEnterWritesNoTwin", {}, "presshg", "29,9", Act::Enter, {{"presshg", "29,9"}}},
-    {"TempcTypoLeaveStaysAsTyped", {}, "tempc", "2O", Act::Leave, {{"tempc", "2O"}}},
-    {"HumidTypoLeaveStaysAsTyped", {}, "humid", "-5x", Act::Leave, {{"humid", "-5x"}}},
-    {"PrevhcfTypoLeaveStaysAsTyped", {}, "prevhcf", "2.5x", Act::Leave, {{"prevhcf", "2.5x"}}},
-    {"WetbulbfTypoEnterWritesNothing", {}, "wetbulbf", "6o", Act::Enter, {{"wetbulbf", "6o"}}},
-    {"WetbulbTypoLeaveWritesNothing", {}, "wetbulb", "1S", Act::Leave, {{"wetbulb", "1S"}}},
     // A pressure in the other unit goes to its own box, whose rule fills this one.
     {"PressmbInchesMoveToInHg", {}, "pressmb", "29.85", Act::Leave,
      {{"presshg", "29.85"}, {"pressmb", "1010.87942847594"}}},
-    {"PressmbLowestInchesMoveToInHg", {}, "pressmb", "23.62", Act::Leave,
-     {{"presshg", "23.62"}, {"pressmb", "799.898562834225"}}},
-    {"PresshgMillibarsMoveToMbar", {}, "presshg", "1013", Act::Leave,
-     {{"pressmb", "1013"}, {"presshg", "29.912617813965"}}},
-    {"PresshgHighestMillibarsMoveToMbar", {}, "presshg", "1200", Act::Leave,
-     {{"pressmb", "1200"}, {"presshg", "35.4344929681717"}}},
-    // Out of range otherwise: the range end, as ever.
-    {"PressmbBetweenUnitsKeepsRangeEnd", {}, "pressmb", "500", Act::Leave,
-     {{"pressmb", "800"}, {"presshg", "23.6229953121145"}}},
-    {"PresshgAboveMillibarsKeepsRangeEnd", {}, "presshg", "1300", Act::Leave,
-     {{"presshg", "35.43"}, {"pressmb", "1199.84784425134"}}},
     // The wet-bulb rule runs for a wet bulb the racer changed, not for one passed by.
     {"WetbulbPassedByKeepsTypedHumidity", {{"humid", "80"}}, "wetbulb", nullptr,
      Act::PassThrough, {}},
-    {"WetbulbfPassedByKeepsTypedHumidity", {{"humid", "80"}}, "wetbulbf", nullptr,
-     Act::PassThrough, {}},
-    // The twin's own range waits until focus leaves the twin.
-    {"PresshgLowLeaveTwinBelowItsRange", {}, "presshg", "20", Act::Leave,
-     {{"presshg", "23.62"}, {"pressmb", "799.898562834225"}}},
     {"WetbulbfEnterGivesHumidity", {{"tempc", "20"}, {"pressmb", "1013.25"}},
      "wetbulbf", "60", Act::Enter,
      {{"wetbulbf", "60"}, {"wetbulb", "15.5555555555556"}, {"humid", "63"}}},
-    {"WetbulbAboveDryBulbLeaveTakesDryBulb", {{"tempc", "20"}, {"pressmb", "1013.25"}},
-     "wetbulb", "25", Act::Leave,
-     {{"wetbulb", "20"}, {"wetbulbf", "68"}, {"humid", "100"}}},
-    // Enter converts without the dry-bulb test and without a humidity range.
-    {"WetbulbAboveDryBulbEnterTestsNothing", {{"tempc", "20"}, {"pressmb", "1013.25"}},
-     "wetbulb", "25", Act::Enter,
-     {{"wetbulb", "25"}, {"wetbulbf", "77"}, {"humid", "150"}}},
-    {"WetbulbZeroLeaveIsNoReading", {{"tempc", "20"}}, "wetbulb", "0", Act::Leave,
-     {{"wetbulb", "0"}}},
-    {"PrevhcfAboveTwoBecomesOne", {}, "prevhcf", "2.5", Act::Leave, {{"prevhcf", "1"}}},
-    {"PrevhcfTwoStays", {}, "prevhcf", "2", Act::Leave, {{"prevhcf", "2"}}},
-    {"ClassAboveHundred", {}, "class", "120", Act::Leave, {{"class", "100"}}},
-    {"HumidBelowZero", {}, "humid", "-5", Act::Leave, {{"humid", "0"}}},
+    // Enter is the box's own, also where it converts nothing.
     {"PrevetEnterDoesNothing", {}, "prevet", "10.75", Act::Enter, {{"prevet", "10.75"}}},
-    {"HumidEnterAppliesNoRange", {}, "humid", "140", Act::Enter, {{"humid", "140"}}},
     // A value shown from the record, not typed: leaving the field still applies the
     // rule (one hooked on "text edited" would miss it).
     {"UntypedValueStillKeptInRange", {{"class", "120"}}, "class", nullptr, Act::PassThrough,
      {{"class", "100"}}},
-    {"UntypedTempcStillConverts", {{"tempc", "25"}}, "tempc", nullptr, Act::PassThrough,
-     {{"tempf", "77"}}},
 };
 // clang-format on
 
@@ -258,18 +212,15 @@ const char* const kCalcInputs[] = {"pressmb", "tempc",  "humid", "prevhcf",
                                    "prevet",  "prevts", "class", "tsratio"};
 const char* const kCalcOutputs[] = {"relalt", "hcf", "prevhcf", "predet", "predts", "tsused"};
 
-// Two cases prove the wiring (inputs read from their controls, results written into
-// theirs, the exponent taken from the bound run database); the table of numbers lives
-// in the calc tests. The shown run holds predts 0.5555 and tsused 0.4444 before.
+// The wiring (inputs read from their controls, results written into theirs, the
+// exponent taken from the bound run database); the cases of Calculate on the form are
+// in formentry_test, the table of numbers in the calc tests. The shown run holds predts 0.5555 and
+// tsused 0.4444 before.
 const CalcCase kCalcCases[] = {
     {"TypicalEvening",
      0.2f,
      {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
      {"1423", "1.040293", "1.02", "10.5415", "0.7755", "0.7755"}},
-    {"ZeroExponentPredictsBaselineEt",
-     0.0f,
-     {"1000", "20", "50", "1.02", "10.5", "1.2", "10.4", "0.03"},
-     {"1423", "1.040293", "1.02", "10.5", "0.9", "0.9"}},
 };
 
 void PrintTo(const CalcCase& c, std::ostream* os) {
@@ -314,21 +265,6 @@ TEST_F(EntrySheet, CalculateWithoutPressureWarnsAndWritesNothing) {
               (QList<ui::ShownMessage>{{"Calculate needs the barometric pressure of this run.",
                                         ui::MessageIcon::Warning}}));
     EXPECT_EQ(snapshot(), before) << "a refused calculation changes no field";
-}
-
-// The results live in bound fields: a run added after "Calculate" stores them.
-TEST_F(EntrySheet, CalculatedTextsAreStoredWithTheNewRun) {
-    open({{"Runs", twoRuns()}});
-    trigger("add");
-    ASSERT_EQ(text("run"), "3");
-    park();
-    const char* in[] = {"1000", "20", "50", "", "10.5", "1.2", "10.4", "0.03"};
-    for (int i = 0; i < 8; ++i)
-        edit(kCalcInputs[i])->setText(QString::fromLatin1(in[i]));
-    click("calc");
-    click("updatebutt");
-    EXPECT_EQ(sql("SELECT relalt, hcf, prevhcf, predet, predts, tsused FROM Runs WHERE run=3"),
-              (std::vector<Row>{{"1423", "1.040293", "1", "10.5833", "0.6501", "0.6501"}}));
 }
 
 // The air figures are those of the readings on the sheet: a stored run's in VIEW, the

@@ -11,9 +11,9 @@
 #include <set>
 #include <string_view>
 
-#include "calc/weather.h"
 #include "fixture.h"
 #include "sheet/fields.h"
+#include "sheet/formbinder.h"
 
 using namespace sheettest;
 
@@ -149,43 +149,15 @@ TEST_F(PanelsTest, TheDatabaseMenuAndTunerEntriesOnAndOff) {
     EXPECT_TRUE(action("mnupredtuner")->isEnabled());
 }
 
-// Code finds a control by the field it shows; where a field has two controls the kind
-// decides: the lane combo box is the one shown, the hidden label carries the value.
+// Code finds a control by the field it shows: the lane's is the combo box it is picked
+// in, and the never-shown labels other windows read carry the lane and the baseline
+// options' flags.
 static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::controlOf("lane"))].kind ==
               sheet::ControlKind::Lane);
-static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::hiddenLabelOf("lane"))].kind ==
-              sheet::ControlKind::HiddenLabel);
-static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[0])].field ==
-                  "option1" &&
-              sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[1])].field ==
-                  "option2" &&
-              sheet::kSheetControls[sheet::indexOfName(sheet::kOptionFlags[2])].field == "option3");
+static_assert(sheet::kMirrorLabels[0].field == "lane" &&
+              sheet::kMirrorLabels[1].field == sheet::kOptionFields[0] &&
+              sheet::kMirrorLabels[2].field == sheet::kOptionFields[1] &&
+              sheet::kMirrorLabels[3].field == sheet::kOptionFields[2]);
 static_assert(sheet::kSheetControls[sheet::indexOfName(sheet::queryBoxOf("run"))].field == "run");
-
-// The weather rules reach the calculator under its own keys: each key of the table is
-// one it knows and belongs to one control, and whatever a rule writes finds its control
-// again (a write with no control would be lost without a word).
-TEST(ControlTable, CalculatorKeysReachEveryWeatherRuleAndBack) {
-    std::set<std::string_view> keys;
-    for (const auto& c : sheet::kSheetControls) {
-        if (c.calcKey.empty())
-            continue;
-        EXPECT_TRUE(calc::isWeatherField(c.calcKey)) << c.control;
-        EXPECT_TRUE(keys.insert(c.calcKey).second) << c.calcKey;
-        EXPECT_EQ(sheet::controlForCalcKey(c.calcKey), &c) << c.calcKey;
-    }
-    EXPECT_EQ(keys.size(), 12U); // every field the rules cover has its control
-    for (const std::string_view key : keys) {
-        // Readings out of range, so leaving clamps and Enter converts wherever it can.
-        calc::WeatherTexts t{"700", "40",  "70", "200", "65", "150",
-                             "120", "150", "0",  "9",   "9",  "0.1"};
-        std::vector<std::string> written = calc::onEnter(key, t);
-        calc::WeatherTexts u = t;
-        for (auto& w : calc::onLeave(key, u))
-            written.push_back(w);
-        for (const auto& w : written)
-            EXPECT_NE(sheet::controlForCalcKey(w), nullptr) << key << " writes " << w;
-    }
-}
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -401,10 +402,14 @@ TEST_F(SessionFilesTest, TheDatabaseFileUnderAnyNameIsNoBackUp) {
     const auto hard = dir_.path() / "hard.mdb";
     const auto soft = dir_.path() / "soft.mdb";
     fs::create_hard_link(file_, hard);
-    fs::create_symlink(file_, soft);
+    // A symbolic link takes rights a racer lacks on Windows: checked where one is made.
+    std::error_code noLink;
+    fs::create_symlink(file_, soft, noLink);
     EXPECT_TRUE(s().isDatabaseFile(file_));
     EXPECT_TRUE(s().isDatabaseFile(hard));
-    EXPECT_TRUE(s().isDatabaseFile(soft));
+    if (!noLink) {
+        EXPECT_TRUE(s().isDatabaseFile(soft));
+    }
     EXPECT_FALSE(s().isDatabaseFile(other));
     EXPECT_FALSE(s().isDatabaseFile(dir_.path() / "missing.mdb"));
 }
