@@ -13,6 +13,7 @@
 #include "tuners/predtuner.h"
 #include "tuners/tstuner.h"
 #include "ui/messages.h"
+#include "ui/placement.h"
 
 namespace app {
 
@@ -200,6 +201,8 @@ void TunerController::open(std::size_t kind) {
     if (!w) {
         w = k.makeWindow(db_, &sheet_);
         windows_[kind] = w;
+        // Opened over the sheet, it leaves the mode word in sight where there is room.
+        ui::keepInViewBeside(w, {QStringLiteral("modeStrip")});
         connect(w, &tuners::TunerWindow::constantAccepted, this,
                 [this, kind](float value) { accept(kind, value); });
         connect(w, &tuners::TunerWindow::closing, this, [this, kind] { closed(kind); });

@@ -13,6 +13,7 @@
 
 #include "sheet/controlstate.h"
 #include "sheet/fields.h"
+#include "sheet/querycommands.h"
 #include "sheet/queryexamples.h"
 #include "sheet/runsheet.h"
 #include "store/error.h"
@@ -37,90 +38,90 @@ bool storeStep(QWidget* parent, const std::function<void()>& step) {
 
 } // namespace
 
-void RunSheet::queryKey() {
-    if (!keyStartsMode(Mode::Query, session_.mode()))
+void QueryCommands::queryKey(RunSheet& s) {
+    if (!keyStartsMode(Mode::Query, s.session_.mode()))
         return;
-    applyMode(Mode::Query);
-    ui::setHelpTopic(this, QStringLiteral("query"));
+    s.applyMode(Mode::Query);
+    ui::setHelpTopic(&s, QStringLiteral("query"));
     // The blank binding: a selection that holds no run, so every field shows empty.
     // Pressed again in QUERY it clears the examples and any result the same way.
-    const bool blank = storeStep(this, [&] { session_.blankQuery(); });
+    const bool blank = storeStep(&s, [&] { s.session_.blankQuery(); });
     if (blank) {
-        showCurrent();
+        s.showCurrent();
     } else {
-        const RunForm::Loading showing(form_);
-        form_.load(std::vector<std::optional<std::string>>{});
-        for (auto* q : queryBoxes_)
+        const RunForm::Loading showing(s.form_);
+        s.form_.load(std::vector<std::optional<std::string>>{});
+        for (auto* q : s.queryBoxes_)
             q->clear();
     }
     // The date takes part only once the racer ticks the box.
-    dateTick_->setChecked(false);
-    datePicker_->setDate(datePicker_->minimumDate());
-    control(queryBoxOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
+    s.dateTick_->setChecked(false);
+    s.datePicker_->setDate(s.datePicker_->minimumDate());
+    s.control(queryBoxOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
-void RunSheet::startQuery() {
-    if (!usableNow(ModeControl::StartQuery, session_))
+void QueryCommands::startQuery(RunSheet& s) {
+    if (!usableNow(ModeControl::StartQuery, s.session_))
         return;
-    binder_.takeLane();
+    s.binder_.takeLane();
     const auto conditions = queryConditions(
-        [this](std::string_view field) {
+        [&s](std::string_view field) {
             const SheetControl* c = controlForField(field);
             if (c == nullptr)
                 return QString();
             if (c->kind == ControlKind::Lane) {
                 // The form holds the lane taken from the box; the box keeps it equal to
                 // its text.
-                return controlText(c->control).isEmpty() ? QString() : form_.value(c->field);
+                return s.controlText(c->control).isEmpty() ? QString() : s.form_.value(c->field);
             }
-            return controlText(exampleSource(*c));
+            return s.controlText(exampleSource(*c));
         },
-        dateTick_->isChecked() && datePicker_->date() != datePicker_->minimumDate()
-            ? std::optional<QDate>(datePicker_->date())
+        s.dateTick_->isChecked() && s.datePicker_->date() != s.datePicker_->minimumDate()
+            ? std::optional<QDate>(s.datePicker_->date())
             : std::nullopt);
     if (conditions.empty()) {
-        ui::showMessage(this, noMatchText());
+        ui::showMessage(&s, noMatchText());
         return;
     }
     int found = 0;
-    const bool bound = storeStep(this, [&] { found = session_.startQuery(conditions); });
+    const bool bound = storeStep(&s, [&] { found = s.session_.startQuery(conditions); });
     if (!bound)
         return;
     // Found or not, the sheet now shows the selection: its first run, or every field
     // empty again.
-    showCurrent();
+    s.showCurrent();
     if (found == 0) {
-        ui::showMessage(this, noMatchText());
+        ui::showMessage(&s, noMatchText());
         return;
     }
-    showModeControls(); // browsing the runs found
-    updateCounterFromSet();
+    s.showModeControls(); // browsing the runs found
+    s.updateCounterFromSet();
 }
 
-void RunSheet::showQueryBoxes() {
-    for (auto* q : queryBoxes_) {
+void QueryCommands::showQueryBoxes(RunSheet& s) {
+    for (auto* q : s.queryBoxes_) {
         const auto* c = sheetControl(q->objectName().toStdString());
-        const auto v = c ? session_.value(c->field) : std::nullopt;
+        const auto v = c ? s.session_.value(c->field) : std::nullopt;
         q->setText(v ? QString::fromStdString(*v) : QString());
         q->setCursorPosition(0);
     }
     // The tick box shows whether the run shown has a date; a blank sheet has none.
-    const QSignalBlocker quiet(dateTick_);
-    dateTick_->setChecked(datePicker_->date() != datePicker_->minimumDate());
+    const QSignalBlocker quiet(s.dateTick_);
+    s.dateTick_->setChecked(s.datePicker_->date() != s.datePicker_->minimumDate());
 }
 
-void RunSheet::returnToDatabase() {
-    if (!usableNow(ModeControl::ReturnToDatabase, session_))
+void QueryCommands::returnToDatabase(RunSheet& s) {
+    if (!usableNow(ModeControl::ReturnToDatabase, s.session_))
         return;
     const std::optional<int> shownRun =
-        runToReturnTo(controlText(queryBoxOf("run")), controlText(controlOf("run")));
-    applyMode(Mode::View);
-    ui::setHelpTopic(this, QStringLiteral("run-sheet"));
-    dateTick_->setChecked(false);
-    storeStep(this, [&] { session_.returnToDatabase(shownRun); });
-    showCurrent();
-    updateCounterFromSet();
-    control(controlOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
+        runToReturnTo(s.controlText(queryBoxOf("run")), s.controlText(controlOf("run")));
+    s.applyMode(Mode::View);
+    ui::setHelpTopic(&s, QStringLiteral("run-sheet"));
+    s.dateTick_->setChecked(false);
+    storeStep(&s, [&] { s.session_.returnToDatabase(shownRun); });
+    s.showCurrent();
+    s.updateCounterFromSet();
+    s.control(controlOf("pressuremb"))->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace sheet

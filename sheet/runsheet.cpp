@@ -1,5 +1,7 @@
 #include "sheet/runsheet.h"
+#include "sheet/querycommands.h"
 #include "sheet/sheetbuilder.h"
+#include "sheet/undocommand.h"
 
 #include <limits>
 #include <string_view>
@@ -75,7 +77,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     new EntryKeys(*this); // the keys and the focus of the boxes with rules of their own
     fileCommands_ = new FileCommands(*this);
     fileCommands_->addCsvEntries();
-    installUndo();
+    UndoCommand::install(*this);
     fileCommands_->installDatabaseCommands();
     installGuards();
     installMarks();
@@ -215,7 +217,7 @@ void RunSheet::showCurrent(bool reload) {
             form_.load();
         optionsFollowFlags();
         if (session_.mode() == Mode::Query)
-            showQueryBoxes();
+            QueryCommands::showQueryBoxes(*this);
     }
     clearResultMarks();
     showAirOfReadings(); // the air of the run shown, never stored

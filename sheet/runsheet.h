@@ -211,13 +211,8 @@ private:
     void showLastRunReadOnly();
     void showStoredOrNothing(std::optional<int> run, const QString& runDatabase);
 
-    // Query by example (query.cpp): the query key makes the blank binding, "Start
-    // Query" selects the runs matching the examples typed, "Return to D/B" binds the
-    // whole run database again. The query boxes follow the record shown while in QUERY.
-    void queryKey();
-    void startQuery();
-    void showQueryBoxes();
-    void returnToDatabase();
+    // Query by example (querycommands.h, query.cpp).
+    friend struct QueryCommands;
     // Keyboard flow (sheetlayout.cpp).
     void focusFirstField();
     void markCurrentDatabase();
@@ -264,10 +259,8 @@ private:
 
     // Printing: the print key's entries (printcommands.*).
     friend struct PrintCommands;
-    // File > Undo Last Change (undo.cpp).
-    void installUndo();
-    void undoLastChange();
-    void updateUndoEntry();
+    // File > Undo Last Change (undocommand.h, undo.cpp).
+    friend struct UndoCommand;
 
     // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
     // sheet ask first when EDIT or ADD holds typed work.

@@ -33,6 +33,7 @@
 #include "sheet/airpanel.h"
 #include "sheet/fields.h"
 #include "sheet/printcommands.h"
+#include "sheet/querycommands.h"
 #include "sheet/runsheet.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -489,8 +490,10 @@ QWidget* SheetBuilder::buildModeStrip() {
         s_.controls_.insert(b->objectName(), b);
         h->addWidget(b);
     }
-    QObject::connect(s_.startQueryButton_, &QPushButton::clicked, &s_, &RunSheet::startQuery);
-    QObject::connect(s_.returnButton_, &QPushButton::clicked, &s_, &RunSheet::returnToDatabase);
+    QObject::connect(s_.startQueryButton_, &QPushButton::clicked, &s_,
+                     [&s_ = s_] { QueryCommands::startQuery(s_); });
+    QObject::connect(s_.returnButton_, &QPushButton::clicked, &s_,
+                     [&s_ = s_] { QueryCommands::returnToDatabase(s_); });
     return strip;
 }
 
@@ -722,7 +725,7 @@ void SheetBuilder::buildToolbar() {
         s_.focusFirstField();
     });
     QObject::connect(s_.keys_[QStringLiteral("query")], &QAction::triggered, &s_,
-                     &RunSheet::queryKey);
+                     [&s_ = s_] { QueryCommands::queryKey(s_); });
     const std::pair<const char*, ExportScope> exports[] = {{"export", ExportScope::Shown},
                                                            {"all", ExportScope::All},
                                                            {"prior", ExportScope::Prior},

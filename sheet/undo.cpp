@@ -7,39 +7,40 @@
 
 #include "sheet/controlstate.h"
 #include "sheet/runsheet.h"
+#include "sheet/undocommand.h"
 #include "store/recordset.h"
 #include "ui/messages.h"
 
 namespace sheet {
 
-void RunSheet::installUndo() {
-    undoEntry_ = addFileEntry(QStringLiteral("&Undo Last Change"), QStringLiteral("mnuundo"));
+void UndoCommand::install(RunSheet& s) {
+    s.undoEntry_ = s.addFileEntry(QStringLiteral("&Undo Last Change"), QStringLiteral("mnuundo"));
     // F8 is no key a text box, the combo box or the date box keeps for itself, so it
     // works with the cursor in any of them.
-    undoEntry_->setShortcut(QKeySequence(Qt::Key_F8));
-    undoEntry_->setShortcutContext(Qt::WindowShortcut);
-    connect(undoEntry_, &QAction::triggered, this, &RunSheet::undoLastChange);
-    connect(this, &RunSheet::modeChanged, this, &RunSheet::updateUndoEntry);
-    connect(this, &RunSheet::recordSetChanged, this, &RunSheet::updateUndoEntry);
-    updateUndoEntry();
+    s.undoEntry_->setShortcut(QKeySequence(Qt::Key_F8));
+    s.undoEntry_->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(s.undoEntry_, &QAction::triggered, &s, [&s] { undo(s); });
+    QObject::connect(&s, &RunSheet::modeChanged, &s, [&s] { update(s); });
+    QObject::connect(&s, &RunSheet::recordSetChanged, &s, [&s] { update(s); });
+    update(s);
 }
 
-void RunSheet::updateUndoEntry() {
-    undoEntry_->setEnabled(session_.canUndo());
+void UndoCommand::update(RunSheet& s) {
+    s.undoEntry_->setEnabled(s.session_.canUndo());
 }
 
-void RunSheet::undoLastChange() {
-    updateUndoEntry();
-    if (!session_.canUndo())
+void UndoCommand::undo(RunSheet& s) {
+    update(s);
+    if (!s.session_.canUndo())
         return;
-    if (ui::askQuestion(this, session_.undoQuestion()) != ui::Answer::Yes)
+    if (ui::askQuestion(&s, s.session_.undoQuestion()) != ui::Answer::Yes)
         return;
-    guard([&] {
-        session_.undoLastChange();
-        showCurrent();
-        updateCounterFromSet();
+    s.guard([&] {
+        s.session_.undoLastChange();
+        s.showCurrent();
+        s.updateCounterFromSet();
     });
-    updateUndoEntry();
+    update(s);
 }
 
 bool RunSheet::showRunAt(int position) {

@@ -133,6 +133,9 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
                          {QStringLiteral("Predicted ET (s)"), QStringLiteral("Predicted (s)"),
                           QStringLiteral("ET (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("predchart"), chart));
+    std::vector<QWidget*> later(results_);
+    later.insert(later.end(), {resultsbox_, exponent_, accept_});
+    reserveHeightFor(later);
     resize(1000, 600);
 }
 

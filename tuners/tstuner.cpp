@@ -123,6 +123,7 @@ ThrottleStopTuner::ThrottleStopTuner(store::Database& db, QWidget* parent)
                          {QStringLiteral("TS setting used (s)"), QStringLiteral("TS setting (s)"),
                           QStringLiteral("TS (s)")});
     buildShared(own, fit, makeChartView(QStringLiteral("tschart"), chart));
+    reserveHeightFor({accept_});
     resize(1000, 600);
 }
 

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,10 +84,38 @@ QLabel* TunerWindow::boundLabel(const QString& name, const QString& field) {
     return l;
 }
 
+namespace {
+
+// Under this height a legend under the plot takes more of the plot's height than one
+// beside it takes of its width (a laptop at 150 %).
+constexpr qreal kShortChart = 240;
+
+// The legend under the plot where its entries fit there in one row and the chart is
+// tall enough, else beside it, one entry a line: an entry is never cut short.
+void placeLegend(QChart* chart) {
+    QLegend* legend = chart->legend();
+    const QFontMetricsF fm(legend->font());
+    qreal need = 0;
+    for (const QLegendMarker* m : legend->markers())
+        if (m->isVisible())
+            need += fm.horizontalAdvance(m->label()) + 2 * fm.height();
+    const QMarginsF margins = chart->margins();
+    const qreal room = chart->size().width() - margins.left() - margins.right() - 8;
+    const bool under = need <= room && chart->size().height() >= kShortChart;
+    const Qt::Alignment where = under ? Qt::AlignBottom : Qt::AlignRight;
+    if (legend->alignment() != where)
+        legend->setAlignment(where);
+}
+
+} // namespace
+
 QChartView* TunerWindow::makeChartView(const QString& name, QChart* chart) {
     charts::setUp(chart);
-    // Small enough to stay whole, legend and all, beside the values on a laptop at 150 %.
-    return charts::newView(name, chart, QSize(360, 220));
+    // The chart's size alone decides, so moving the legend lays out nothing again.
+    connect(chart, &QGraphicsWidget::geometryChanged, chart, [chart] { placeLegend(chart); });
+    // Small enough to stay whole beside the values, and to leave the sheet's toolbar and
+    // mode strip in sight over it, on a laptop at 150 %.
+    return charts::newView(name, chart, QSize(360, 180));
 }
 
 void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart) {
@@ -209,6 +239,20 @@ void TunerWindow::buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* c
     outer->addLayout(bottom);
 
     setStyleSheet(ui::style::tunerWindow());
+}
+
+void TunerWindow::reserveHeightFor(const std::vector<QWidget*>& later) {
+    std::vector<QWidget*> shown(later);
+    shown.push_back(acceptednote_);
+    for (QWidget* w : shown)
+        w->setVisible(true);
+    acceptednote_->setText(QStringLiteral("-\n-"));
+    layout()->activate();
+    const int height = minimumSizeHint().height();
+    acceptednote_->clear();
+    for (QWidget* w : shown)
+        w->setVisible(false);
+    setMinimumHeight(height);
 }
 
 void TunerWindow::showAccepted(float value) {

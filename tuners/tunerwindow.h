@@ -104,6 +104,10 @@ protected:
     // controls and its chart.
     void buildShared(QWidget* ownRows, QWidget* fitPanel, QChartView* chart);
     QLabel* boundLabel(const QString& name, const QString& field);
+    // The window's minimum height made that of the window with `later` (what a
+    // Calculate shows) and a status line of two lines shown, so it never grows past the
+    // room it was opened in.
+    void reserveHeightFor(const std::vector<QWidget*>& later);
     static QLabel* caption(const QString& text);
     static QChartView* makeChartView(const QString& name, QChart* chart);
 

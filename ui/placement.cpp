@@ -46,7 +46,7 @@ QRect fitInside(QRect client, QMargins frame, QRect available, QSize minimum) {
 }
 
 QRect besideMain(QSize size, QSize minimum, QMargins frame, QRect main, QRect keepClear,
-                 QRect available) {
+                 QRect available, QRect alsoClear) {
     const int maxHeight = available.height() - vertical(frame);
     const int height = std::max(minimum.height(), std::min(size.height(), maxHeight));
     const int width = size.width() + horizontal(frame);
@@ -58,20 +58,27 @@ QRect besideMain(QSize size, QSize minimum, QMargins frame, QRect main, QRect ke
         return {QPoint(main.right() + 1 + frame.left(), top), QSize(size.width(), height)};
     if (main.left() - available.left() >= width)
         return {QPoint(main.left() - width + frame.left(), top), QSize(size.width(), height)};
-    // Else under the toolbar, as tall as the room there allows.
+    // Else under the toolbar (and what is to stay in view under it, where that leaves
+    // room enough), as tall as the room there allows.
     if (keepClear.isEmpty())
         return {};
-    const int below = keepClear.bottom() + 1;
-    const int room = available.bottom() + 1 - below - vertical(frame);
-    if (room < minimum.height())
-        return {};
-    const QSize fitted(
-        std::max(minimum.width(), std::min(size.width(), available.width() - horizontal(frame))),
-        std::min(height, room));
-    const int left =
-        clampInto(main.center().x() - (fitted.width() + horizontal(frame)) / 2,
-                  fitted.width() + horizontal(frame), available.left(), available.right());
-    return {QPoint(left + frame.left(), below + frame.top()), fitted};
+    const auto under = [&](QRect clear) -> QRect {
+        const int below = clear.bottom() + 1;
+        const int room = available.bottom() + 1 - below - vertical(frame);
+        if (room < minimum.height())
+            return {};
+        const QSize fitted(std::max(minimum.width(),
+                                    std::min(size.width(), available.width() - horizontal(frame))),
+                           std::min(height, room));
+        const int left =
+            clampInto(main.center().x() - (fitted.width() + horizontal(frame)) / 2,
+                      fitted.width() + horizontal(frame), available.left(), available.right());
+        return {QPoint(left + frame.left(), below + frame.top()), fitted};
+    };
+    if (!alsoClear.isEmpty())
+        if (const QRect r = under(keepClear | alsoClear); r.isValid())
+            return r;
+    return under(keepClear);
 }
 
 bool titleBarOnScreen(QRect frame, QMargins margins, const QList<QRect>& screens) {
@@ -90,6 +97,7 @@ bool titleBarOnScreen(QRect frame, QMargins margins, const QList<QRect>& screens
 namespace {
 
 const char* const kPlaced = "dravlinPlaced";
+const char* const kKeepInView = "dravlinKeepInViewBeside";
 const char* const kNormal = "dravlinNormalGeometry";
 
 QList<QRect> availableAreas() {
@@ -182,7 +190,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowPlacement::place(QWidget* w) {
-    const QMargins frame = frameOf(w);
+    QMargins frame = frameOf(w);
     const QString name = w->objectName();
     if (keptInSettings(w) && restore(w, frame))
         return;
@@ -201,8 +209,21 @@ void WindowPlacement::place(QWidget* w) {
         for (const QToolBar* t : main->findChildren<QToolBar*>())
             if (t->isVisible())
                 clear |= QRect(t->mapToGlobal(QPoint(0, 0)), t->size());
+        QRect also;
+        for (const QString& part : w->property(kKeepInView).toStringList())
+            if (const auto* x = main->findChild<QWidget*>(part); x && x->isVisible())
+                also |= QRect(x->mapToGlobal(QPoint(0, 0)), x->size());
+        // Under the main window's top strip a few pixels decide: a window not decorated
+        // yet gets the title bar the same desktop gave the main window, not a guess (and
+        // the border a maximised main window goes without).
+        const QWindow* handle = w->windowHandle();
+        const QWindow* mainHandle = main->windowHandle();
+        if (!also.isEmpty() && (!handle || handle->frameMargins().isNull()) && mainHandle &&
+            mainHandle->frameMargins().top() > 0)
+            frame.setTop(mainHandle->frameMargins().top() +
+                         (main->isMaximized() ? frame.left() : 0));
         const QRect r = placement::besideMain(w->size(), minimum, frame, main->frameGeometry(),
-                                              clear, available);
+                                              clear, available, also);
         if (r.isValid()) {
             w->setGeometry(r);
             return;
@@ -309,6 +330,10 @@ void WindowPlacement::remember(QWidget* w) {
         keep(key + QStringLiteral("/frame"),
              QVariantList{m.left(), m.top(), m.right(), m.bottom()});
     }
+}
+
+void keepInViewBeside(QWidget* window, const QStringList& parts) {
+    window->setProperty(kKeepInView, parts);
 }
 
 Qt::WindowFlags besideMainFlags(const QWidget* parent) {

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -24,10 +25,12 @@ QRect fitInside(QRect client, QMargins frame, QRect available, QSize minimum);
 
 // Where a window of client size `size` opens beside `main` (a frame rectangle) on
 // `available`, keeping `keepClear` (the main window's toolbar, global) uncovered: to
-// the right of the main window, else to its left, else below the toolbar; the client
-// rectangle, or an empty one where none of those has room for `minimum`.
+// the right of the main window, else to its left, else below the toolbar and what
+// lies under it that the racer wants in view too (`alsoClear`, global) where the room
+// left holds `minimum`, else below the toolbar alone; the client rectangle, or an empty
+// one where none of those has room for `minimum`.
 QRect besideMain(QSize size, QSize minimum, QMargins frame, QRect main, QRect keepClear,
-                 QRect available);
+                 QRect available, QRect alsoClear = {});
 
 // True when the title bar of a window framed at `frame` lies on one of `screens`
 // (their available areas), so the racer can take hold of it.
@@ -40,6 +43,11 @@ bool titleBarOnScreen(QRect frame, QMargins margins, const QList<QRect>& screens
 // desktop without being modal, with its own minimise, maximise and close buttons; with
 // no parent, an ordinary window.
 Qt::WindowFlags besideMainFlags(const QWidget* parent);
+
+// `window`, opening beside the main one, leaves in view the main window's parts named
+// `parts` (under its toolbar: the run sheet's mode strip) where the screen has room for
+// both; the toolbar itself it always leaves in view.
+void keepInViewBeside(QWidget* window, const QStringList& parts);
 
 class WindowPlacement : public QObject {
     Q_OBJECT

@@ -1,15 +1,20 @@
-// Both tuners on the laptop screens racers have (1366x768 at 150 % and 100 %, 1280x720
-// at 125 %: ctest runs the binary once for each): after an import, Calculate and a long
-// status line, Calculate, Accept, Clear, Delete, Quit Tuner and the chart with its legend
-// are whole in the window and on the screen.
+// Both tuners on the laptop screens racers have (1366x768 and 1280x720 at 100, 125 and
+// 150 %: ctest runs the binary once for each, offscreen and, where Xvfb and openbox are
+// there, on a real X server): opened over the maximised sheet they leave its toolbar and
+// mode strip in view; after an import, Calculate and a long status line, Calculate,
+// Accept, Clear, Delete, Quit Tuner and the chart with every legend entry are whole in
+// the window and on the screen.
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 #include "tunerfixture.h"
 #include "tuners/tunerwindow.h"
@@ -56,19 +61,57 @@ protected:
             << name << " off the screen" << where();
     }
 
+    // Every entry's name is shown whole, never cut short with an ellipsis, and lies in
+    // the view: each marker's label is the text its legend draws.
     void expectLegendWhole(QWidget* win, const char* chartName) {
         auto* view = in<QChartView>(win, chartName);
         ASSERT_NE(view, nullptr);
         expectInView(win, chartName);
-        const QRectF legend = view->chart()->legend()->geometry();
-        EXPECT_TRUE(QRectF(view->rect()).contains(legend)) << chartName << " legend" << where();
-        // Every entry's name is shown whole, never cut short with an ellipsis.
-        const auto markers = view->chart()->legend()->markers();
-        qreal need = 0;
-        const QFontMetricsF fm(view->chart()->legend()->font());
-        for (const auto* m : markers)
-            need += fm.horizontalAdvance(m->label()) + fm.height() * 2;
-        EXPECT_LE(need, legend.width()) << chartName << " legend entries cut" << where();
+        QLegend* legend = view->chart()->legend();
+        EXPECT_TRUE(QRectF(view->rect()).contains(legend->geometry()))
+            << chartName << " legend" << where();
+        QList<const QGraphicsTextItem*> drawn;
+        QList<QGraphicsItem*> todo = legend->childItems();
+        while (!todo.isEmpty()) {
+            QGraphicsItem* item = todo.takeFirst();
+            todo << item->childItems();
+            if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(item); t && t->isVisible())
+                drawn << t;
+        }
+        const QRectF inView = view->mapToScene(view->rect()).boundingRect();
+        for (const auto* m : legend->markers()) {
+            const auto it = std::find_if(drawn.begin(), drawn.end(), [m](const auto* t) {
+                return t->toPlainText() == m->label();
+            });
+            EXPECT_NE(it, drawn.end())
+                << chartName << " legend entry '" << m->label().toStdString() << "' cut" << where();
+            if (it != drawn.end()) {
+                const QRectF r = (*it)->mapRectToScene((*it)->boundingRect());
+                EXPECT_TRUE(inView.adjusted(-1, -1, 1, 1).contains(r))
+                    << chartName << " legend entry '" << m->label().toStdString()
+                    << "' outside the chart" << where();
+            }
+        }
+    }
+
+    // A tuner just opened leaves the sheet's toolbar in view, and its mode strip too
+    // where the screen has room for both and the chart (up to 125 %).
+    void expectSheetKeysClear(QWidget* win) {
+        const bool roomForStrip =
+            qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble() < 1.4;
+        for (const char* name : {"Toolbar1", "modeStrip"}) {
+            if (!roomForStrip && QLatin1String(name) == QLatin1String("modeStrip"))
+                continue;
+            const auto* x = sheet_->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(x, nullptr) << name;
+            const QRect onScreen(x->mapToGlobal(QPoint(0, 0)), x->size());
+            const QRect f = win->frameGeometry();
+            EXPECT_FALSE(f.intersects(onScreen))
+                << win->objectName().toStdString() << " at " << f.x() << "," << f.y() << " "
+                << f.width() << "x" << f.height() << " over the sheet's " << name << " at "
+                << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+                << onScreen.height() << where();
+        }
     }
 
     // Each axis title fits along its axis: whole, never cut short with an ellipsis.
@@ -110,6 +153,8 @@ TEST_F(TunerOnScreenTest, ButtonsAndLegendStayInViewWithAWrappedStatusLine) {
         QWidget* win = c.throttleStop ? openTs() : openPred();
         ASSERT_NE(win, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        QApplication::processEvents();
+        expectSheetKeysClear(win);
         trigger("all");
         if (c.throttleStop)
             typeIn(win, "index", "10.5");
