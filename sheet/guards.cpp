@@ -12,54 +12,55 @@
 #include <QShortcut>
 
 #include "sheet/formrules.h"
+#include "sheet/guardcommands.h"
 #include "sheet/runsheet.h"
 #include "ui/messages.h"
 
 namespace sheet {
 
-void RunSheet::installGuards() {
+void GuardCommands::install(RunSheet& s) {
     // Escape leaves EDIT or ADD as Cancel Edits or Quit 'ADD' does, once the racer has
     // agreed to drop what is typed.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &s);
     escape->setObjectName(QStringLiteral("escapekey"));
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &RunSheet::escapePressed);
+    QObject::connect(escape, &QShortcut::activated, &s, [&s] { escapePressed(s); });
 
     // What the racer types into the boxes the form learns through the binder; a
     // baseline option picked is typing too.
-    for (auto* option : baselineOptions_)
-        connect(option, &QRadioButton::clicked, this, [this] {
-            if (!form_.loading())
-                form_.noteTyped();
+    for (auto* option : s.baselineOptions_)
+        QObject::connect(option, &QRadioButton::clicked, &s, [&s] {
+            if (!s.form_.loading())
+                s.form_.noteTyped();
         });
 }
 
-bool RunSheet::typedWorkWouldBeLost(bool exiting) const {
-    TypedWork typed = typedWork(form_);
+bool GuardCommands::typedWorkWouldBeLost(const RunSheet& s, bool exiting) {
+    TypedWork typed = typedWork(s.form_);
     // A lane typed into its box and not yet taken is typed work the form has not seen.
-    typed.boxesChanged = typed.boxesChanged || binder_.laneUntaken();
-    return sheet::typedWorkWouldBeLost(session_, typed, exiting);
+    typed.boxesChanged = typed.boxesChanged || s.binder_.laneUntaken();
+    return sheet::typedWorkWouldBeLost(s.session_, typed, exiting);
 }
 
-bool RunSheet::mayDropTypedWork(bool exiting) {
-    if (!typedWorkWouldBeLost(exiting))
+bool GuardCommands::mayDropTypedWork(RunSheet& s, bool exiting) {
+    if (!typedWorkWouldBeLost(s, exiting))
         return true;
-    return ui::askQuestion(this, dropTypedWorkQuestion(session_.mode())) == ui::Answer::Yes;
+    return ui::askQuestion(&s, dropTypedWorkQuestion(s.session_.mode())) == ui::Answer::Yes;
 }
 
-void RunSheet::escapePressed() {
+void GuardCommands::escapePressed(RunSheet& s) {
     QPushButton* leave = nullptr;
-    switch (escapeLeaves(session_.mode())) {
+    switch (escapeLeaves(s.session_.mode())) {
     case EscapeLeaves::CancelEdits:
-        leave = cancelEditsButton_;
+        leave = s.cancelEditsButton_;
         break;
     case EscapeLeaves::QuitAdd:
-        leave = quitAddButton_;
+        leave = s.quitAddButton_;
         break;
     case EscapeLeaves::Nothing:
         break;
     }
-    if (!leave || !leave->isEnabled() || !mayDropTypedWork(false))
+    if (!leave || !leave->isEnabled() || !mayDropTypedWork(s, false))
         return;
     leave->click();
 }

@@ -11,6 +11,7 @@
 #include "sheet/controlstate.h"
 #include "sheet/dialogs.h"
 #include "sheet/fields.h"
+#include "sheet/guardcommands.h"
 #include "sheet/runsheet.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -231,7 +232,7 @@ void RunSheet::openComments() {
 // --- Exit ----------------------------------------------------------------------------
 
 void RunSheet::exitProgram() {
-    if (exiting_ || !mayDropTypedWork(true))
+    if (exiting_ || !GuardCommands::mayDropTypedWork(*this, true))
         return;
     exiting_ = true;
     // Nothing pending is stored; an open edit is not committed.

@@ -1,4 +1,5 @@
 #include "sheet/runsheet.h"
+#include "sheet/guardcommands.h"
 #include "sheet/querycommands.h"
 #include "sheet/sheetbuilder.h"
 #include "sheet/undocommand.h"
@@ -79,7 +80,7 @@ RunSheet::RunSheet(store::Database& db, ui::Clock clock, QWidget* parent)
     fileCommands_->addCsvEntries();
     UndoCommand::install(*this);
     fileCommands_->installDatabaseCommands();
-    installGuards();
+    GuardCommands::install(*this);
     installMarks();
     installResults();
     applyMode(Mode::View);

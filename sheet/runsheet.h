@@ -262,15 +262,8 @@ private:
     // File > Undo Last Change (undocommand.h, undo.cpp).
     friend struct UndoCommand;
 
-    // Nothing typed is dropped without a question (guards.cpp): Escape and closing the
-    // sheet ask first when EDIT or ADD holds typed work.
-    void installGuards();
-    // `exiting`: the program ends (a run stored early by a baseline copy stays), else
-    // the mode is left by Escape (Quit 'ADD' or Cancel Edits, which take it away).
-    bool typedWorkWouldBeLost(bool exiting) const;
-    // True when nothing would be lost or the racer answered Yes to dropping it.
-    bool mayDropTypedWork(bool exiting);
-    void escapePressed();
+    // Nothing typed is dropped without a question (guardcommands.h, guards.cpp).
+    friend struct GuardCommands;
 
     // Marks and notes that tell without stopping (marks.cpp): number boxes whose text is
     // no number, values changed in VIEW, the range an entry rule kept, how the baseline
