@@ -23,28 +23,6 @@
 #include "sheet/sheetwidgets.h"
 #include "ui/clock.h"
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QToolBar;
-class QToolButton;
-class QWidget;
-
-namespace calc {
-struct WeatherTexts;
-}
-
 namespace sheet {
 struct TunerEntry;
 }
