@@ -43,11 +43,22 @@ Startup::Startup(std::function<QString()> databaseFile, int splashDurationMs, QO
     : QObject(parent), databaseFile_(std::move(databaseFile)), splashMs_(splashDurationMs) {}
 
 Startup::~Startup() {
+    // After closeFiles the windows hold a closed file: they go with the process.
+    if (filesClosed_)
+        return;
     // The sheet holds record sets on the database: it goes first.
     delete sheet_.data();
     db_.reset();
     lock_.reset();
     delete splash_.data();
+}
+
+void Startup::closeFiles() {
+    filesClosed_ = true;
+    if (sheet_)
+        sheet_->session().close();
+    db_.reset();
+    lock_.reset();
 }
 
 Splash* Startup::splash() const {
