@@ -154,6 +154,10 @@ void Startup::handOver() {
         return;
     }
     sheet_->show();
+    // Each box shown asks for its paint later; taken now, before the window is first
+    // painted, they are part of that paint instead of a second one where the window is
+    // ready at once (no window system between).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     useLogoAsWindowIcon();
     // A second start on the file touches the lock: the run sheet comes to the front.
     if (lock_ && lock_->state() == DatabaseLock::State::Held) {
