@@ -342,14 +342,11 @@ void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBef
     if (ec)
         return;
     std::vector<fs::path> found;
-    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = utf8Path(it->path().filename());
-        if (name.rfind(kRestoreCopyPrefix, 0) != 0 || it->path().extension() != ".mdb")
-            continue;
+    for (const fs::path& copy : platform::filesNamed(temp, kRestoreCopyPrefix, ".mdb")) {
         std::error_code timeEc;
-        const auto written = fs::last_write_time(it->path(), timeEc);
+        const auto written = fs::last_write_time(copy, timeEc);
         if (!timeEc && written < startedBefore)
-            found.push_back(it->path());
+            found.push_back(copy);
     }
     for (const auto& copy : found) {
         // A connection of another program holds a lock on it while it checks.
