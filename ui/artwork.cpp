@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QResource>
 
 #include <span>
 
@@ -38,6 +39,15 @@ int drawnSize(std::span<const int> sizes, int px) {
     return sizes.back();
 }
 
+// A drawn file as a picture over the resource's own bytes: nothing is decoded or
+// copied until the picture is shown.
+QImage drawnImage(const QString& file, int px) {
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return artwork::pictureOver(resource.data(), resource.size(), px);
+}
+
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
 // next larger one scaled down smoothly. Read once for the whole program: every window
 // icon, for one, hands the desktop the logo at every size drawn, and each window and
@@ -48,11 +58,7 @@ QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    // Read as PNG only: a reader left to find the format asks every image plugin,
-    // and loads each to do so.
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    pm = QPixmap::fromImage(reader.read());
+    pm = QPixmap::fromImage(drawnImage(file, drawnPx));
     if (!pm.isNull() && size != QSize(drawnPx, drawnPx))
         pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!pm.isNull())
@@ -138,9 +144,8 @@ QPixmap stretchedLogo(const QSize& size) {
         for (int px : artwork::kStretchedLogoSizes)
             if (px == size.width())
                 return drawn(artwork::stretchedLogoFile(px), px, size);
-    QImageReader reader(artwork::logoFile(artwork::kLargestLogo), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(artwork::stretchLogo(reader.read(), size));
+    return QPixmap::fromImage(artwork::stretchLogo(
+        drawnImage(artwork::logoFile(artwork::kLargestLogo), artwork::kLargestLogo), size));
 }
 
 QIcon logoIcon() {

@@ -1,7 +1,8 @@
 // dravlin-artwork OUTDIR: draws the program's logo and toolbar icons from their SVG
-// text (ui/artworksvg.*) into OUTDIR as PNG files at every size the program uses, the
-// disabled faces too; writes artwork.qrc naming them for the resource compiler, and
-// dravlin.ico (the Windows program icon), logo.svg and logo-<px>.png for packaging.
+// text (ui/artworksvg.*) into OUTDIR at every size the program uses, the disabled faces
+// too, as the pixels the program shows (ui::artwork::pixelsOf); writes artwork.qrc
+// naming them for the resource compiler, and dravlin.ico (the Windows program icon),
+// logo.svg and logo-<px>.png for packaging.
 // Runs on the build machine, while building; the program itself links no SVG renderer.
 #include <QBuffer>
 #include <QByteArray>
@@ -95,11 +96,13 @@ int main(int argc, char** argv) {
     QByteArray qrc =
         "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/dravlin/artwork\">\n";
     bool ok = true;
-    auto add = [&](const QString& resource, const QByteArray& bytes) {
+    auto add = [&](const QString& resource, const QImage& image) {
         const QString name = resource.section(QLatin1Char('/'), -1);
-        ok = write(dir + QLatin1Char('/') + name, bytes) && ok;
+        ok = write(dir + QLatin1Char('/') + name, art::pixelsOf(image)) && ok;
         qrc += "  <file>" + name.toUtf8() + "</file>\n";
     };
+    // The pixels as a PNG file holds them: the program showed them read from one.
+    auto asRead = [](const QByteArray& pngBytes) { return QImage::fromData(pngBytes, "PNG"); };
 
     const QByteArray logo = art::logoSvg();
     QList<QByteArray> icoImages;
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
     QByteArray largest;
     for (int px : art::kLogoSizes) {
         const QByteArray bytes = png(render(logo, px));
-        add(art::logoFile(px), bytes);
+        add(art::logoFile(px), asRead(bytes));
+        ok = write(dir + QStringLiteral("/logo-%1.png").arg(px), bytes) && ok;
         if (px == art::kLargestLogo)
             largest = bytes;
         if (px == 16 || px == 20 || px == 24 || px == 32 || px == 48 || px == 64 || px == 256) {
@@ -115,24 +119,16 @@ int main(int argc, char** argv) {
             icoSizes << px;
         }
     }
-    // The splash's picture stretched here from the largest logo as its file holds it, so
-    // the program reads a small file instead of stretching the largest one. Checked to
-    // read back to the very pixels the stretch made.
-    const QImage drawnLargest = QImage::fromData(largest, "PNG");
-    for (int px : art::kStretchedLogoSizes) {
-        const QImage stretched = art::stretchLogo(drawnLargest, QSize(px, px));
-        const QByteArray bytes = png(stretched);
-        if (QImage::fromData(bytes, "PNG").convertToFormat(stretched.format()) != stretched) {
-            std::fprintf(stderr, "dravlin-artwork: the stretched logo at %d does not read back\n",
-                         px);
-            ok = false;
-        }
-        add(art::stretchedLogoFile(px), bytes);
-    }
+    // The splash's picture stretched here from the largest logo as the program shows it,
+    // so the program stretches nothing at the sizes drawn.
+    const QImage drawnLargest = asRead(largest);
+    for (int px : art::kStretchedLogoSizes)
+        add(art::stretchedLogoFile(px), art::stretchLogo(drawnLargest, QSize(px, px)));
     for (const QString& key : art::iconKeys())
         for (int px : art::kIconSizes)
             for (bool disabled : {false, true})
-                add(art::iconFile(key, px, disabled), png(render(art::iconSvg(key, disabled), px)));
+                add(art::iconFile(key, px, disabled),
+                    asRead(png(render(art::iconSvg(key, disabled), px))));
     qrc += "</qresource>\n</RCC>\n";
 
     ok = write(dir + QStringLiteral("/artwork.qrc"), qrc) && ok;
