@@ -178,9 +178,9 @@ QImage stretchLogo(const QImage& largest, QSize size) {
 QByteArray pixelsOf(const QImage& image) {
     const QImage p = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QByteArray bytes;
-    bytes.reserve(p.width() * p.height() * 4);
+    bytes.reserve(qsizetype(p.width()) * p.height() * 4);
     for (int y = 0; y < p.height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(p.constScanLine(y)), p.width() * 4);
+        bytes.append(reinterpret_cast<const char*>(p.constScanLine(y)), qsizetype(p.width()) * 4);
     return bytes;
 }
 
