@@ -7,29 +7,17 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
-#include <QResource>
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
+#include "ui/artworkdrawn.h"
 #include "ui/artworksvg.h"
-
-// The drawn files are compiled into the library that holds this file: the linker keeps
-// them only when something names their initialiser.
-static void initArtworkResources() {
-    Q_INIT_RESOURCE(artwork);
-}
 
 namespace ui {
 
 namespace {
-
-void ensureResources() {
-    static const bool done = [] {
-        initArtworkResources();
-        return true;
-    }();
-    (void)done;
-}
 
 // The smallest size drawn that is at least px, else the largest.
 int drawnSize(std::span<const int> sizes, int px) {
@@ -39,13 +27,24 @@ int drawnSize(std::span<const int> sizes, int px) {
     return sizes.back();
 }
 
-// A drawn file as a picture over the resource's own bytes: nothing is decoded or
-// copied until the picture is shown.
+const artwork::drawn::File* drawnFile(const QString& name) {
+    const QByteArray key = name.toUtf8();
+    const auto* begin = artwork::drawn::kFiles;
+    const auto* end = begin + artwork::drawn::kFileCount;
+    const auto* it =
+        std::lower_bound(begin, end, key, [](const artwork::drawn::File& f, const QByteArray& k) {
+            return std::strcmp(f.name, k.constData()) < 0;
+        });
+    return it != end && key == it->name ? it : nullptr;
+}
+
+// A drawn picture over the program's own bytes: nothing is decoded or copied until
+// it is shown.
 QImage drawnImage(const QString& file, int px) {
-    const QResource resource(file);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+    const artwork::drawn::File* f = drawnFile(file);
+    if (!f)
         return {};
-    return artwork::pictureOver(resource.data(), resource.size(), px);
+    return artwork::pictureOver(artwork::drawn::kPixels + f->offset, qsizetype(f->size), px);
 }
 
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
@@ -131,7 +130,6 @@ private:
 QPixmap logo(const QSize& size) {
     if (size.isEmpty())
         return {};
-    ensureResources();
     const int px = drawnSize(artwork::kLogoSizes, qMax(size.width(), size.height()));
     return drawn(artwork::logoFile(px), px, size);
 }
@@ -139,7 +137,6 @@ QPixmap logo(const QSize& size) {
 QPixmap stretchedLogo(const QSize& size) {
     if (size.isEmpty())
         return {};
-    ensureResources();
     if (size.width() == size.height())
         for (int px : artwork::kStretchedLogoSizes)
             if (px == size.width())
@@ -149,15 +146,17 @@ QPixmap stretchedLogo(const QSize& size) {
 }
 
 QIcon logoIcon() {
-    ensureResources();
     return QIcon(new ArtworkEngine(QString()));
 }
 
 QIcon toolbarIcon(const QString& key) {
     if (!artwork::iconKeys().contains(key))
         return {};
-    ensureResources();
     return QIcon(new ArtworkEngine(key));
+}
+
+bool hasDrawnFile(const QString& name) {
+    return drawnFile(name) != nullptr;
 }
 
 QStringList toolbarIconKeys() {

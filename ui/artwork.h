@@ -27,6 +27,8 @@ QIcon logoIcon();
 QIcon toolbarIcon(const QString& key);
 // The keys toolbarIcon knows.
 QStringList toolbarIconKeys();
+// Whether the build drew a picture of that name (ui::artwork::iconFile, logoFile).
+bool hasDrawnFile(const QString& name);
 
 // Puts the application's style behind one that draws a toolbar's overflow button from
 // these pictures. The style's own picture for it is a file that makes Qt load every

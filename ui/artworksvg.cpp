@@ -155,18 +155,16 @@ QStringList iconKeys() {
 }
 
 QString iconFile(const QString& key, int px, bool disabled) {
-    return QStringLiteral(":/dravlin/artwork/%1-%2%3.argb")
-        .arg(key)
-        .arg(px)
-        .arg(disabled ? QStringLiteral("-disabled") : QString());
+    return QStringLiteral("%1-%2%3").arg(key).arg(px).arg(disabled ? QStringLiteral("-disabled")
+                                                                   : QString());
 }
 
 QString logoFile(int px) {
-    return QStringLiteral(":/dravlin/artwork/logo-%1.argb").arg(px);
+    return QStringLiteral("logo-%1").arg(px);
 }
 
 QString stretchedLogoFile(int px) {
-    return QStringLiteral(":/dravlin/artwork/logo-stretched-%1.argb").arg(px);
+    return QStringLiteral("logo-stretched-%1").arg(px);
 }
 
 QImage stretchLogo(const QImage& largest, QSize size) {

@@ -36,11 +36,10 @@ inline constexpr int kStretchedLogoSizes[] = {168, 210, 252, 336};
 // while building and, for a size not drawn, at run time, so both give the same pixels.
 QImage stretchLogo(const QImage& largest, QSize size);
 
-// The resource names of the drawn files: ":/dravlin/artwork/<key>-<px>[-disabled].argb"
-// and ":/dravlin/artwork/logo-<px>.argb".
+// The names of the drawn pictures: "<key>-<px>[-disabled]" and "logo-<px>".
 QString iconFile(const QString& key, int px, bool disabled);
 QString logoFile(int px);
-// ":/dravlin/artwork/logo-stretched-<px>.argb".
+// "logo-stretched-<px>".
 QString stretchedLogoFile(int px);
 
 // A drawn file's content: the picture's pixels as a pixmap holds them (32-bit

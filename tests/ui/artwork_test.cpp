@@ -57,7 +57,7 @@ TEST(Artwork, EveryIconAtEveryScaleIsDrawnAndItsDisabledFaceIsGrey) {
                 const int px = qRound(logical * scale);
                 EXPECT_EQ(normal.size(), QSize(px, px));
                 // Each of these sizes is drawn as it is, never scaled from another.
-                EXPECT_TRUE(QFile::exists(ui::artwork::iconFile(key, px, false)));
+                EXPECT_TRUE(ui::hasDrawnFile(ui::artwork::iconFile(key, px, false)));
                 const Ink n = inkOf(normal.toImage());
                 const Ink d = inkOf(disabled.toImage());
                 EXPECT_GT(n.pixels, px) << "hardly anything drawn";
