@@ -140,7 +140,8 @@ QPixmap stretchedLogo(const QSize& size) {
     if (size.width() == size.height())
         for (int px : artwork::kStretchedLogoSizes)
             if (px == size.width())
-                return drawn(artwork::stretchedLogoFile(px), px, size);
+                // Shown once, by the splash: not kept for the program.
+                return QPixmap::fromImage(drawnImage(artwork::stretchedLogoFile(px), px));
     return QPixmap::fromImage(artwork::stretchLogo(
         drawnImage(artwork::logoFile(artwork::kLargestLogo), artwork::kLargestLogo), size));
 }
