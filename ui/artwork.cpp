@@ -48,10 +48,9 @@ QImage drawnImage(const QString& file, int px) {
 }
 
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
-// next larger one scaled down smoothly. Read once for the whole program: every window
-// icon, for one, hands the desktop the logo at every size drawn, and each window and
-// menu entry holds an icon of its own.
-QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
+// next larger one scaled down smoothly. Kept for the whole program where `keep`: each
+// window and menu entry holds an icon of its own, showing the same picture.
+QPixmap drawn(const QString& file, int drawnPx, const QSize& size, bool keep = true) {
     const QString key =
         QStringLiteral("dravlin-artwork:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap pm;
@@ -60,7 +59,7 @@ QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
     pm = QPixmap::fromImage(drawnImage(file, drawnPx));
     if (!pm.isNull() && size != QSize(drawnPx, drawnPx))
         pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!pm.isNull())
+    if (!pm.isNull() && keep)
         QPixmapCache::insert(key, pm);
     return pm;
 }
@@ -85,8 +84,11 @@ public:
         auto it = cache_.constFind(cacheKey);
         if (it != cache_.constEnd())
             return *it;
-        const QString file = logo ? artwork::logoFile(px) : artwork::iconFile(key_, px, disabled);
-        QPixmap pm = drawn(file, px, size);
+        // A window's logo is handed to the desktop at every size drawn, which keeps its
+        // own copies: made afresh from the program's bytes each time, and kept by none.
+        if (logo)
+            return drawn(artwork::logoFile(px), px, size, false);
+        QPixmap pm = drawn(artwork::iconFile(key_, px, disabled), px, size);
         cache_.insert(cacheKey, pm);
         return pm;
     }
