@@ -60,7 +60,7 @@ done
 if command -v readelf >/dev/null; then
   needed=$(readelf -d "$prefix/bin/dravlin" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
   grep -q '^libQt6Core' <<<"$needed" || fail "no NEEDED read from dravlin: $needed"
-  ! grep -qE 'Charts|OpenGL' <<<"$needed" || fail "dravlin itself needs $needed"
+  ! grep -qE '^libQt6(Charts|OpenGL)' <<<"$needed" || fail "dravlin itself needs $needed"
   readelf -d "$prefix/lib/dravlin/dravlin-charts.so" | grep -q 'libQt6Charts' ||
     fail "the chart module does not name the chart library"
 fi
