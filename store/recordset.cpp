@@ -252,6 +252,7 @@ void RecordSet::open() {
     rowSql_ = std::move(rowSql);
     rowids_ = std::move(ids);
     listed_ = !unlisted;
+    seeks_ = 0;
     unlistedCount_ = count;
     unlistedId_ = firstId;
     sortedByRowid_ = orderField.empty();
@@ -294,9 +295,20 @@ void RecordSet::leaveRecord() {
         writePending();
 }
 
+bool RecordSet::staysUnlisted() {
+    if (listed_)
+        return false;
+    // A set walked record by record (an export, a key held down) reads its list once
+    // rather than seeking at every step.
+    if (++seeks_ <= kSeeksBeforeListing)
+        return true;
+    list();
+    return false;
+}
+
 void RecordSet::moveFirst() {
     leaveRecord();
-    if (!listed_) {
+    if (staysUnlisted()) {
         pos_ = size() > 0 ? 0 : -1;
         deletedAt_ = -1;
         cacheValid_ = false;
@@ -311,7 +323,7 @@ void RecordSet::moveFirst() {
 
 void RecordSet::moveLast() {
     leaveRecord();
-    if (!listed_) {
+    if (staysUnlisted()) {
         pos_ = size() - 1;
         deletedAt_ = -1;
         cacheValid_ = false;
@@ -326,7 +338,7 @@ void RecordSet::moveLast() {
 
 void RecordSet::moveNext() {
     leaveRecord();
-    if (!listed_ && deletedAt_ < 0) {
+    if (deletedAt_ < 0 && staysUnlisted()) {
         const int count = size();
         const int from = pos_;
         if (pos_ < count)
@@ -349,7 +361,7 @@ void RecordSet::moveNext() {
 
 void RecordSet::movePrevious() {
     leaveRecord();
-    if (!listed_ && deletedAt_ < 0) {
+    if (deletedAt_ < 0 && staysUnlisted()) {
         const int count = size();
         const int from = pos_;
         if (pos_ >= 0)

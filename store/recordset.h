@@ -202,6 +202,9 @@ private:
     // While unlisted: the rowid at pos_ found by seeking from `from` (none: from the
     // first or last); false when the table no longer holds what the count says.
     bool seekTo(std::optional<std::int64_t> from, bool after);
+    // While unlisted, a move may seek (true); after many it has the list read (false).
+    bool staysUnlisted();
+    static constexpr int kSeeksBeforeListing = 64;
     int size() const { return listed_ ? static_cast<int>(rowids_.size()) : unlistedCount_; }
     // The rowid of the current stored record (onStoredRecord()).
     std::int64_t currentId() const { return listed_ ? rowids_[pos_] : unlistedId_; }
@@ -246,6 +249,7 @@ private:
     mutable bool listed_ = true;
     int unlistedCount_ = 0;
     std::int64_t unlistedId_ = 0; // while unlisted: the rowid at pos_ when on a record
+    int seeks_ = 0;               // moves made by seeking since the set opened
     bool writing_ = false;        // its own write is under way: list() not needed for it
     mutable int pos_ = -1;        // -1 BOF, size() EOF
     int deletedAt_ = -1;          // slot of a deleted current record, else -1

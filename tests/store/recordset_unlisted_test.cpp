@@ -200,6 +200,14 @@ const Script kScripts[] = {
     {"besideDelete", 5, "", {"+6", "-5", "L", "P", "f5", "I", "O", "L"}},
     {"besideDeleteOfTheShown", 5, "", {"N", "-2", "N", "P", "O", "N"}},
     {"reloadAfterWrites", 5, "1", {"L", "D", "A8", "O", "L", "P", "F", "N"}},
+    // Walked record by record, the set reads its list on the way.
+    {"longWalk", 80, "1,5,40,80",
+     [] {
+         std::vector<std::string> steps(70, "N");
+         steps.insert(steps.end(), {"P", "a90", "L", "P", "P", "f41", "P", "D", "N"});
+         steps.insert(steps.end(), 66, "P");
+         return steps;
+     }()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, UnlistedSetTest, ::testing::ValuesIn(kScripts),
