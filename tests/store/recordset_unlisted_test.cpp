@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "store/error.h"
+#include "store/recordimage.h"
 #include "store/testaccess.h"
 
 namespace storetest {
@@ -143,10 +144,25 @@ protected:
                 other.deleteCurrent();
             break;
         }
+        case 'K': // the record of run n kept as an undo keeps it
+            kept_ = store::readRecordImage(*db_, "Runs", rowidOfRun(n));
+            break;
+        case 'U': // an undo putting the kept record back
+            store::putBackRecords(*db_, "Runs", {*kept_}, {});
+            break;
+        case 'V': // an undo taking the record of run n away again
+            store::putBackRecords(*db_, "Runs", {}, {rowidOfRun(n)});
+            break;
         default:
             FAIL() << "unknown step " << step;
         }
     }
+
+    std::int64_t rowidOfRun(int run) const {
+        const auto rows = sql("SELECT rowid FROM Runs WHERE run = " + std::to_string(run));
+        return rows.empty() ? -1 : std::stoll(*rows[0][0]);
+    }
+    std::optional<store::RecordImage> kept_;
 
     std::string trace(bool listed) {
         auto rs = openSet("Runs");
@@ -200,6 +216,8 @@ const Script kScripts[] = {
     {"besideDelete", 5, "", {"+6", "-5", "L", "P", "f5", "I", "O", "L"}},
     {"besideDeleteOfTheShown", 5, "", {"N", "-2", "N", "P", "O", "N"}},
     {"reloadAfterWrites", 5, "1", {"L", "D", "A8", "O", "L", "P", "F", "N"}},
+    {"undoOfADelete", 6, "4", {"K3", "N", "N", "D", "N", "U", "N", "P", "O", "T2", "L", "P"}},
+    {"undoOfAnAdd", 5, "", {"L", "A6", "V6", "L", "P", "O", "L", "P"}},
     // Walked record by record, the set reads its list on the way.
     {"longWalk", 80, "1,5,40,80",
      [] {
