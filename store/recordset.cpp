@@ -76,18 +76,25 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql, bool sor
     return ids;
 }
 
-void RecordSet::list() const {
+void RecordSet::list(std::optional<std::int64_t> addedLast) const {
     if (listed_)
         return;
     std::vector<std::int64_t> ids = loadRowids(rowidSql_, true);
+    // A record the set has just added goes last, whatever its rowid.
+    auto sortedEnd = ids.end();
+    if (addedLast) {
+        std::erase(ids, *addedLast);
+        ids.push_back(*addedLast);
+        sortedEnd = ids.end() - 1;
+    }
     // The list holds what the seeks saw; were the table changed behind the store's back,
     // the current record is still found by its rowid.
     const int oldSize = unlistedCount_;
     const int newSize = static_cast<int>(ids.size());
     auto relocate = [&](int& p) {
         if (p >= 0 && p < oldSize) {
-            const auto it = std::lower_bound(ids.begin(), ids.end(), unlistedId_);
-            p = it != ids.end() && *it == unlistedId_ ? static_cast<int>(it - ids.begin())
+            const auto it = std::lower_bound(ids.begin(), sortedEnd, unlistedId_);
+            p = it != sortedEnd && *it == unlistedId_ ? static_cast<int>(it - ids.begin())
                                                       : std::min(p, newSize);
         } else if (p >= oldSize && p != kEnd) {
             p = newSize;
@@ -653,10 +660,9 @@ void RecordSet::writePending() {
             if (listed_) {
                 rowids_.push_back(id);
             } else if (seek(id, true)) {
-                // Not the largest rowid: listed, the new record goes last all the same.
-                list();
-                std::erase(rowids_, id);
-                rowids_.push_back(id);
+                // Not the largest rowid (the largest possible one is taken): the set
+                // reads its list, with the new record last all the same.
+                list(id);
             } else {
                 ++unlistedCount_;
             }

@@ -194,8 +194,9 @@ private:
     // `sort`: the statement gives the keys in no order; they are sorted ascending.
     std::vector<std::int64_t> loadRowids(const std::string& sql, bool sort) const;
     // Reads the list of records of a set opened without it (see listed_); a set that
-    // has it already does nothing.
-    void list() const;
+    // has it already does nothing. `addedLast`: a record the set has just added, which
+    // goes last in the list.
+    void list(std::optional<std::int64_t> addedLast = std::nullopt) const;
     // While unlisted: the rowid next to `from` in stored order (`after`, else before),
     // or the first / last one when there is no `from`; none when the table has none.
     std::optional<std::int64_t> seek(std::optional<std::int64_t> from, bool after) const;

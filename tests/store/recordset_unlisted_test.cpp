@@ -20,6 +20,7 @@ struct Script {
     int lastRun;         // runs 1..lastRun in "Runs"
     const char* deleted; // a list for "run IN (...)" deleted before the set opens; "" none
     std::vector<std::string> steps;
+    const char* setUp = ""; // statements run before the set opens
 };
 
 void PrintTo(const Script& s, std::ostream* os) {
@@ -37,6 +38,8 @@ protected:
             store::rawExec(*db_, "DELETE FROM Runs");
         if (*s.deleted)
             store::rawExec(*db_, std::string("DELETE FROM Runs WHERE run IN (") + s.deleted + ")");
+        if (*s.setUp)
+            store::rawExec(*db_, s.setUp);
     }
 
     static std::string place(const RecordSet& rs) {
@@ -180,10 +183,10 @@ protected:
             out << place(*rs);
         }
         rs.reset();
-        // What the file holds afterwards, too.
-        for (const auto& row : sql("SELECT rowid, run, lane FROM Runs ORDER BY rowid"))
-            out << " [" << row[0].value_or("-") << ":" << row[1].value_or("-") << ":"
-                << row[2].value_or("-") << "]";
+        // What the file holds afterwards, too (by run: a rowid SQLite picks at random has
+        // no order).
+        for (const auto& row : sql("SELECT run, lane FROM Runs ORDER BY run"))
+            out << " [" << row[0].value_or("-") << ":" << row[1].value_or("-") << "]";
         return out.str();
     }
 };
@@ -218,6 +221,13 @@ const Script kScripts[] = {
     {"reloadAfterWrites", 5, "1", {"L", "D", "A8", "O", "L", "P", "F", "N"}},
     {"undoOfADelete", 6, "4", {"K3", "N", "N", "D", "N", "U", "N", "P", "O", "T2", "L", "P"}},
     {"undoOfAnAdd", 5, "", {"L", "A6", "V6", "L", "P", "O", "L", "P"}},
+    // With the largest rowid taken, SQLite gives a new record a free rowid below others:
+    // it still goes last in the set.
+    {"addBelowALargerRowid",
+     5,
+     "3",
+     {"L", "a6", "P", "N", "N", "N", "P", "A7", "L", "P", "P", "F"},
+     "INSERT INTO Runs (rowid, run) VALUES (9223372036854775807, 99)"},
     // Walked record by record, the set reads its list on the way.
     {"longWalk", 80, "1,5,40,80",
      [] {
