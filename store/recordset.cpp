@@ -126,6 +126,8 @@ bool RecordSet::seekTo(std::optional<std::int64_t> from, bool after) {
     if (!id)
         return false;
     unlistedId_ = *id;
+    if (!from && !after)
+        unlistedMax_ = *id; // the last record holds the largest rowid
     return true;
 }
 
@@ -260,6 +262,7 @@ void RecordSet::open() {
     rowids_ = std::move(ids);
     listed_ = !unlisted;
     seeks_ = 0;
+    unlistedMax_.reset();
     unlistedCount_ = count;
     unlistedId_ = firstId;
     sortedByRowid_ = orderField.empty();
@@ -659,12 +662,13 @@ void RecordSet::writePending() {
             const std::int64_t id = sqlite3_last_insert_rowid(h);
             if (listed_) {
                 rowids_.push_back(id);
-            } else if (seek(id, true)) {
+            } else if (unlistedMax_ ? id < *unlistedMax_ : seek(id, true).has_value()) {
                 // Not the largest rowid (the largest possible one is taken): the set
                 // reads its list, with the new record last all the same.
                 list(id);
             } else {
                 ++unlistedCount_;
+                unlistedMax_ = id;
             }
             newPending_ = false;
             pending_.clear();

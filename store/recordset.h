@@ -249,11 +249,12 @@ private:
     mutable std::vector<std::int64_t> rowids_;
     mutable bool listed_ = true;
     int unlistedCount_ = 0;
-    std::int64_t unlistedId_ = 0; // while unlisted: the rowid at pos_ when on a record
-    int seeks_ = 0;               // moves made by seeking since the set opened
-    bool writing_ = false;        // its own write is under way: list() not needed for it
-    mutable int pos_ = -1;        // -1 BOF, size() EOF
-    int deletedAt_ = -1;          // slot of a deleted current record, else -1
+    std::int64_t unlistedId_ = 0;             // while unlisted: the rowid at pos_ when on a record
+    std::optional<std::int64_t> unlistedMax_; // the largest rowid, once a move has seen it
+    int seeks_ = 0;                           // moves made by seeking since the set opened
+    bool writing_ = false; // its own write is under way: list() not needed for it
+    mutable int pos_ = -1; // -1 BOF, size() EOF
+    int deletedAt_ = -1;   // slot of a deleted current record, else -1
     bool newPending_ = false;
 
     mutable bool cacheValid_ = false;
