@@ -171,6 +171,11 @@ std::vector<int> RecordRows::fieldIndexes(const std::vector<std::string>& fields
     return idx;
 }
 
+RecordRows::RecordRows(RecordSet& set) : set_(set) {
+    // Whole sets work by position: the set's list of records is read now.
+    set_.list();
+}
+
 void RecordRows::checkWritable(const char* doing) const {
     if (!set_.bound_)
         throw Error("The record set is not open.");
@@ -394,6 +399,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
         if (t == FieldType::Single || t == FieldType::Double)
             return std::nullopt;
     }
+    source.list();
     const auto& ids = source.rowids_;
     if (!std::is_sorted(ids.begin(), ids.end()) ||
         std::adjacent_find(ids.begin(), ids.end()) != ids.end())

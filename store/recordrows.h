@@ -19,7 +19,7 @@ class RecordSet;
 class RecordRows {
 public:
     // A view of `set`, which must outlive it; the set must be open (bound).
-    explicit RecordRows(RecordSet& set) : set_(set) {}
+    explicit RecordRows(RecordSet& set);
 
     struct Row {
         std::int64_t id = 0; // ascends in stored order (the order records were added)
