@@ -1,0 +1,408 @@
+#include "ui/sheetstyle.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QChildEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QVariant>
+
+#include "ui/style.h"
+
+namespace ui {
+
+namespace {
+
+// The house blue of names and titles, the red of what the racer must see, and the
+// grounds of a calculated value and of the marks.
+const QColor kInk(0x12, 0x36, 0x5c);
+const QColor kRed(0xb3, 0x26, 0x1e);
+const QColor kFrame(0x9a, 0xa7, 0xb8);
+const QColor kSmallInk(0x55, 0x55, 0x55);
+const QColor kValueGround(0xf4, 0xf7, 0xfb);
+const QColor kBadGround(0xfd, 0xec, 0xea);
+const QColor kNotStoredGround(0xff, 0xe7, 0xa8);
+const QColor kStaleInk(0x7a, 0x7a, 0x7a);
+const QColor kStaleGround(0xe2, 0xe2, 0xe2);
+
+// A group box's title stands this far in from its left edge, with this much room each
+// side; the frame is this round at its corners (drawn half a pixel in, as the style-sheet
+// engine drew its 4px round corner). A marked box's frame is this thick.
+constexpr int kTitleLeft = 8;
+constexpr int kTitlePadding = 3;
+constexpr qreal kFrameRadius = 3.5;
+constexpr int kMarkFrame = 2;
+// The room around a calculated value's text (sides, top and bottom), and the mode word's.
+constexpr int kValuePadX = 6;
+constexpr int kValuePadY = 2;
+constexpr int kModePadX = 6;
+// Above and below the date picker's text box, beside what the window's style gives it.
+constexpr int kDatePickerRoom = 3;
+// Around the Calculate button's text.
+constexpr int kCalcPadding = 4;
+
+bool flag(const QWidget* w, const char* property) {
+    return w && w->property(property).toBool();
+}
+
+bool named(const QWidget* w, const char* name) {
+    return w && w->objectName() == QLatin1String(name);
+}
+
+bool inGroupBox(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QGroupBox*>(p))
+            return true;
+    return false;
+}
+
+// A group box's frame starts this far below its top, under its title; the time slip's
+// own box has no title and closes right at its top.
+int frameTop(const QStyleOption* opt, const QWidget* w) {
+    if (named(w, "boxQuarter"))
+        return 0;
+    return qRound(1.2 * opt->fontMetrics.height());
+}
+
+// The marks a number box or a result shows with a red frame.
+bool redFramed(const QWidget* w) {
+    return flag(w, "badNumber") || flag(w, "unrunnable");
+}
+
+// The room between a label's frame and its text.
+QMargins padding(const QWidget* w) {
+    if (flag(w, "result"))
+        return {kValuePadX, kValuePadY, kValuePadX, kValuePadY};
+    if (named(w, "status"))
+        return {kModePadX, 0, kModePadX, 0};
+    return {};
+}
+
+// The faces of the sheet: the window's own font, and every size and weight the look
+// names, made once and shared by every widget that shows them.
+struct Faces {
+    explicit Faces(const QFont& base) : plain(base), bold(base) {
+        plain.setWeight(QFont::Normal);
+        bold.setWeight(QFont::Bold);
+        small = plain;
+        small.setPointSizeF(8);
+        value = sized(11);
+        runNumber = sized(13);
+        maker = sized(12);
+        maker.setItalic(true);
+        name = sized(18);
+        mode = sized(20);
+        prediction = sized(22);
+    }
+    QFont sized(qreal points) const {
+        QFont f = bold;
+        f.setPointSizeF(points);
+        return f;
+    }
+    QFont plain, bold, small, value, runNumber, maker, name, mode, prediction;
+};
+
+// The face a widget of the sheet shows, or none where it keeps what its parent shows.
+const QFont* faceOf(const QWidget* w, const Faces& f) {
+    const bool inBox = inGroupBox(w);
+    const bool label = w->inherits("QLabel");
+    const QFont* face = nullptr;
+    if (qobject_cast<const QGroupBox*>(w))
+        face = &f.bold; // the titles; what a box holds is in the window's weight
+    if (inBox) {
+        for (const char* plain : {"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
+                                  "QPlainTextEdit", "QPushButton", "QCheckBox"})
+            if (w->inherits(plain))
+                face = &f.plain;
+    }
+    if (label) {
+        if (flag(w, "result"))
+            face = &f.value;
+        if (flag(w, "runNumber"))
+            face = &f.runNumber;
+        if (flag(w, "maker"))
+            face = &f.maker;
+        if (flag(w, "small"))
+            face = &f.small;
+        if (inBox && flag(w, "prediction"))
+            face = &f.prediction;
+        if (named(w, "recordcounter") || named(w, "rangenote") || named(w, "resultsnote"))
+            face = &f.bold;
+        if (named(w, "dbname"))
+            face = &f.name;
+        if (named(w, "status"))
+            face = &f.mode;
+    }
+    if (named(w, "calc") && w->inherits("QPushButton"))
+        face = &f.bold;
+    if (inBox && flag(w, "slip") && w->inherits("QLineEdit"))
+        face = &f.bold;
+    // Nothing in a box takes the bold of its title.
+    if (inBox && !face)
+        face = &f.plain;
+    return face;
+}
+
+// The ink and the ground a widget shows, by what it is and the marks it carries.
+struct Colours {
+    QColor ink;
+    QColor ground;
+};
+
+Colours coloursOf(const QWidget* w) {
+    Colours c;
+    if (w->inherits("QLabel")) {
+        if (named(w, "dbname") || flag(w, "maker") || flag(w, "prediction"))
+            c.ink = kInk;
+        if (named(w, "status") || named(w, "rangenote") || named(w, "resultsnote"))
+            c.ink = kRed;
+        if (flag(w, "small"))
+            c.ink = kSmallInk;
+        if (flag(w, "result"))
+            c.ground = kValueGround;
+        if (flag(w, "badNumber"))
+            c.ground = kBadGround;
+        if (flag(w, "unrunnable")) {
+            c.ink = kRed;
+            c.ground = kBadGround;
+        }
+    } else if (w->inherits("QLineEdit")) {
+        if (flag(w, "badNumber"))
+            c.ground = kBadGround;
+    }
+    if (flag(w, "notStored"))
+        c.ground = kNotStoredGround;
+    if (flag(w, "outOfDate")) {
+        c.ink = kStaleInk;
+        c.ground = kStaleGround;
+    }
+    return c;
+}
+
+// Sets the colours as a style sheet's `color` and `background` set them: the ground on
+// the widget's own ground and the window's (with the shades a frame is drawn in), the
+// ink on its own text and the window's.
+void applyColours(QWidget* w, const Colours& c) {
+    if (!c.ink.isValid() && !c.ground.isValid() && !w->testAttribute(Qt::WA_SetPalette))
+        return;
+    QPalette p;
+    if (c.ground.isValid()) {
+        for (auto role : {w->backgroundRole(), QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(role, c.ground);
+        p.setColor(QPalette::Light, c.ground.lighter(115));
+        p.setColor(QPalette::Midlight, c.ground.lighter(107));
+        p.setColor(QPalette::Dark, c.ground.darker(150));
+        p.setColor(QPalette::Shadow, c.ground.darker(300));
+    }
+    if (c.ink.isValid())
+        for (auto role : {w->foregroundRole(), QPalette::WindowText, QPalette::Text})
+            p.setColor(role, c.ink);
+    w->setPalette(p);
+    if (qobject_cast<QLabel*>(w))
+        w->setAutoFillBackground(c.ground.isValid());
+}
+
+// Whether the sheet style draws something of `w` that its own style would draw otherwise.
+bool needsSheetStyle(const QWidget* w) {
+    if (qobject_cast<const QGroupBox*>(w))
+        return true;
+    if (w->inherits("QLabel"))
+        return flag(w, "result") || named(w, "status");
+    if (w->inherits("QPushButton"))
+        return named(w, "calc");
+    // The date picker and its text box: the text box as high as its text, the picker
+    // with the room around it that the sheet's rows were laid out with.
+    if (w->inherits("QDateEdit") ||
+        (w->inherits("QLineEdit") && qobject_cast<const QAbstractSpinBox*>(w->parentWidget())))
+        return true;
+    // A number box of the sheet, which a mark frames.
+    return w->inherits("QLineEdit") && !w->objectName().isEmpty() &&
+           !w->objectName().startsWith(QLatin1String("qt_"));
+}
+
+void dress(QWidget* w, const Faces& faces, QStyle* style) {
+    if (const QFont* face = faceOf(w, faces))
+        w->setFont(*face);
+    applyColours(w, coloursOf(w));
+    if (style && needsSheetStyle(w))
+        w->setStyle(style);
+}
+
+constexpr const char* kTookRules = "sheetRules";
+
+// A window opened with the run sheet as its parent had the sheet's rules through the
+// sheet's style sheet: it keeps them in a style sheet of its own, before its own rules,
+// which still come first where both say something.
+class ChildWindowRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished) {
+            auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+            if (w && w->isWindow() && !qobject_cast<QMenu*>(w) &&
+                !w->property(kTookRules).toBool()) {
+                w->setProperty(kTookRules, true);
+                w->setStyleSheet(style::runSheet() + w->styleSheet());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+SheetStyle::SheetStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+QRect SheetStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                                 const QWidget* w) const {
+    if (cc != CC_GroupBox)
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+    const QRect frame = opt->rect.adjusted(0, frameTop(opt, w), 0, 0);
+    switch (sc) {
+    case SC_GroupBoxFrame:
+        return frame;
+    case SC_GroupBoxContents:
+        return frame.adjusted(1, 1, -1, -1);
+    case SC_GroupBoxLabel:
+        if (!box || box->text.isEmpty())
+            return {};
+        return {opt->rect.x() + kTitleLeft, opt->rect.y(),
+                opt->fontMetrics.horizontalAdvance(box->text) +
+                    pixelMetric(PM_CheckBoxLabelSpacing, opt, w) + 2 * kTitlePadding,
+                opt->fontMetrics.height()};
+    default:
+        return {};
+    }
+}
+
+void SheetStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                                    const QWidget* w) const {
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+    if (cc != CC_GroupBox || !box) {
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        return;
+    }
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QPen(kFrame, 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(
+        QRectF(subControlRect(cc, opt, SC_GroupBoxFrame, w)).adjusted(0.5, 0.5, -0.5, -0.5),
+        kFrameRadius, kFrameRadius);
+    p->restore();
+    if (!box->text.isEmpty()) {
+        QPalette pal = opt->palette;
+        pal.setColor(QPalette::WindowText, kInk);
+        const QRect title = subControlRect(cc, opt, SC_GroupBoxLabel, w)
+                                .adjusted(kTitlePadding, 0, -kTitlePadding, 0);
+        drawItemText(p, title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, pal,
+                     (opt->state & State_Enabled) != 0, box->text, QPalette::WindowText);
+    }
+}
+
+QSize SheetStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                                   const QWidget* w) const {
+    switch (ct) {
+    case CT_GroupBox:
+        return size + QSize(2, frameTop(opt, w) + 2);
+    case CT_PushButton:
+        if (named(w, "calc"))
+            return size + QSize(2 * kCalcPadding + 2, 2 * kCalcPadding + 2);
+        break;
+    case CT_SpinBox:
+        if (w && w->inherits("QDateEdit"))
+            return QProxyStyle::sizeFromContents(ct, opt, size, w) + QSize(0, kDatePickerRoom);
+        break;
+    case CT_LineEdit:
+        if (w && qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+            return size;
+        if (redFramed(w))
+            return size + QSize(2 * kMarkFrame, 2 * kMarkFrame);
+        break;
+    default:
+        break;
+    }
+    return QProxyStyle::sizeFromContents(ct, opt, size, w);
+}
+
+QRect SheetStyle::subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const {
+    if (se == SE_ShapedFrameContents && w && w->inherits("QLabel")) {
+        const QRect inside =
+            redFramed(w) ? opt->rect.adjusted(kMarkFrame, kMarkFrame, -kMarkFrame, -kMarkFrame)
+                         : QProxyStyle::subElementRect(se, opt, w);
+        return inside - padding(w);
+    }
+    if (se == SE_LineEditContents && redFramed(w))
+        return opt->rect.adjusted(kMarkFrame, kMarkFrame, -kMarkFrame, -kMarkFrame);
+    return QProxyStyle::subElementRect(se, opt, w);
+}
+
+namespace {
+
+void drawRedFrame(QPainter* p, const QRect& r) {
+    const QColor red = kRed;
+    p->fillRect(r.x(), r.y(), r.width(), kMarkFrame, red);
+    p->fillRect(r.x(), r.bottom() - kMarkFrame + 1, r.width(), kMarkFrame, red);
+    p->fillRect(r.x(), r.y(), kMarkFrame, r.height(), red);
+    p->fillRect(r.right() - kMarkFrame + 1, r.y(), kMarkFrame, r.height(), red);
+}
+
+} // namespace
+
+void SheetStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                             const QWidget* w) const {
+    if (ce == CE_ShapedFrame && w && w->inherits("QLabel") && redFramed(w)) {
+        drawRedFrame(p, opt->rect);
+        return;
+    }
+    QProxyStyle::drawControl(ce, opt, p, w);
+}
+
+void SheetStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                               const QWidget* w) const {
+    if (pe == PE_PanelLineEdit && redFramed(w)) {
+        p->fillRect(opt->rect, opt->palette.base());
+        drawRedFrame(p, opt->rect);
+        return;
+    }
+    QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+void dressRunSheet(QWidget* sheet) {
+    auto* style = new SheetStyle;
+    style->setParent(sheet);
+    const Faces faces(sheet->font());
+    for (QWidget* w : sheet->findChildren<QWidget*>())
+        if (!w->isWindow())
+            dress(w, faces, style);
+    sheet->installEventFilter(new ChildWindowRules(sheet));
+}
+
+void dressSheetWidget(QWidget* w) {
+    auto* style = w->window()->findChild<SheetStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    dress(w, Faces(w->window()->font()), style);
+}
+
+void showSheetMarks(QWidget* w) {
+    applyColours(w, coloursOf(w));
+    if (dynamic_cast<const SheetStyle*>(w->style())) {
+        // The red frame is thicker than the plain one: the text moves in by as much.
+        if (auto* f = qobject_cast<QFrame*>(w))
+            f->setFrameStyle(f->frameStyle());
+        w->updateGeometry();
+    }
+    w->update();
+}
+
+} // namespace ui
