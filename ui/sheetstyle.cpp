@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QVariant>
@@ -206,6 +207,18 @@ void applyColours(QWidget* w, const Colours& c) {
         for (auto role : {w->foregroundRole(), QPalette::WindowText, QPalette::Text})
             p.setColor(role, c.ink);
     w->setPalette(p);
+    // A text box's ground is behind its text: its scroll bars keep the window's colours.
+    if (w->inherits("QAbstractScrollArea"))
+        for (QScrollBar* bar : w->findChildren<QScrollBar*>()) {
+            if (!c.ground.isValid() && !bar->testAttribute(Qt::WA_SetPalette))
+                continue;
+            QPalette own;
+            const QPalette window = QApplication::palette(bar);
+            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Light,
+                              QPalette::Midlight, QPalette::Dark, QPalette::Shadow})
+                own.setBrush(role, window.brush(role));
+            bar->setPalette(own);
+        }
     if (qobject_cast<QLabel*>(w))
         w->setAutoFillBackground(c.ground.isValid());
 }
@@ -338,10 +351,8 @@ QSize SheetStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
 
 QRect SheetStyle::subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const {
     if (se == SE_ShapedFrameContents && w && w->inherits("QLabel")) {
-        const QRect inside =
-            redFramed(w) ? opt->rect.adjusted(kMarkFrame, kMarkFrame, -kMarkFrame, -kMarkFrame)
-                         : QProxyStyle::subElementRect(se, opt, w);
-        return inside - padding(w);
+        // A mark's thicker frame lies over the padding: the text never moves.
+        return QProxyStyle::subElementRect(se, opt, w) - padding(w);
     }
     if (se == SE_LineEditContents && redFramed(w))
         return opt->rect.adjusted(kMarkFrame, kMarkFrame, -kMarkFrame, -kMarkFrame);
@@ -396,12 +407,8 @@ void dressSheetWidget(QWidget* w) {
 
 void showSheetMarks(QWidget* w) {
     applyColours(w, coloursOf(w));
-    if (dynamic_cast<const SheetStyle*>(w->style())) {
-        // The red frame is thicker than the plain one: the text moves in by as much.
-        if (auto* f = qobject_cast<QFrame*>(w))
-            f->setFrameStyle(f->frameStyle());
-        w->updateGeometry();
-    }
+    if (dynamic_cast<const SheetStyle*>(w->style()) && w->inherits("QLineEdit"))
+        w->updateGeometry(); // a red frame is thicker than the plain one
     w->update();
 }
 
