@@ -16,6 +16,8 @@
 #include <QStyleOption>
 #include <QVariant>
 
+#include <QtMath>
+
 #include "ui/style.h"
 
 namespace ui {
@@ -35,11 +37,10 @@ const QColor kStaleInk(0x7a, 0x7a, 0x7a);
 const QColor kStaleGround(0xe2, 0xe2, 0xe2);
 
 // A group box's title stands this far in from its left edge, with this much room each
-// side; the frame is this round at its corners (drawn half a pixel in, as the style-sheet
-// engine drew its 4px round corner). A marked box's frame is this thick.
+// side; the frame is this round at its corners. A marked box's frame is this thick.
 constexpr int kTitleLeft = 8;
 constexpr int kTitlePadding = 3;
-constexpr qreal kFrameRadius = 3.5;
+constexpr qreal kFrameRadius = 4;
 constexpr int kMarkFrame = 2;
 // The room around a calculated value's text (sides, top and bottom), and the mode word's.
 constexpr int kValuePadX = 6;
@@ -50,8 +51,10 @@ constexpr int kDatePickerRoom = 3;
 // Around the Calculate button's text.
 constexpr int kCalcPadding = 4;
 
+// The looks and marks are properties set on the widget: most widgets have none, and
+// a look-up by name searches every property of the class first.
 bool flag(const QWidget* w, const char* property) {
-    return w && w->property(property).toBool();
+    return w && w->dynamicPropertyNames().contains(property) && w->property(property).toBool();
 }
 
 bool named(const QWidget* w, const char* name) {
@@ -65,12 +68,20 @@ bool inGroupBox(const QWidget* w) {
     return false;
 }
 
+// A group box's title is bold; the box itself keeps the window's font, so that what
+// it holds does not take the bold.
+QFont titleFont(const QWidget* w) {
+    QFont f = w ? w->font() : QApplication::font();
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
 // A group box's frame starts this far below its top, under its title; the time slip's
 // own box has no title and closes right at its top.
-int frameTop(const QStyleOption* opt, const QWidget* w) {
+int frameTop(const QWidget* w) {
     if (named(w, "boxQuarter"))
         return 0;
-    return qRound(1.2 * opt->fontMetrics.height());
+    return qRound(1.2 * QFontMetrics(titleFont(w)).height());
 }
 
 // The marks a number box or a result shows with a red frame.
@@ -116,14 +127,6 @@ const QFont* faceOf(const QWidget* w, const Faces& f) {
     const bool inBox = inGroupBox(w);
     const bool label = w->inherits("QLabel");
     const QFont* face = nullptr;
-    if (qobject_cast<const QGroupBox*>(w))
-        face = &f.bold; // the titles; what a box holds is in the window's weight
-    if (inBox) {
-        for (const char* plain : {"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
-                                  "QPlainTextEdit", "QPushButton", "QCheckBox"})
-            if (w->inherits(plain))
-                face = &f.plain;
-    }
     if (label) {
         if (flag(w, "result"))
             face = &f.value;
@@ -146,9 +149,6 @@ const QFont* faceOf(const QWidget* w, const Faces& f) {
         face = &f.bold;
     if (inBox && flag(w, "slip") && w->inherits("QLineEdit"))
         face = &f.bold;
-    // Nothing in a box takes the bold of its title.
-    if (inBox && !face)
-        face = &f.plain;
     return face;
 }
 
@@ -236,9 +236,8 @@ bool needsSheetStyle(const QWidget* w) {
     if (w->inherits("QDateEdit") ||
         (w->inherits("QLineEdit") && qobject_cast<const QAbstractSpinBox*>(w->parentWidget())))
         return true;
-    // A number box of the sheet, which a mark frames.
-    return w->inherits("QLineEdit") && !w->objectName().isEmpty() &&
-           !w->objectName().startsWith(QLatin1String("qt_"));
+    // A number box takes it when a mark first frames it (showSheetMarks).
+    return false;
 }
 
 void dress(QWidget* w, const Faces& faces, QStyle* style) {
@@ -281,19 +280,21 @@ QRect SheetStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* o
     if (cc != CC_GroupBox)
         return QProxyStyle::subControlRect(cc, opt, sc, w);
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
-    const QRect frame = opt->rect.adjusted(0, frameTop(opt, w), 0, 0);
+    const QRect frame = opt->rect.adjusted(0, frameTop(w), 0, 0);
     switch (sc) {
     case SC_GroupBoxFrame:
         return frame;
     case SC_GroupBoxContents:
         return frame.adjusted(1, 1, -1, -1);
-    case SC_GroupBoxLabel:
+    case SC_GroupBoxLabel: {
         if (!box || box->text.isEmpty())
             return {};
+        const QFontMetrics title(titleFont(w));
         return {opt->rect.x() + kTitleLeft, opt->rect.y(),
-                opt->fontMetrics.horizontalAdvance(box->text) +
-                    pixelMetric(PM_CheckBoxLabelSpacing, opt, w) + 2 * kTitlePadding,
-                opt->fontMetrics.height()};
+                title.horizontalAdvance(box->text) + pixelMetric(PM_CheckBoxLabelSpacing, opt, w) +
+                    2 * kTitlePadding,
+                title.height()};
+    }
     default:
         return {};
     }
@@ -306,29 +307,53 @@ void SheetStyle::drawComplexControl(ComplexControl cc, const QStyleOptionComplex
         QProxyStyle::drawComplexControl(cc, opt, p, w);
         return;
     }
+    // The straight edges filled, the corners smoothed arcs: the rounded border of the
+    // style-sheet engine, pixel for pixel at 100 % but for the corners' smoothing.
+    const QRectF frame = subControlRect(cc, opt, SC_GroupBoxFrame, w);
+    const qreal r = kFrameRadius;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QPen(kFrame, 1));
+    p->fillRect(QRectF(frame.left() + r, frame.top(), frame.width() - 2 * r, 1), kFrame);
+    p->fillRect(QRectF(frame.left() + r, frame.bottom() - 1, frame.width() - 2 * r, 1), kFrame);
+    p->fillRect(QRectF(frame.left(), frame.top() + r, 1, frame.height() - 2 * r), kFrame);
+    p->fillRect(QRectF(frame.right() - 1, frame.top() + r, 1, frame.height() - 2 * r), kFrame);
+    p->setPen(QPen(kFrame, 1, Qt::SolidLine, Qt::FlatCap));
     p->setBrush(Qt::NoBrush);
-    p->drawRoundedRect(
-        QRectF(subControlRect(cc, opt, SC_GroupBoxFrame, w)).adjusted(0.5, 0.5, -0.5, -0.5),
-        kFrameRadius, kFrameRadius);
+    const qreal d = 2 * r - 1;
+    p->drawArc(QRectF(frame.left() + 0.5, frame.top() + 0.5, d, d), 90 * 16, 90 * 16);
+    p->drawArc(QRectF(frame.right() - 0.5 - d, frame.top() + 0.5, d, d), 0, 90 * 16);
+    p->drawArc(QRectF(frame.left() + 0.5, frame.bottom() - 0.5 - d, d, d), 180 * 16, 90 * 16);
+    p->drawArc(QRectF(frame.right() - 0.5 - d, frame.bottom() - 0.5 - d, d, d), 270 * 16, 90 * 16);
     p->restore();
     if (!box->text.isEmpty()) {
         QPalette pal = opt->palette;
         pal.setColor(QPalette::WindowText, kInk);
         const QRect title = subControlRect(cc, opt, SC_GroupBoxLabel, w)
                                 .adjusted(kTitlePadding, 0, -kTitlePadding, 0);
-        drawItemText(p, title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, pal,
+        // Centred in the room the title has beside a check box's spacing, its last
+        // pixel column left out: where the titles always stood.
+        p->save();
+        p->setFont(titleFont(w));
+        drawItemText(p, title.adjusted(0, 0, -1, 0),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, pal,
                      (opt->state & State_Enabled) != 0, box->text, QPalette::WindowText);
+        p->restore();
     }
 }
 
 QSize SheetStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
                                    const QWidget* w) const {
     switch (ct) {
-    case CT_GroupBox:
-        return size + QSize(2, frameTop(opt, w) + 2);
+    case CT_GroupBox: {
+        // The title's room in its own bold, as the box measured it in its plain font.
+        QSize title = size;
+        if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt)) {
+            const QFontMetrics bold(titleFont(w));
+            title = {bold.horizontalAdvance(box->text) + bold.horizontalAdvance(QLatin1Char(' ')),
+                     bold.height()};
+        }
+        return title + QSize(2, frameTop(w) + 2);
+    }
     case CT_PushButton:
         if (named(w, "calc"))
             return size + QSize(2 * kCalcPadding + 2, 2 * kCalcPadding + 2);
@@ -407,6 +432,10 @@ void dressSheetWidget(QWidget* w) {
 
 void showSheetMarks(QWidget* w) {
     applyColours(w, coloursOf(w));
+    if (w->inherits("QLineEdit") && redFramed(w) && !dynamic_cast<const SheetStyle*>(w->style()))
+        if (auto* style =
+                w->window()->findChild<SheetStyle*>(QString(), Qt::FindDirectChildrenOnly))
+            w->setStyle(style);
     if (dynamic_cast<const SheetStyle*>(w->style()) && w->inherits("QLineEdit"))
         w->updateGeometry(); // a red frame is thicker than the plain one
     w->update();
