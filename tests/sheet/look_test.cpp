@@ -1,9 +1,12 @@
 // The run sheet's look through the real window, as the racer sees it: a mark shows on
 // its box and goes again (the box's own pixels, grabbed), the frames of the group boxes,
 // and the big labels in the sizes the sheet is laid out for.
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -96,6 +99,19 @@ TEST_F(LookTest, TheGroupBoxesAreFramedInTheSheetsBlueGrey) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_EQ(pixel(box, {0, box->height() / 2}), QColor(0x9a, 0xa7, 0xb8));
     }
+}
+
+// A window opened over the sheet (the report card, a dialog) has the sheet's group
+// boxes and value labels too, though the sheet itself draws them without a style sheet.
+TEST_F(LookTest, AWindowOpenedFromTheSheetKeepsTheSheetsLook) {
+    QDialog dialog(sheet_.get());
+    auto* box = new QGroupBox(QStringLiteral("Dial-in"), &dialog);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(new QLabel(QStringLiteral("10.52")));
+    (new QVBoxLayout(&dialog))->addWidget(box);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(pixel(box, {0, box->height() / 2}), QColor(0x9a, 0xa7, 0xb8));
 }
 
 TEST_F(LookTest, TheBigLabelsHaveTheSizesTheSheetIsLaidOutFor) {
