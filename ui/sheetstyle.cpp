@@ -250,9 +250,10 @@ void dress(QWidget* w, const Faces& faces, QStyle* style) {
 
 constexpr const char* kTookRules = "sheetRules";
 
-// A window opened with the run sheet as its parent had the sheet's rules through the
-// sheet's style sheet: it keeps them in a style sheet of its own, before its own rules,
-// which still come first where both say something.
+// A window opened with the run sheet as its parent (the report card, the tuners, a
+// dialog) had the sheet's rules through the sheet's style sheet: it keeps them in a
+// style sheet of its own, its own rules after them so that they still win where both
+// say something. It is polished as it is first shown, long after the start.
 class ChildWindowRules : public QObject {
 public:
     using QObject::QObject;

@@ -34,12 +34,9 @@ void dressRunSheet(QWidget* sheet);
 // Dresses one widget added to a dressed sheet after it was built.
 void dressSheetWidget(QWidget* w);
 
-// Whether `w` is drawn by the sheet style: a change of its marks then needs only its
-// colours and frame taken afresh (showSheetMarks), no style sheet's polish.
-bool drawnBySheetStyle(const QWidget* w);
-
 // Takes the marks of `w` (its properties `badNumber`, `notStored`, `unrunnable`,
-// `outOfDate`) into its colours and frame and repaints it.
+// `outOfDate`) into its colours and frame and repaints it: on the run sheet a change of
+// a mark needs no style sheet's polish.
 void showSheetMarks(QWidget* w);
 
 } // namespace ui
