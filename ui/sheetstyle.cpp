@@ -387,12 +387,15 @@ QRect SheetStyle::subElementRect(SubElement se, const QStyleOption* opt, const Q
 
 namespace {
 
-void drawRedFrame(QPainter* p, const QRect& r) {
-    const QColor red = kRed;
-    p->fillRect(r.x(), r.y(), r.width(), kMarkFrame, red);
-    p->fillRect(r.x(), r.bottom() - kMarkFrame + 1, r.width(), kMarkFrame, red);
-    p->fillRect(r.x(), r.y(), kMarkFrame, r.height(), red);
-    p->fillRect(r.right() - kMarkFrame + 1, r.y(), kMarkFrame, r.height(), red);
+// Smoothed, so that at a scale of 125 % its 2.5 screen pixels show as they always did.
+void drawRedFrame(QPainter* p, const QRectF& r) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->fillRect(QRectF(r.x(), r.y(), r.width(), kMarkFrame), kRed);
+    p->fillRect(QRectF(r.x(), r.bottom() - kMarkFrame, r.width(), kMarkFrame), kRed);
+    p->fillRect(QRectF(r.x(), r.y(), kMarkFrame, r.height()), kRed);
+    p->fillRect(QRectF(r.right() - kMarkFrame, r.y(), kMarkFrame, r.height()), kRed);
+    p->restore();
 }
 
 } // namespace
