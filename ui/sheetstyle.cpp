@@ -78,10 +78,10 @@ QFont titleFont(const QWidget* w) {
 
 // A group box's frame starts this far below its top, under its title; the time slip's
 // own box has no title and closes right at its top.
-int frameTop(const QWidget* w) {
+int frameTop(const QWidget* w, const QFontMetrics& title) {
     if (named(w, "boxQuarter"))
         return 0;
-    return qRound(1.2 * QFontMetrics(titleFont(w)).height());
+    return qRound(1.2 * title.height());
 }
 
 // The marks a number box or a result shows with a red frame.
@@ -276,12 +276,24 @@ protected:
 
 SheetStyle::SheetStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
+const QFontMetrics& SheetStyle::titleMetrics(const QWidget* w) const {
+    // Every box of a window has the same font: its metrics are looked up once, not on
+    // every layout pass.
+    const QFont font = titleFont(w);
+    if (!titleMetrics_ || font != titleMetricsFont_) {
+        titleMetricsFont_ = font;
+        titleMetrics_.emplace(font);
+    }
+    return *titleMetrics_;
+}
+
 QRect SheetStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
                                  const QWidget* w) const {
     if (cc != CC_GroupBox)
         return QProxyStyle::subControlRect(cc, opt, sc, w);
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
-    const QRect frame = opt->rect.adjusted(0, frameTop(w), 0, 0);
+    const QFontMetrics& title = titleMetrics(w);
+    const QRect frame = opt->rect.adjusted(0, frameTop(w, title), 0, 0);
     switch (sc) {
     case SC_GroupBoxFrame:
         return frame;
@@ -290,7 +302,6 @@ QRect SheetStyle::subControlRect(ComplexControl cc, const QStyleOptionComplex* o
     case SC_GroupBoxLabel: {
         if (!box || box->text.isEmpty())
             return {};
-        const QFontMetrics title(titleFont(w));
         return {opt->rect.x() + kTitleLeft, opt->rect.y(),
                 title.horizontalAdvance(box->text) + pixelMetric(PM_CheckBoxLabelSpacing, opt, w) +
                     2 * kTitlePadding,
@@ -349,11 +360,11 @@ QSize SheetStyle::sizeFromContents(ContentsType ct, const QStyleOption* opt, con
         // The title's room in its own bold, as the box measured it in its plain font.
         QSize title = size;
         if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt)) {
-            const QFontMetrics bold(titleFont(w));
+            const QFontMetrics& bold = titleMetrics(w);
             title = {bold.horizontalAdvance(box->text) + bold.horizontalAdvance(QLatin1Char(' ')),
                      bold.height()};
         }
-        return title + QSize(2, frameTop(w) + 2);
+        return title + QSize(2, frameTop(w, titleMetrics(w)) + 2);
     }
     case CT_PushButton:
         if (named(w, "calc"))

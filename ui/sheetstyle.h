@@ -5,7 +5,11 @@
 // at start; this dresses the same widgets once, for the same pixels.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QProxyStyle>
+
+#include <optional>
 
 namespace ui {
 
@@ -24,6 +28,12 @@ public:
                      const QWidget* w) const override;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w) const override;
+
+private:
+    // The metrics of a group box's bold title.
+    const QFontMetrics& titleMetrics(const QWidget* w) const;
+    mutable QFont titleMetricsFont_;
+    mutable std::optional<QFontMetrics> titleMetrics_;
 };
 
 // Dresses the run sheet `sheet` and everything in it as built: fonts, colours and the
