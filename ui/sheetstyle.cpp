@@ -250,10 +250,10 @@ void dress(QWidget* w, const Faces& faces, QStyle* style) {
 
 constexpr const char* kTookRules = "sheetRules";
 
-// A window opened with the run sheet as its parent (the report card, the tuners, a
-// dialog) had the sheet's rules through the sheet's style sheet: it keeps them in a
-// style sheet of its own, its own rules after them so that they still win where both
-// say something. It is polished as it is first shown, long after the start.
+// A window opened with the run sheet as its parent (the report card, a dialog) had the
+// sheet's rules through the sheet's style sheet: it keeps them in a style sheet of its
+// own, taken as it is first shown, long after the start. A window with a style sheet of
+// its own (the tuners) has every rule it shows in it already.
 class ChildWindowRules : public QObject {
 public:
     using QObject::QObject;
@@ -262,10 +262,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ChildPolished) {
             auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
-            if (w && w->isWindow() && !qobject_cast<QMenu*>(w) &&
+            if (w && w->isWindow() && !qobject_cast<QMenu*>(w) && w->styleSheet().isEmpty() &&
                 !w->property(kTookRules).toBool()) {
                 w->setProperty(kTookRules, true);
-                w->setStyleSheet(style::runSheet() + w->styleSheet());
+                w->setStyleSheet(style::runSheet());
             }
         }
         return QObject::eventFilter(watched, event);
