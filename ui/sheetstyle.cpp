@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -430,9 +431,23 @@ void SheetStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPa
     QProxyStyle::drawPrimitive(pe, opt, p, w);
 }
 
+namespace {
+
+// One style for every sheet, kept by the application: it outlives every widget that
+// draws with it, whichever goes first.
+SheetStyle* sharedStyle() {
+    static QPointer<SheetStyle> style;
+    if (!style) {
+        style = new SheetStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 void dressRunSheet(QWidget* sheet) {
-    auto* style = new SheetStyle;
-    style->setParent(sheet);
+    SheetStyle* style = sharedStyle();
     const Faces faces(sheet->font());
     for (QWidget* w : sheet->findChildren<QWidget*>())
         if (!w->isWindow())
@@ -441,16 +456,13 @@ void dressRunSheet(QWidget* sheet) {
 }
 
 void dressSheetWidget(QWidget* w) {
-    auto* style = w->window()->findChild<SheetStyle*>(QString(), Qt::FindDirectChildrenOnly);
-    dress(w, Faces(w->window()->font()), style);
+    dress(w, Faces(w->window()->font()), sharedStyle());
 }
 
 void showSheetMarks(QWidget* w) {
     applyColours(w, coloursOf(w));
     if (w->inherits("QLineEdit") && redFramed(w) && !dynamic_cast<const SheetStyle*>(w->style()))
-        if (auto* style =
-                w->window()->findChild<SheetStyle*>(QString(), Qt::FindDirectChildrenOnly))
-            w->setStyle(style);
+        w->setStyle(sharedStyle());
     if (dynamic_cast<const SheetStyle*>(w->style()) && w->inherits("QLineEdit"))
         w->updateGeometry(); // a red frame is thicker than the plain one
     w->update();
