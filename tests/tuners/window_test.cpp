@@ -481,7 +481,7 @@ TEST_F(KindsTest, EachRowsEntryOpensItsWindowOnItsTable) {
                   acts.indexOf(action(std::string(kinds[0].menu.objectName).c_str())) +
                       static_cast<qsizetype>(k));
         trigger(entry.c_str());
-        auto* win = controller_->window(k);
+        auto* win = qobject_cast<tuners::TunerWindow*>(controller_->window(k));
         ASSERT_NE(win, nullptr);
         EXPECT_TRUE(win->isVisible());
         EXPECT_EQ(win->table().toStdString(), kinds[k].table);
