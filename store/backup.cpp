@@ -336,7 +336,9 @@ void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBef
     // left by a restore that was cut short.
     removeQuietly(restoreCopyName(databaseFile));
     // The temporary folder is shared: only copies of this program's name pattern, made
-    // before this start, that no program holds open.
+    // well before this start, that no program holds open. Another program's copy lies
+    // there unlocked for a moment between its making and its check, so a copy younger
+    // than a restore could be is left for a later start.
     std::error_code ec;
     const fs::path temp = temporaryFolder.empty() ? fs::temp_directory_path(ec) : temporaryFolder;
     if (ec)
@@ -345,7 +347,7 @@ void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBef
     for (const fs::path& copy : platform::filesNamed(temp, kRestoreCopyPrefix, ".mdb")) {
         std::error_code timeEc;
         const auto written = fs::last_write_time(copy, timeEc);
-        if (!timeEc && written < startedBefore)
+        if (!timeEc && written < startedBefore - kLeftoverCopyAge)
             found.push_back(copy);
     }
     for (const auto& copy : found) {
