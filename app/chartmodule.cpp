@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-#include "app/chartsource.h"
+#include "chartwindows/source.h"
 #include "chartwindows/views.h"
 #include "ui/messages.h"
 
@@ -48,9 +48,10 @@ const chartwindows::Windows* ChartModule::windows(QWidget* parent) {
     return windows_;
 }
 
-const chartwindows::Windows* chartWindows(QWidget* parent) {
-    static ChartModule module(ChartModule::programPath());
+} // namespace app
+
+// The program's own source of the windows: its module, loaded at the first call.
+const chartwindows::Windows* chartwindows::windows(QWidget* parent) {
+    static app::ChartModule module(app::ChartModule::programPath());
     return module.windows(parent);
 }
-
-} // namespace app

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/chartsource.h"
+#include "chartwindows/source.h"
 #include "report/misscache.h"
 #include "report/reportwindow.h"
 #include "report/runsource.h"
@@ -32,8 +32,8 @@ public:
     // the sheet (its parent).
     ReportCard(sheet::RunSheet& sheet, store::Database& db);
 
-    // Where the report window comes from; the program's own (chartWindows) unless told.
-    void setChartSource(ChartSource source) { source_ = std::move(source); }
+    // Where the report window comes from; the program's own (chartwindows::windows) unless told.
+    void setChartSource(chartwindows::Source source) { source_ = std::move(source); }
 
     // The open report window, null when none is open.
     QWidget* widget() const { return window_.data(); }
@@ -58,7 +58,7 @@ private:
 
     sheet::RunSheet& sheet_;
     store::Database& db_;
-    ChartSource source_ = chartWindows;
+    chartwindows::Source source_ = chartwindows::windows;
     QPointer<QWidget> window_;
     chartwindows::ReportView* view_ = nullptr; // window_'s: valid while it is
     report::MissCache misses_;

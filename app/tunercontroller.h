@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/chartsource.h"
 #include "app/tunerkinds.h"
+#include "chartwindows/source.h"
 #include "sheet/runsheet.h"
 #include "store/recordrows.h"
 #include "store/recordset.h"
@@ -45,8 +45,8 @@ public:
                     QObject* parent = nullptr);
     ~TunerController() override;
 
-    // Where the tuner windows come from; the program's own (chartWindows) unless told.
-    void setChartSource(ChartSource source) { source_ = std::move(source); }
+    // Where the tuner windows come from; the program's own (chartwindows::windows) unless told.
+    void setChartSource(chartwindows::Source source) { source_ = std::move(source); }
 
     // The window of a kind (its place in the kinds); null when not open.
     QWidget* window(std::size_t kind) const;
@@ -83,7 +83,7 @@ private:
     store::Database& db_;
     std::span<const TunerKind> kinds_;
     std::vector<std::size_t> entries_; // each kind's File menu entry
-    ChartSource source_ = chartWindows;
+    chartwindows::Source source_ = chartwindows::windows;
     struct Open {
         QPointer<QWidget> widget;
         chartwindows::TunerView* view = nullptr; // the widget's: valid while it is

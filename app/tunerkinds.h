@@ -35,7 +35,7 @@ using store::kSourceField;
 struct TunerKind : store::TunerTable {
     sheet::TunerEntry menu;
     std::string_view name; // as the racer is told of it
-    // Its window, from the windows that draw charts (app/chartsource.h).
+    // Its window, from the windows that draw charts (chartwindows/source.h).
     chartwindows::TunerView* (*makeWindow)(const chartwindows::Windows& windows,
                                            store::Database& db, QWidget* parent);
     // The sheet takes the constant once it is stored in the first run (`constant`).

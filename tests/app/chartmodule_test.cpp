@@ -118,7 +118,7 @@ TEST_F(ChartModuleTest, AModuleThatCannotBeLoadedIsNamedAndTheSheetGoesOn) {
     }
     // The sheet goes on: the program's own module still opens a tuner, and a run is
     // added and saved.
-    tuners_->setChartSource(app::chartWindows);
+    tuners_->setChartSource(chartwindows::windows);
     trigger("mnutstuner");
     QWidget* tuner = shown("Form7");
     ASSERT_NE(tuner, nullptr);
