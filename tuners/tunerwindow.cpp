@@ -387,11 +387,16 @@ void TunerWindow::keepAdded() {
     added_.clear();
 }
 
-void TunerWindow::afterImport() {
+void TunerWindow::afterImport(bool stored) {
     progress_->hide();
     guarded([&] {
         setCounterFromSet();
-        reloadSource();
+        // The records stored stand in the list where a reload would put them, unless
+        // the window shows its own order.
+        if (stored && store::RecordRows(*rs_).inStoredOrder())
+            rs_->moveFirst();
+        else
+            reloadSource();
     });
     showCurrent();
 }
@@ -407,7 +412,7 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     if (ok)
         keepAdded();
     added_.clear();
-    afterImport();
+    afterImport(ok);
     return ok;
 }
 
@@ -426,7 +431,7 @@ std::optional<bool> TunerWindow::importBy(const std::function<bool(store::Record
         progress_->hide();
         return std::nullopt;
     }
-    afterImport();
+    afterImport(ok);
     return ok;
 }
 

@@ -152,8 +152,9 @@ protected:
 
 private:
     void navigate(store::Step to);
-    // After an import step: the counter, the data control refreshed, the window shown.
-    void afterImport();
+    // After an import step (`stored`: it stored its records): the counter, the data
+    // control refreshed, the window shown.
+    void afterImport(bool stored);
     // The import's progress: shown once it has taken longer than progressDelay_.
     void showProgress(std::size_t done, std::size_t total);
     void watchProgress(store::RecordRows& rows);
