@@ -1,5 +1,7 @@
 #include "sheet/airpanel.h"
 
+#include "ui/marks.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,12 +83,19 @@ void AirPanel::clear() {
 }
 
 void AirPanel::showAir(const AirReadings& readings) {
+    shown_ = readings;
     for (std::size_t i = 0; i < readings.size(); ++i) {
         QLabel* value = values_[i];
         value->setText(readings[i].shown);
         value->setToolTip(readings[i].tip);
         value->setAccessibleDescription(readings[i].full);
     }
+    markOutOfDate(false);
+}
+
+void AirPanel::markOutOfDate(bool on) {
+    for (QLabel* value : values_)
+        ui::markOutOfDate(value, on);
 }
 
 void AirPanel::setFolded(bool folded) {

@@ -1,7 +1,8 @@
-// The "Air" panel: the air figures of the last Calculate (vapour pressure, dew point,
-// grains, density, density ratio, SAE J1349 and STD correction factors), rounded for
-// reading, each with its unit and a tooltip naming its standard and carrying the full
-// 4-decimal text. It can be folded away; the fold is kept between starts.
+// The "Air" panel: the air figures of the run shown or of the last Calculate (vapour
+// pressure, dew point, grains, density, density ratio, SAE J1349 and STD correction
+// factors), rounded for reading, each with its unit and a tooltip naming its standard
+// and carrying the full 4-decimal text; greyed once the readings move away from them.
+// It can be folded away; the fold is kept between starts.
 #pragma once
 
 #include "calc/air.h"
@@ -30,8 +31,12 @@ public:
     void showReadings(const QString& pressmb, const QString& tempc, const QString& humid);
     // Empties every figure (the results they belong to were cleared).
     void clear();
-    // Shows the figures as airReadings() gives them.
+    // Shows the figures as airReadings() gives them, none of them out of date.
     void showAir(const AirReadings& readings);
+    const AirReadings& shown() const { return shown_; }
+    // Greys the figures shown: the readings moved away from them since. They stay until
+    // Calculate, as the results do, so that the racer sees what the last one worked with.
+    void markOutOfDate(bool on);
 
     bool isFolded() const { return folded_; }
     // Folds the figures away or shows them again, and remembers it for the next start.
@@ -54,6 +59,7 @@ private:
     void applyFolded();
 
     std::array<QLabel*, calc::AirFigures::count> values_{};
+    AirReadings shown_;
     QWidget* body_ = nullptr;
     QToolButton* fold_ = nullptr;
     bool folded_ = false;

@@ -1,5 +1,7 @@
 #include "sheet/formrules.h"
 
+#include <algorithm>
+
 #include "sheet/runform.h"
 #include "sheet/session.h"
 #include "sheet/sheetmarks.h"
@@ -203,6 +205,16 @@ bool notStoredMark(const RunForm& form, const Session& session, std::string_view
 AirReadings airOfReadings(const RunForm& form) {
     return airOfReadings(form.value(fieldOf("pressuremb")), form.value(fieldOf("tempc")),
                          form.value(fieldOf("humidity")));
+}
+
+bool airOutOfDate(const AirReadings& shown, const RunForm& form) {
+    // An empty panel says nothing that could be out of date.
+    if (std::all_of(shown.begin(), shown.end(),
+                    [](const AirReading& r) { return r.full.isEmpty(); }))
+        return false;
+    const AirReadings now = airOfReadings(form);
+    return !std::equal(shown.begin(), shown.end(), now.begin(),
+                       [](const AirReading& a, const AirReading& b) { return a.full == b.full; });
 }
 
 } // namespace sheet

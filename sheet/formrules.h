@@ -79,5 +79,7 @@ bool typedWorkWouldBeLost(const RunForm& form, const Session& session, bool exit
 // The field's box shows other than the run held, in VIEW: not stored.
 bool notStoredMark(const RunForm& form, const Session& session, std::string_view field);
 AirReadings airOfReadings(const RunForm& form);
+// The panel shows figures that are no longer the air of the readings on the form.
+bool airOutOfDate(const AirReadings& shown, const RunForm& form);
 
 } // namespace sheet

@@ -54,6 +54,7 @@ void RunSheet::markUnrunnableResults() {
 void RunSheet::resultsInputChanged() {
     if (form_.loading())
         return;
+    airPanel_->markOutOfDate(airOutOfDate(airPanel_->shown(), form_));
     const auto look = resultsLook(results_, form_);
     if (!look)
         return;

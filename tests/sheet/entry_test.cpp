@@ -306,6 +306,25 @@ TEST_F(EntrySheet, AirPanelShowsTheAirOfTheReadingsOnTheSheet) {
     click("calc");
     EXPECT_EQ(figures(), expected("1013.25", "20", "50"));
     EXPECT_EQ(text("airvapour"), "11.69") << "the rounded figure is shown";
+    const auto grey = [this] {
+        int n = 0;
+        for (const char* name : kAirLabels)
+            n += w<QLabel>(name)->property("outOfDate").toBool() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(grey(), 0);
+    // A reading typed after Calculate: the figures stay, greyed, until the next one.
+    edit("tempc")->setText(QStringLiteral("25"));
+    EXPECT_EQ(figures(), expected("1013.25", "20", "50"));
+    EXPECT_EQ(grey(), 8) << "figures of readings no longer on the sheet";
+    edit("tempc")->setText(QStringLiteral("20"));
+    EXPECT_EQ(grey(), 0) << "the readings are back to what they were worked out from";
+    edit("tempc")->setText(QStringLiteral("25"));
+    click("calc");
+    EXPECT_EQ(figures(), expected("1013.25", "25", "50"));
+    EXPECT_EQ(grey(), 0);
+    edit("tempc")->setText(QStringLiteral("20"));
+    click("calc");
 
     // No pressure: only the figures of the temperature and the humidity.
     edit("pressmb")->setText(QString());

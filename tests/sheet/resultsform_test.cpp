@@ -163,4 +163,30 @@ TEST_F(FormTest, TheAirOfTheReadingsOnTheForm) {
     EXPECT_FALSE(sheet::airOfReadings(form())[0].shown.isEmpty()) << "the water needs no pressure";
 }
 
+TEST_F(FormTest, TheAirShownIsOutOfDateOnceTheReadingsMoveAwayFromIt) {
+    open();
+    const sheet::AirReadings shown = sheet::airOfReadings(form());
+    EXPECT_FALSE(sheet::airOutOfDate(shown, form()));
+    EXPECT_FALSE(sheet::airOutOfDate(sheet::noAirReadings(), form())) << "an empty panel";
+    struct Case {
+        const char* field;
+        const char* text;
+        bool outOfDate;
+    };
+    const Case cases[] = {
+        {"tempc", "25", true},           {"humidity", "41", true}, {"pressuremb", "1006", true},
+        {"pressuremb", "1o05", true},    // a typo: no figure of the readings now
+        {"pressuremb", "1005.0", false}, // the same air, written another way
+        {"class", "10.9", false},        // no reading of the air
+        {"prevet", "", false},
+    };
+    for (const auto& c : cases) {
+        const QString before = form().value(c.field);
+        form().set(c.field, c.text, Origin::Racer);
+        EXPECT_EQ(sheet::airOutOfDate(shown, form()), c.outOfDate) << c.field << " " << c.text;
+        form().set(c.field, before, Origin::Racer);
+        EXPECT_FALSE(sheet::airOutOfDate(shown, form())) << c.field << " back";
+    }
+}
+
 } // namespace
