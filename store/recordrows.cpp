@@ -253,6 +253,16 @@ bool RecordRows::hasNoDefault(const std::string& field) const {
     return st.step() && st.int64(0) == 1;
 }
 
+RecordRows::FileStamp RecordRows::fileStamp() const {
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    Statement st(h, "PRAGMA data_version", "Could not read the file's state");
+    FileStamp stamp;
+    stamp.changes = sqlite3_total_changes64(h);
+    if (st.step())
+        stamp.version = st.int64(0);
+    return stamp;
+}
+
 bool RecordRows::inStoredOrder() const {
     const auto& open = set_.open_;
     const auto& wanted = set_.wanted_;

@@ -85,6 +85,14 @@ public:
                       const std::vector<std::vector<double>>& rows, bool allNew = false);
     // Deletes every stored record of the set; afterwards there is no current record.
     void deleteAll();
+    // What shows whether anything may have written to the file since: the connection's
+    // count of records it changed and the file's own count of changes by others.
+    struct FileStamp {
+        std::int64_t changes = -1;
+        std::int64_t version = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp fileStamp() const;
     // Whether the set lists its whole table in stored order, as it was last opened: the
     // records copyFrom and appendRows add then stand in its list where a reload would
     // put them, so it need not be read again.

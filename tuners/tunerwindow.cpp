@@ -364,16 +364,26 @@ void TunerWindow::watchAdded(store::RecordRows& rows) {
     const auto named = chartFields();
     if (named.front().empty())
         return;
-    rows.setAddedObserver({named.begin(), named.end()},
-                          [this](std::size_t, std::int64_t id,
-                                 const std::vector<std::optional<std::string_view>>& texts) {
-                              ChartRecord r;
-                              r.id = id;
-                              for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
-                                  if (texts[k])
-                                      r.v[k] = calc::readStrict(*texts[k]);
-                              added_.push_back(r);
-                          });
+    std::vector<std::string> observed(named.begin(), named.end());
+    const auto handed = handedFields();
+    observed.insert(observed.end(), handed.begin(), handed.end());
+    rows.setAddedObserver(
+        std::move(observed),
+        [this, more = std::vector<std::optional<std::string_view>>(handed.size())](
+            std::size_t, std::int64_t id,
+            const std::vector<std::optional<std::string_view>>& texts) mutable {
+            ChartRecord r;
+            r.id = id;
+            for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
+                if (texts[k])
+                    r.v[k] = calc::readStrict(*texts[k]);
+            added_.push_back(r);
+            if (more.empty() || texts.size() != r.v.size() + more.size())
+                return;
+            std::copy(texts.begin() + static_cast<std::ptrdiff_t>(r.v.size()), texts.end(),
+                      more.begin());
+            handOver(id, more);
+        });
 }
 
 void TunerWindow::keepAdded() {
@@ -403,6 +413,7 @@ void TunerWindow::afterImport(bool stored) {
 
 bool TunerWindow::importRows(const std::vector<std::string>& fields,
                              const std::vector<std::vector<std::optional<std::string>>>& rows) {
+    aboutToImport();
     const bool ok = guarded([&] {
         store::RecordRows into(*rs_);
         watchProgress(into);
@@ -411,6 +422,7 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     });
     if (ok)
         keepAdded();
+    handedOver(ok);
     added_.clear();
     afterImport(ok);
     return ok;
@@ -418,6 +430,7 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
 
 std::optional<bool> TunerWindow::importBy(const std::function<bool(store::RecordRows&)>& add) {
     bool declined = false;
+    aboutToImport();
     const bool ok = guarded([&] {
         store::RecordRows rows(*rs_);
         watchProgress(rows);
@@ -426,6 +439,7 @@ std::optional<bool> TunerWindow::importBy(const std::function<bool(store::Record
     });
     if (ok && !declined)
         keepAdded();
+    handedOver(ok && !declined);
     added_.clear();
     if (declined) {
         progress_->hide();
