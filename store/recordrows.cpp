@@ -790,7 +790,12 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
         allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
     }
     const std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                            " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
+                            " WHERE rowid BETWEEN ?1 AND ?2";
+    // Records without a gap between them, all taking new numbers: the range alone picks
+    // them.
+    const bool whole =
+        static_cast<std::size_t>(state.byId.back().first - state.byId.front().first) + 1 ==
+        state.byId.size();
     set_.db_.guardWrite([&] {
         struct Functions {
             sqlite3* h;
@@ -839,7 +844,8 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                 return;
             }
         }
-        Statement st(h, sql, what);
+        Statement st(h, whole && state.changed.empty() ? sql : sql + " AND dravlin_written(rowid)",
+                     what);
         st.bind(1, state.byId.front().first);
         st.bind(2, state.byId.back().first);
         st.run(what);

@@ -296,13 +296,13 @@ void PredictionTuner::calculate() {
         stampKept();
     else
         forgetHanded();
-    // The revised predictions now stored: the chart takes them as the store gives back
-    // the number written (its 15 digits), without reading them again.
+    // The revised predictions now stored: the chart takes them without reading them
+    // again (drawn as the store gives back the number written, its 15 digits).
     if (stored && rs_->fieldType("newpredet") == store::FieldType::Double) {
         std::vector<std::optional<double>> revisedEts;
         revisedEts.reserve(fit.revised.size());
         for (const auto& r : fit.revised)
-            revisedEts.push_back(calc::round15(r.newpredet));
+            revisedEts.emplace_back(r.newpredet);
         setChartNumbers(2, revisedEts);
     } else {
         forgetChartRecords();
@@ -347,14 +347,22 @@ std::array<std::string, 3> PredictionTuner::chartFields() const {
 }
 
 namespace {
-// A record's original and revised prediction against its actual ET.
+// A record's original and revised prediction against its actual ET. The revised one
+// as the store gives back the number written (a Calculate hands it over unrounded; one
+// read from the file is that already).
 std::pair<std::optional<QPointF>, std::optional<QPointF>>
 predPoints(const TunerWindow::ChartRecord& r) {
     const auto& [actual, predicted, revised] = r.v;
     if (!actual)
         return {};
     return {predicted ? std::optional<QPointF>(QPointF(*actual, *predicted)) : std::nullopt,
-            revised ? std::optional<QPointF>(QPointF(*actual, *revised)) : std::nullopt};
+            revised ? std::optional<QPointF>(QPointF(*actual, calc::round15(*revised)))
+                    : std::nullopt};
+}
+
+// Whether a record draws a point at all.
+bool drawsPoint(const TunerWindow::ChartRecord& r) {
+    return r.v[0] && (r.v[1] || r.v[2]);
 }
 } // namespace
 
@@ -376,8 +384,7 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
     std::vector<bool> drawable(records.size());
     std::size_t runs = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const auto [o, r] = predPoints(records[k]);
-        drawable[k] = o || r;
+        drawable[k] = drawsPoint(records[k]);
         runs += drawable[k] ? 1 : 0;
     }
     const auto drawn = mostRecent(records, drawable);
