@@ -512,10 +512,15 @@ const std::vector<TunerWindow::ChartRecord>& TunerWindow::chartRecords() {
     chartKnown_ = known;
     // In the set's order; a record gone from its table draws nothing.
     chartInOrder_.assign(ids.size(), ChartRecord{});
+    const bool ascending = sorted.size() == ids.size() && sorted == ids;
+    auto it = chartById_.begin();
     for (std::size_t p = 0; p < ids.size(); ++p) {
-        const auto it =
-            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
-                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        if (ascending)
+            while (it != chartById_.end() && it->id < ids[p])
+                ++it;
+        else
+            it = std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
+                                  [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
         chartInOrder_[p].id = ids[p];
         if (it != chartById_.end() && it->id == ids[p])
             chartInOrder_[p].v = it->v;
@@ -528,10 +533,16 @@ void TunerWindow::setChartNumbers(std::size_t field,
     if (!chartKnown_)
         return;
     const auto& ids = rs_->recordIds();
+    // In stored order the records are met as the list goes; else each is looked up.
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    auto it = chartById_.begin();
     for (std::size_t p = 0; p < values.size() && p < ids.size(); ++p) {
-        const auto it =
-            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
-                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        const auto before = [](const ChartRecord& r, std::int64_t id) { return r.id < id; };
+        if (ascending)
+            while (it != chartById_.end() && it->id < ids[p])
+                ++it;
+        else
+            it = std::lower_bound(chartById_.begin(), chartById_.end(), ids[p], before);
         if (it == chartById_.end() || it->id != ids[p]) {
             chartKnown_ = false; // read afresh at the next redraw
             return;
