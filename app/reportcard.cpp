@@ -1,6 +1,6 @@
 #include "app/reportcard.h"
 
-#include "report/reportwindow.h"
+#include "chartwindows/views.h"
 #include "report/stats.h"
 #include "sheet/runsheet.h"
 #include "store/recordset.h"
@@ -46,18 +46,23 @@ report::RunSource ReportCard::source() const {
 
 void ReportCard::open() {
     if (!window_) {
+        // The racer has been told when the window cannot be had; the sheet goes on.
+        const chartwindows::Windows* windows = source_(&sheet_);
+        if (!windows)
+            return;
         // A window of its own beside the sheet (not modal), gone when closed so each
         // opening starts afresh; the risk setting is kept here.
-        window_ = new report::ReportWindow(db_, sheet_.clock(), risk_, &sheet_);
+        view_ = windows->reportCard(db_, sheet_.clock(), risk_, &sheet_);
+        window_ = view_->widget();
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(window_, &report::ReportWindow::riskChanged, this, [this](int risk) {
+        view_->onRiskChanged(this, [this](int risk) {
             risk_ = risk;
             QSettings().setValue(riskSettingsKey(), risk);
             // A hint already shown follows the new risk.
             if (calculatedRun_)
                 showHint();
         });
-        window_->setSheetRun(run_);
+        view_->setSheetRun(run_);
         showInWindow();
     }
     window_->show();
@@ -73,7 +78,7 @@ void ReportCard::sourceChanged() {
     run_ = {};
     misses_.setSource(source());
     if (window_) {
-        window_->setSheetRun(run_);
+        view_->setSheetRun(run_);
         showInWindow();
     }
 }
@@ -91,7 +96,7 @@ void ReportCard::showInWindow() {
     const report::Evaluation& eval = misses_.evaluation();
     misses_.setProgress({});
     work.reset();
-    window_->showEvaluation(source(), eval, misses_.readFailed());
+    view_->showEvaluation(source(), eval, misses_.readFailed());
 }
 
 void ReportCard::calculated(const sheet::CalculatedTexts& texts) {
@@ -100,7 +105,7 @@ void ReportCard::calculated(const sheet::CalculatedTexts& texts) {
             texts.tsused.toStdString(), texts.tsratio.toStdString()};
     showHint();
     if (window_)
-        window_->setSheetRun(run_);
+        view_->setSheetRun(run_);
 }
 
 void ReportCard::showHint() {

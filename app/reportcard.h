@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/chartsource.h"
 #include "report/misscache.h"
 #include "report/reportwindow.h"
+#include "report/runsource.h"
 #include "report/stats.h"
 
 namespace sheet {
@@ -17,6 +19,9 @@ struct CalculatedTexts;
 } // namespace sheet
 namespace store {
 class Database;
+}
+namespace chartwindows {
+class ReportView;
 }
 namespace app {
 
@@ -27,8 +32,16 @@ public:
     // the sheet (its parent).
     ReportCard(sheet::RunSheet& sheet, store::Database& db);
 
+    // Where the report window comes from; the program's own (chartWindows) unless told.
+    void setChartSource(ChartSource source) { source_ = std::move(source); }
+
     // The open report window, null when none is open.
-    report::ReportWindow* window() const { return window_.data(); }
+    QWidget* widget() const { return window_.data(); }
+    // The same, for the tests and tools that link the window in (the program itself
+    // knows it only through chartwindows::ReportView).
+    report::ReportWindow* window() const {
+        return qobject_cast<report::ReportWindow*>(window_.data());
+    }
     // Breakout risk in percent; the window's setting, kept between openings.
     int riskPercent() const { return risk_; }
     // The misses the hint is built from, kept between presses of Calculate.
@@ -45,7 +58,9 @@ private:
 
     sheet::RunSheet& sheet_;
     store::Database& db_;
-    QPointer<report::ReportWindow> window_;
+    ChartSource source_ = chartWindows;
+    QPointer<QWidget> window_;
+    chartwindows::ReportView* view_ = nullptr; // window_'s: valid while it is
     report::MissCache misses_;
     int risk_ = 10;
     bool calculatedRun_ = false; // the sheet shows a run Calculate has just worked on

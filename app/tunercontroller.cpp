@@ -7,11 +7,10 @@
 #include <map>
 #include <memory>
 
+#include "chartwindows/views.h"
 #include "sheet/modetable.h"
 #include "store/database.h"
 #include "store/error.h"
-#include "tuners/predtuner.h"
-#include "tuners/tstuner.h"
 #include "ui/messages.h"
 #include "ui/placement.h"
 
@@ -153,8 +152,8 @@ TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db,
     });
     // Cancel Edits takes back whatever the tuners wrote during the edit as well.
     rollbackListener_ = db_.onRollback([this] {
-        for (const auto& w : windows_)
-            if (w)
+        for (std::size_t k = 0; k < windows_.size(); ++k)
+            if (chartwindows::TunerView* w = view(k))
                 w->afterRollback();
     });
 }
@@ -162,8 +161,8 @@ TunerController::TunerController(sheet::RunSheet& sheet, store::Database& db,
 TunerController::~TunerController() {
     db_.removeRollbackListener(rollbackListener_);
     for (const auto& w : windows_)
-        if (w)
-            disconnect(w, nullptr, this, nullptr);
+        if (w.widget)
+            disconnect(w.widget, nullptr, this, nullptr);
 }
 
 namespace {
@@ -176,20 +175,17 @@ QString takenText(std::size_t count, const QString& source) {
 
 } // namespace
 
-tuners::TunerWindow* TunerController::window(std::size_t kind) const {
-    return kind < windows_.size() ? windows_[kind].data() : nullptr;
+QWidget* TunerController::window(std::size_t kind) const {
+    return kind < windows_.size() ? windows_[kind].widget.data() : nullptr;
 }
 
-tuners::ThrottleStopTuner* TunerController::throttleStopTuner() const {
-    return qobject_cast<tuners::ThrottleStopTuner*>(window(0));
-}
-tuners::PredictionTuner* TunerController::predictionTuner() const {
-    return qobject_cast<tuners::PredictionTuner*>(window(1));
+chartwindows::TunerView* TunerController::view(std::size_t kind) const {
+    return window(kind) ? windows_[kind].view : nullptr;
 }
 
 void TunerController::refreshFromFile() {
-    for (const auto& w : windows_)
-        if (w)
+    for (std::size_t k = 0; k < windows_.size(); ++k)
+        if (chartwindows::TunerView* w = view(k))
             w->reloadFromFile();
 }
 
@@ -197,15 +193,18 @@ void TunerController::open(std::size_t kind) {
     if (!sheet_.session().allows(sheet::FileWork::OpenTuner))
         return;
     const TunerKind& k = kinds_[kind];
-    tuners::TunerWindow* w = window(kind);
+    chartwindows::TunerView* w = view(kind);
     if (!w) {
-        w = k.makeWindow(db_, &sheet_);
-        windows_[kind] = w;
+        // The racer has been told when the windows cannot be had; the sheet goes on.
+        const chartwindows::Windows* windows = source_(&sheet_);
+        if (!windows)
+            return;
+        w = k.makeWindow(*windows, db_, &sheet_);
+        windows_[kind] = {w->widget(), w};
         // Opened over the sheet, it leaves the mode word in sight where there is room.
-        ui::keepInViewBeside(w, {QStringLiteral("modeStrip")});
-        connect(w, &tuners::TunerWindow::constantAccepted, this,
-                [this, kind](float value) { accept(kind, value); });
-        connect(w, &tuners::TunerWindow::closing, this, [this, kind] { closed(kind); });
+        ui::keepInViewBeside(w->widget(), {QStringLiteral("modeStrip")});
+        w->onAccepted(this, [this, kind](float value) { accept(kind, value); });
+        w->onClosing(this, [this, kind] { closed(kind); });
         w->load();
     }
     w->reopen();
@@ -230,9 +229,10 @@ void TunerController::open(std::size_t kind) {
             }
         }
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    QWidget* shown = w->widget();
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
     // While a tuner is open its source stays bound, and one tuner is filled at a time.
     sheet_.setDatabaseMenuEnabled(false);
     for (std::size_t other = 0; other < kinds_.size(); ++other)
@@ -250,7 +250,7 @@ void TunerController::closed(std::size_t kind) {
     for (std::size_t other = 0; other < kinds_.size(); ++other) {
         if (other == kind)
             continue;
-        if (tuners::TunerWindow* w = window(other); w && w->isVisible())
+        if (QWidget* w = window(other); w && w->isVisible())
             otherOpen = true;
         sheet_.setTunerEntryEnabled(entries_[other], true);
     }
@@ -259,7 +259,7 @@ void TunerController::closed(std::size_t kind) {
 
 std::optional<std::size_t> TunerController::importTarget() const {
     for (std::size_t k = 0; k < windows_.size(); ++k)
-        if (windows_[k] && windows_[k]->isVisible())
+        if (QWidget* w = window(k); w && w->isVisible())
             return k;
     return std::nullopt;
 }
@@ -268,7 +268,7 @@ void TunerController::importShown() {
     const auto kind = importTarget();
     if (!kind || !sheet_.showsRun())
         return;
-    tuners::TunerWindow* target = window(*kind);
+    chartwindows::TunerView* target = view(*kind);
     const auto fields = kinds_[*kind].fields;
     const auto run = sheet_.shownRunFields();
     std::vector<std::optional<std::string>> row;
@@ -297,7 +297,7 @@ void TunerController::importSelection(sheet::ExportScope scope) {
     // Changes typed into the run shown reach the record set as a move would take them.
     sheet_.showLastRun();
 
-    tuners::TunerWindow* target = window(*kind);
+    chartwindows::TunerView* target = view(*kind);
     const auto fields = kinds_[*kind].fields;
     const auto source = orNull(sheet_.currentRunDatabase().toStdString());
     // One statement in the file where it stores what the rows read below would; a run
@@ -360,7 +360,7 @@ void TunerController::accept(std::size_t kind, float value) {
     k.take(sheet_, value);
     if (sheet_.session().allows(sheet::FileWork::ShowAcceptedConstant))
         sheet_.showLastRun();
-    if (tuners::TunerWindow* w = window(kind))
+    if (chartwindows::TunerView* w = view(kind))
         w->showAccepted(value);
 }
 

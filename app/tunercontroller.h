@@ -17,18 +17,18 @@
 #include <string_view>
 #include <vector>
 
+#include "app/chartsource.h"
 #include "app/tunerkinds.h"
 #include "sheet/runsheet.h"
 #include "store/recordrows.h"
 #include "store/recordset.h"
+#include "tuners/predtuner.h"
+#include "tuners/tstuner.h"
 
 class QDate;
-
-namespace tuners {
-class ThrottleStopTuner;
-class PredictionTuner;
-class TunerWindow;
-} // namespace tuners
+namespace chartwindows {
+class TunerView;
+}
 
 namespace app {
 
@@ -45,10 +45,19 @@ public:
                     QObject* parent = nullptr);
     ~TunerController() override;
 
+    // Where the tuner windows come from; the program's own (chartWindows) unless told.
+    void setChartSource(ChartSource source) { source_ = std::move(source); }
+
     // The window of a kind (its place in the kinds); null when not open.
-    tuners::TunerWindow* window(std::size_t kind) const;
-    tuners::ThrottleStopTuner* throttleStopTuner() const;
-    tuners::PredictionTuner* predictionTuner() const;
+    QWidget* window(std::size_t kind) const;
+    // The program's two, for the tests and tools that link the windows in (the program
+    // itself knows them only through chartwindows::TunerView).
+    tuners::ThrottleStopTuner* throttleStopTuner() const {
+        return qobject_cast<tuners::ThrottleStopTuner*>(window(0));
+    }
+    tuners::PredictionTuner* predictionTuner() const {
+        return qobject_cast<tuners::PredictionTuner*>(window(1));
+    }
 
 public slots:
     // Reads every open tuner window afresh from its table (after the file was changed
@@ -62,6 +71,8 @@ public slots:
     void importSelection(sheet::ExportScope scope);
 
 private:
+    // The window of a kind as the controller works it; null when not open.
+    chartwindows::TunerView* view(std::size_t kind) const;
     // The kind of the first open tuner window, which an import fills.
     std::optional<std::size_t> importTarget() const;
     void closed(std::size_t kind);
@@ -72,7 +83,12 @@ private:
     store::Database& db_;
     std::span<const TunerKind> kinds_;
     std::vector<std::size_t> entries_; // each kind's File menu entry
-    std::vector<QPointer<tuners::TunerWindow>> windows_;
+    ChartSource source_ = chartWindows;
+    struct Open {
+        QPointer<QWidget> widget;
+        chartwindows::TunerView* view = nullptr; // the widget's: valid while it is
+    };
+    std::vector<Open> windows_;
     int rollbackListener_ = 0;
 };
 

@@ -1,17 +1,18 @@
 #include "app/tunerkinds.h"
 
+#include "chartwindows/views.h"
 #include "sheet/runsheet.h"
-#include "tuners/predtuner.h"
-#include "tuners/tstuner.h"
 
 namespace app::kinds {
 
-tuners::TunerWindow* makeThrottleStopTuner(store::Database& db, QWidget* parent) {
-    return new tuners::ThrottleStopTuner(db, parent);
+chartwindows::TunerView* makeThrottleStopTuner(const chartwindows::Windows& windows,
+                                               store::Database& db, QWidget* parent) {
+    return windows.throttleStopTuner(db, parent);
 }
 
-tuners::TunerWindow* makePredictionTuner(store::Database& db, QWidget* parent) {
-    return new tuners::PredictionTuner(db, parent);
+chartwindows::TunerView* makePredictionTuner(const chartwindows::Windows& windows,
+                                             store::Database& db, QWidget* parent) {
+    return windows.predictionTuner(db, parent);
 }
 
 // The ratio pre-fills the TS ratio of the next new run.

@@ -17,16 +17,16 @@
 #include "store/runtable.h"
 
 class QWidget;
+namespace chartwindows {
+class TunerView;
+struct Windows;
+} // namespace chartwindows
 namespace sheet {
 class RunSheet;
 }
 namespace store {
 class Database;
 }
-namespace tuners {
-class TunerWindow;
-}
-
 namespace app {
 
 using store::kSourceField;
@@ -35,14 +35,18 @@ using store::kSourceField;
 struct TunerKind : store::TunerTable {
     sheet::TunerEntry menu;
     std::string_view name; // as the racer is told of it
-    tuners::TunerWindow* (*makeWindow)(store::Database& db, QWidget* parent);
+    // Its window, from the windows that draw charts (app/chartsource.h).
+    chartwindows::TunerView* (*makeWindow)(const chartwindows::Windows& windows,
+                                           store::Database& db, QWidget* parent);
     // The sheet takes the constant once it is stored in the first run (`constant`).
     void (*take)(sheet::RunSheet& sheet, float value);
 };
 
 namespace kinds {
-tuners::TunerWindow* makeThrottleStopTuner(store::Database& db, QWidget* parent);
-tuners::TunerWindow* makePredictionTuner(store::Database& db, QWidget* parent);
+chartwindows::TunerView* makeThrottleStopTuner(const chartwindows::Windows& windows,
+                                               store::Database& db, QWidget* parent);
+chartwindows::TunerView* makePredictionTuner(const chartwindows::Windows& windows,
+                                             store::Database& db, QWidget* parent);
 void takeTsRatio(sheet::RunSheet& sheet, float value);
 void takePredExponent(sheet::RunSheet& sheet, float value);
 } // namespace kinds

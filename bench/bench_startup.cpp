@@ -1,7 +1,9 @@
 // Start-up and switching figures of the whole program, offscreen: the cold start to
 // the run sheet shown (the splash's three seconds aside: open the database file,
-// make the run sheet with the report card's link and the tuners, load it, show it) and
-// a switch between two run databases through the Database menu. Both run databases hold
+// make the run sheet with the report card's link and the tuners, load it, show it), a
+// switch between two run databases through the Database menu, and the Throttle Stop
+// Tuner opened from the File menu, its windows from the program's module as the program
+// has them (the first opening loads the module). Both run databases hold
 // --runs runs (32767 unless told), or --file gives the file; the file is made
 // once, before timing.
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <memory>
@@ -119,6 +122,41 @@ void BM_SwitchRunDatabase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchRunDatabase)->Unit(benchmark::kMillisecond);
+
+// The Throttle Stop Tuner opened over a started program and shown. The first opening of
+// the process loads the module of chart windows (first_open_ms); the others only make
+// the window.
+void BM_OpenThrottleStopTuner(benchmark::State& state) {
+    const fs::path& path = file();
+    static std::optional<double> firstMs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Program p;
+        QAction* entry =
+            p.start(path) ? p.sheet->findChild<QAction*>(QStringLiteral("mnutstuner")) : nullptr;
+        if (!entry) {
+            state.SkipWithError("no run sheet with a Throttle Stop Tuner entry");
+            break;
+        }
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        entry->trigger();
+        QCoreApplication::processEvents(); // laid out and painted
+        if (!firstMs)
+            firstMs = t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        auto* tuner = p.sheet->findChild<QWidget*>(QStringLiteral("Form7"));
+        if (!tuner || !tuner->isVisible())
+            state.SkipWithError("the Throttle Stop Tuner did not open");
+        p.stop();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (firstMs)
+        state.counters["first_open_ms"] = *firstMs;
+}
+BENCHMARK(BM_OpenThrottleStopTuner)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,6 +28,39 @@ void BM_Bind(benchmark::State& state) {
 }
 BENCHMARK(BM_Bind)->Unit(benchmark::kMillisecond);
 
+// A navigator key right after binding (the start, a switch of run database): the run
+// database is not listed, the key seeks its neighbour.
+const store::Step kSteps[] = {store::Step::First, store::Step::Previous, store::Step::Next,
+                              store::Step::Last};
+const char* const kStepNames[] = {"First", "Previous", "Next", "Last"};
+void BM_BindThenKey(benchmark::State& state) {
+    auto& db = bench::fullRunDatabase("bench-store");
+    store::RecordSet rs(db);
+    const auto step = kSteps[state.range(0)];
+    state.SetLabel(kStepNames[state.range(0)]);
+    for (auto _ : state) {
+        store::Catalogue::bind(rs, "Runs");
+        rs.step(step);
+        benchmark::DoNotOptimize(rs.value("quarter"));
+        if (!rs.hasCurrent())
+            state.SkipWithError("the key left the runs");
+    }
+}
+BENCHMARK(BM_BindThenKey)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A run number looked up right after binding: the lookup reads the list of records.
+void BM_BindThenFindRun(benchmark::State& state) {
+    auto& db = bench::fullRunDatabase("bench-store");
+    store::RecordSet rs(db);
+    for (auto _ : state) {
+        store::Catalogue::bind(rs, "Runs");
+        if (!rs.findFirstRun(bench::runs() / 2))
+            state.SkipWithError("run not found");
+        benchmark::DoNotOptimize(rs.value("quarter"));
+    }
+}
+BENCHMARK(BM_BindThenFindRun)->Unit(benchmark::kMillisecond);
+
 // Every record from the first to EOF, one field read at each.
 void BM_MoveThroughAll(benchmark::State& state) {
     auto& db = bench::fullRunDatabase("bench-store");

@@ -4,7 +4,10 @@
 set(DRAVLIN_SQLITE_SOURCE "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h")
 if(DRAVLIN_SQLITE_SOURCE)
   enable_language(C)
-  add_library(dravlin_sqlite3 STATIC ${DRAVLIN_SQLITE_SOURCE}/sqlite3.c)
+  # A library of its own beside the programs, as Debian's is: the program and its module
+  # of chart windows (chartwindows/) work on one connection through one SQLite.
+  add_library(dravlin_sqlite3 SHARED ${DRAVLIN_SQLITE_SOURCE}/sqlite3.c)
+  set_target_properties(dravlin_sqlite3 PROPERTIES OUTPUT_NAME sqlite3 PREFIX "")
   target_include_directories(dravlin_sqlite3 SYSTEM PUBLIC ${DRAVLIN_SQLITE_SOURCE})
   # The options of Debian's own build that change what SQL does, so the store meets
   # the same SQLite on both systems.

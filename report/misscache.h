@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/reportwindow.h"
+#include "report/runsource.h"
 #include "report/stats.h"
 #include "store/rowchanges.h"
 

@@ -3,7 +3,6 @@
 #include "calc/numbers.h"
 #include "charts/charts.h"
 #include "store/error.h"
-#include "store/runtexts.h"
 #include "ui/choosers.h"
 #include "ui/help.h"
 #include "ui/messages.h"
@@ -97,34 +96,6 @@ void replaceChart(QChartView* view, QChart* chart) {
 }
 
 } // namespace
-
-void forEachRun(store::Database& db, const RunSource& source,
-                const std::function<void(std::int64_t rowid, const RunTexts&)>& run,
-                const std::vector<std::pair<std::int64_t, std::int64_t>>* ranges) {
-    static const std::vector<std::string> fields = {"run",    "quarter", "class",   "predet",
-                                                    "prevts", "tsused",  "tsratio", "hcf"};
-    RunTexts texts; // one, its strings' room reused from run to run
-    std::string* const into[] = {&texts.run,    &texts.quarter, &texts.classIndex, &texts.predet,
-                                 &texts.prevts, &texts.tsused,  &texts.tsratio,    &texts.hcf};
-    store::forEachFieldTexts(
-        db, source.runDatabase.toStdString(), source.selection, fields, source.none,
-        [&](std::int64_t rowid, std::span<const std::optional<std::string_view>> row) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (row[i])
-                    into[i]->assign(*row[i]);
-                else
-                    into[i]->clear();
-            }
-            run(rowid, texts);
-        },
-        ranges);
-}
-
-std::vector<RunTexts> readRuns(store::Database& db, const RunSource& source) {
-    std::vector<RunTexts> runs;
-    forEachRun(db, source, [&](std::int64_t, const RunTexts& r) { runs.push_back(r); });
-    return runs;
-}
 
 ReportWindow::ReportWindow(store::Database& db, ui::Clock clock, int riskPercent, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), clock_(std::move(clock)) {

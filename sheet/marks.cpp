@@ -22,6 +22,7 @@
 #include "sheet/runsheet.h"
 #include "sheet/sheetmarks.h"
 #include "ui/marks.h"
+#include "ui/sheetstyle.h"
 
 namespace sheet {
 
@@ -90,6 +91,7 @@ void RunSheet::installMarks() {
     rangeNote_->setTextFormat(Qt::PlainText);
     rangeNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rangeNote_->setWordWrap(true); // read whole at a large scale, never cut at the edge
+    ui::dressSheetWidget(rangeNote_);
     for (auto* row : centralWidget()->findChildren<QBoxLayout*>()) {
         const int at = row->indexOf(quitAddButton_);
         if (at >= 0) {

@@ -263,9 +263,7 @@ void Session::returnTo(const Place& place) {
         rs_->moveLast();
         return;
     }
-    rs_->moveFirst();
-    for (int i = 0; i < place.position; ++i)
-        rs_->moveNext();
+    rs_->moveTo(place.position);
 }
 
 int Session::lastRunNumber() const {

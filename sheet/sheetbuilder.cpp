@@ -45,7 +45,7 @@
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
 #include "ui/paths.h"
-#include "ui/style.h"
+#include "ui/sheetstyle.h"
 #include "ui/textwrap.h"
 
 namespace sheet {
@@ -646,7 +646,7 @@ void SheetBuilder::buildUi() {
     s_.setCentralWidget(central);
     setTabOrderChain();
 
-    s_.setStyleSheet(ui::style::runSheet());
+    ui::dressRunSheet(&s_);
     // Rows a little closer than the style's default, so the sheet fits a 720-line
     // screen without scrolling.
     for (auto* g : s_.findChildren<QGroupBox*>())

@@ -353,6 +353,7 @@ CsvImportResult importRunsCsv(Database& db, const std::string& table,
 
     CsvImportResult result;
     result.replacedSeed = seed.has_value();
+    db.listRecordSets();
     db.begin();
     try {
         if (seed) {

@@ -594,7 +594,17 @@ void Database::notifyRollback() {
         l.second();
 }
 
+void Database::listRecordSets() {
+    for (RecordSet* rs : recordSets_) {
+        if (!rs->writing_)
+            rs->list();
+    }
+}
+
 void Database::guardWrite(const std::function<void()>& step) {
+    // A record set that has not read its list yet reads it before the table changes
+    // beside it, so it holds what it held when it was opened.
+    listRecordSets();
     try {
         step();
     } catch (const Error& e) {

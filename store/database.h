@@ -175,6 +175,10 @@ public:
     // Runs a write step. When it fails and SQLite has rolled the open transaction back
     // by itself (disk full, I/O error), everyone is told and the message says so.
     void guardWrite(const std::function<void()>& step);
+    // Has every record set that opened without its list of records read it (they
+    // read it as soon as they need it): done before a write beside them, which
+    // guardWrite does by itself.
+    void listRecordSets();
 
 private:
     friend class RecordSet;

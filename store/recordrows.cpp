@@ -241,6 +241,11 @@ std::vector<int> RecordRows::fieldIndexes(const std::vector<std::string>& fields
     return idx;
 }
 
+RecordRows::RecordRows(RecordSet& set) : set_(set) {
+    // Whole sets work by position: the set's list of records is read now.
+    set_.list();
+}
+
 bool RecordRows::hasNoDefault(const std::string& field) const {
     const int i = set_.findField(field);
     if (i < 0)
@@ -494,6 +499,7 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
         if (t == FieldType::Single || t == FieldType::Double)
             return std::nullopt;
     }
+    source.list();
     const auto& ids = source.rowids_;
     if (!std::is_sorted(ids.begin(), ids.end()) ||
         std::adjacent_find(ids.begin(), ids.end()) != ids.end())

@@ -23,7 +23,7 @@ std::string copiedTextSql(const std::string& column);
 class RecordRows {
 public:
     // A view of `set`, which must outlive it; the set must be open (bound).
-    explicit RecordRows(RecordSet& set) : set_(set) {}
+    explicit RecordRows(RecordSet& set);
 
     struct Row {
         std::int64_t id = 0; // ascends in stored order (the order records were added)

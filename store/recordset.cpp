@@ -69,9 +69,74 @@ std::vector<std::int64_t> RecordSet::loadRowids(const std::string& sql, bool sor
     ids.reserve(rowids_.size() + 16);
     while (st.step("Could not read the records"))
         ids.push_back(st.int64(0));
-    if (sort)
+    // Runs are mostly numbered in the order they were stored, so an index by run number
+    // gives the keys in order already.
+    if (sort && !std::is_sorted(ids.begin(), ids.end()))
         std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+void RecordSet::list(std::optional<std::int64_t> addedLast) const {
+    if (listed_)
+        return;
+    std::vector<std::int64_t> ids = loadRowids(rowidSql_, true);
+    // A record the set has just added goes last, whatever its rowid.
+    auto sortedEnd = ids.end();
+    if (addedLast) {
+        std::erase(ids, *addedLast);
+        ids.push_back(*addedLast);
+        sortedEnd = ids.end() - 1;
+    }
+    // The list holds what the seeks saw; were the table changed behind the store's back,
+    // the current record is still found by its rowid.
+    const int oldSize = unlistedCount_;
+    const int newSize = static_cast<int>(ids.size());
+    auto relocate = [&](int& p) {
+        if (p >= 0 && p < oldSize) {
+            const auto it = std::lower_bound(ids.begin(), sortedEnd, unlistedId_);
+            p = it != sortedEnd && *it == unlistedId_ ? static_cast<int>(it - ids.begin())
+                                                      : std::min(p, newSize);
+        } else if (p >= oldSize && p != kEnd) {
+            p = newSize;
+        }
+    };
+    relocate(pos_);
+    if (newPending_)
+        relocate(savedPos_);
+    rowids_ = std::move(ids);
+    listed_ = true;
+}
+
+std::optional<std::int64_t> RecordSet::seek(std::optional<std::int64_t> from, bool after) const {
+    std::string sql = "SELECT rowid FROM " + quoteIdentifier(retained_);
+    if (from)
+        sql += after ? " WHERE rowid > ?1" : " WHERE rowid < ?1";
+    sql += after ? " ORDER BY rowid LIMIT 1" : " ORDER BY rowid DESC LIMIT 1";
+    const char* what = "Could not read the records";
+    Statement st(db_.handle(), sql, what);
+    if (from)
+        st.bind(1, *from);
+    if (!st.step(what))
+        return std::nullopt;
+    return st.int64(0);
+}
+
+bool RecordSet::seekTo(std::optional<std::int64_t> from, bool after) {
+    const auto id = seek(from, after);
+    if (!id)
+        return false;
+    unlistedId_ = *id;
+    if (!from && !after)
+        unlistedMax_ = *id; // the last record holds the largest rowid
+    return true;
+}
+
+void RecordSet::moveTo(int position) {
+    leaveRecord();
+    list();
+    pos_ = position < 0 ? -1 : std::min(position, size());
+    deletedAt_ = -1;
+    cacheValid_ = false;
 }
 
 void RecordSet::reload() {
@@ -160,10 +225,24 @@ void RecordSet::open() {
         "SELECT " + cols + " FROM " + quoteIdentifier(*stored) + " WHERE rowid = ?1";
     auto rowStmt = std::make_unique<Statement>(h, rowSql, what);
 
+    const bool unlisted = conditions.empty() && !none && orderField.empty();
+    int count = 0;
+    std::int64_t firstId = 0;
     std::swap(rowidParams_, params);
     std::vector<std::int64_t> ids;
     try {
-        ids = loadRowids(sql, orderField.empty());
+        if (unlisted) {
+            Statement c(h, "SELECT count(*) FROM " + quoteIdentifier(*stored), what);
+            if (c.step(what))
+                count = static_cast<int>(c.int64(0));
+            Statement f(h,
+                        "SELECT rowid FROM " + quoteIdentifier(*stored) + " ORDER BY rowid LIMIT 1",
+                        what);
+            if (f.step(what))
+                firstId = f.int64(0);
+        } else {
+            ids = loadRowids(sql, orderField.empty());
+        }
     } catch (...) {
         std::swap(rowidParams_, params);
         throw;
@@ -181,11 +260,16 @@ void RecordSet::open() {
     rowStmt_ = std::move(rowStmt);
     rowSql_ = std::move(rowSql);
     rowids_ = std::move(ids);
+    listed_ = !unlisted;
+    seeks_ = 0;
+    unlistedMax_.reset();
+    unlistedCount_ = count;
+    unlistedId_ = firstId;
     sortedByRowid_ = orderField.empty();
     open_ = wanted_;
     readOnly_ = wantReadOnly_;
     bound_ = true;
-    pos_ = rowids_.empty() ? -1 : 0;
+    pos_ = size() > 0 ? 0 : -1;
     deletedAt_ = -1;
     newPending_ = false;
     pending_.clear();
@@ -199,6 +283,8 @@ void RecordSet::close() {
     retained_.clear();
     rowStmt_.reset();
     rowids_.clear();
+    listed_ = true;
+    unlistedCount_ = 0;
     fieldNames_.clear();
     fieldTypes_.clear();
     defaults_.clear();
@@ -211,8 +297,7 @@ void RecordSet::close() {
 }
 
 bool RecordSet::onStoredRecord() const {
-    return bound_ && !newPending_ && deletedAt_ < 0 && pos_ >= 0 &&
-           pos_ < static_cast<int>(rowids_.size());
+    return bound_ && !newPending_ && deletedAt_ < 0 && pos_ >= 0 && pos_ < size();
 }
 
 void RecordSet::leaveRecord() {
@@ -220,8 +305,27 @@ void RecordSet::leaveRecord() {
         writePending();
 }
 
+bool RecordSet::staysUnlisted() {
+    if (listed_)
+        return false;
+    // A set walked record by record (an export, a key held down) reads its list once
+    // rather than seeking at every step.
+    if (++seeks_ <= kSeeksBeforeListing)
+        return true;
+    list();
+    return false;
+}
+
 void RecordSet::moveFirst() {
     leaveRecord();
+    if (staysUnlisted()) {
+        pos_ = size() > 0 ? 0 : -1;
+        deletedAt_ = -1;
+        cacheValid_ = false;
+        if (pos_ < 0 || seekTo(std::nullopt, true))
+            return;
+        list(); // the table lost its records behind the store's back
+    }
     pos_ = rowids_.empty() ? -1 : 0;
     deletedAt_ = -1;
     cacheValid_ = false;
@@ -229,6 +333,14 @@ void RecordSet::moveFirst() {
 
 void RecordSet::moveLast() {
     leaveRecord();
+    if (staysUnlisted()) {
+        pos_ = size() - 1;
+        deletedAt_ = -1;
+        cacheValid_ = false;
+        if (pos_ < 0 || seekTo(std::nullopt, false))
+            return;
+        list();
+    }
     pos_ = static_cast<int>(rowids_.size()) - 1;
     deletedAt_ = -1;
     cacheValid_ = false;
@@ -236,6 +348,17 @@ void RecordSet::moveLast() {
 
 void RecordSet::moveNext() {
     leaveRecord();
+    if (deletedAt_ < 0 && staysUnlisted()) {
+        const int count = size();
+        const int from = pos_;
+        if (pos_ < count)
+            ++pos_;
+        cacheValid_ = false;
+        if (pos_ >= count || seekTo(from >= 0 ? std::optional(unlistedId_) : std::nullopt, true))
+            return;
+        pos_ = from;
+        list();
+    }
     const int size = static_cast<int>(rowids_.size());
     if (deletedAt_ >= 0) {
         pos_ = std::min(deletedAt_, size);
@@ -248,6 +371,17 @@ void RecordSet::moveNext() {
 
 void RecordSet::movePrevious() {
     leaveRecord();
+    if (deletedAt_ < 0 && staysUnlisted()) {
+        const int count = size();
+        const int from = pos_;
+        if (pos_ >= 0)
+            pos_ = std::min(pos_, count) - 1;
+        cacheValid_ = false;
+        if (pos_ < 0 || seekTo(from < count ? std::optional(unlistedId_) : std::nullopt, false))
+            return;
+        pos_ = from;
+        list();
+    }
     const int size = static_cast<int>(rowids_.size());
     if (deletedAt_ >= 0) {
         pos_ = std::min(deletedAt_, size) - 1;
@@ -280,7 +414,7 @@ void RecordSet::step(Step to) {
 }
 
 bool RecordSet::bof() const {
-    if (!bound_ || rowids_.empty())
+    if (!bound_ || size() == 0)
         return true;
     if (newPending_ || deletedAt_ >= 0)
         return false;
@@ -288,11 +422,11 @@ bool RecordSet::bof() const {
 }
 
 bool RecordSet::eof() const {
-    if (!bound_ || rowids_.empty())
+    if (!bound_ || size() == 0)
         return true;
     if (newPending_ || deletedAt_ >= 0)
         return false;
-    return pos_ >= static_cast<int>(rowids_.size());
+    return pos_ >= size();
 }
 
 bool RecordSet::hasCurrent() const {
@@ -310,6 +444,7 @@ bool RecordSet::findFirstRun(int run) {
     const int field = findField("run");
     if (field < 0)
         return false;
+    list();
     const std::string what = "Could not look up run " + std::to_string(run);
     Statement st(db_.handle(),
                  "SELECT rowid FROM " + quoteIdentifier(retained_) + " WHERE " +
@@ -358,7 +493,7 @@ void RecordSet::loadCurrent() const {
     cache_.assign(fieldNames_.size(), StoredValue{});
     if (onStoredRecord() && rowStmt_) {
         Statement& st = *rowStmt_;
-        st.bind(1, rowids_[pos_]);
+        st.bind(1, currentId());
         try {
             if (st.step("Could not read the record")) {
                 for (std::size_t i = 0; i < fieldNames_.size(); ++i)
@@ -456,7 +591,7 @@ void RecordSet::dropPending() {
 }
 
 void RecordSet::restorePlace() {
-    const int size = static_cast<int>(rowids_.size());
+    const int size = this->size();
     pos_ = std::min(savedPos_, size);
     deletedAt_ = savedDeletedAt_ < 0 ? -1 : std::min(savedDeletedAt_, size);
     cacheValid_ = false;
@@ -471,7 +606,7 @@ void RecordSet::addNew() {
     savedPos_ = pos_;
     savedDeletedAt_ = deletedAt_;
     // The end of the set before the new record is added stays the end after it.
-    if (savedPos_ >= static_cast<int>(rowids_.size()))
+    if (savedPos_ >= size())
         savedPos_ = kEnd;
     newPending_ = true;
     pending_.clear();
@@ -490,6 +625,14 @@ void RecordSet::writePending() {
         throw Error("The run database is open read-only: nothing can be stored.");
     const std::string what = "Could not store the record in " + inQuotes(retained_);
     sqlite3* h = db_.handle();
+    // Its own insert keeps an unlisted set as it is: the record goes after the others.
+    struct Writing {
+        bool& flag;
+        explicit Writing(bool& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+    } writing(writing_);
     db_.guardWrite([&] {
         if (newPending_) {
             // Every field is written, the untouched ones with the layout's defaults, so
@@ -516,15 +659,25 @@ void RecordSet::writePending() {
             for (std::size_t k = 0; k < values.size(); ++k)
                 bindValue(st, static_cast<int>(k) + 1, fieldTypes_[k], *values[k]);
             st.run(what);
-            rowids_.push_back(sqlite3_last_insert_rowid(h));
+            const std::int64_t id = sqlite3_last_insert_rowid(h);
+            if (listed_) {
+                rowids_.push_back(id);
+            } else if (unlistedMax_ ? id < *unlistedMax_ : seek(id, true).has_value()) {
+                // Not the largest rowid (the largest possible one is taken): the set
+                // reads its list, with the new record last all the same.
+                list(id);
+            } else {
+                ++unlistedCount_;
+                unlistedMax_ = id;
+            }
             newPending_ = false;
             pending_.clear();
             restorePlace();
-            tellWatchers(RecordWrite::Insert, rowids_.back());
+            tellWatchers(RecordWrite::Insert, id);
         } else if (!pending_.empty()) {
             if (!onStoredRecord())
                 throw Error(what + ": there is no current record.");
-            tellWatchers(RecordWrite::Update, rowids_[pos_]);
+            tellWatchers(RecordWrite::Update, currentId());
             std::string sets;
             for (std::size_t k = 0; k < pending_.size(); ++k) {
                 if (k)
@@ -539,7 +692,7 @@ void RecordSet::writePending() {
             for (std::size_t k = 0; k < pending_.size(); ++k)
                 bindValue(st, static_cast<int>(k) + 1, fieldTypes_[pending_[k].first],
                           pending_[k].second);
-            st.bind(static_cast<int>(pending_.size()) + 1, rowids_[pos_]);
+            st.bind(static_cast<int>(pending_.size()) + 1, currentId());
             st.run(what);
             pending_.clear();
         }
@@ -556,6 +709,7 @@ void RecordSet::deleteCurrent() {
         throw Error("A new record is being added: there is no stored record to delete.");
     if (!onStoredRecord())
         throw Error("There is no current record to delete.");
+    list();
     const std::string what = "Could not delete the record from " + inQuotes(retained_);
     tellWatchers(RecordWrite::Delete, rowids_[pos_]);
     db_.guardWrite([&] {
@@ -598,6 +752,11 @@ void RecordSet::rollback() {
 }
 
 void RecordSet::dropConnection() {
+    // The list the set has open is the one of the file it was opened on.
+    try {
+        list();
+    } catch (const Error&) {
+    }
     rowStmt_.reset();
     cacheValid_ = false;
 }
@@ -624,8 +783,10 @@ void RecordSet::afterRollback() {
         close();
         return;
     }
-    const int oldSize = static_cast<int>(rowids_.size());
+    const int oldSize = size();
     const int newSize = static_cast<int>(fresh.size());
+    // Unlisted, a place on a record is the one of unlistedId_ (addNew() keeps it too).
+    auto idAt = [&](int p) { return listed_ ? rowids_[static_cast<std::size_t>(p)] : unlistedId_; };
     auto indexOf = [&](std::int64_t id) -> int {
         if (sortedByRowid_) {
             const auto it = std::lower_bound(fresh.begin(), fresh.end(), id);
@@ -641,7 +802,7 @@ void RecordSet::afterRollback() {
             deletedAt = at >= 0 ? at : std::min(deletedAt, newSize);
             pos = deletedAt;
         } else if (pos >= 0 && pos < oldSize) {
-            const int at = indexOf(rowids_[pos]);
+            const int at = indexOf(idAt(pos));
             if (at >= 0) {
                 pos = at;
             } else {
@@ -658,6 +819,7 @@ void RecordSet::afterRollback() {
     else
         relocate(pos_, deletedAt_);
     rowids_ = std::move(fresh);
+    listed_ = true;
 }
 
 } // namespace store

@@ -95,12 +95,19 @@ public:
     // on it.
     void step(Step to);
     bool hasCurrent() const; // a stored record or a pending new one is current
-    int recordCount() const { return static_cast<int>(rowids_.size()); }
+    int recordCount() const { return size(); }
     // Position of the current stored record, 0-based; -1 when none.
     int position() const;
     // The stored records of the set in its order (SQLite rowids), for reading them
     // all without moving the cursor (CSV export).
-    const std::vector<std::int64_t>& recordIds() const { return rowids_; }
+    const std::vector<std::int64_t>& recordIds() const {
+        list();
+        return rowids_;
+    }
+    // The stored record at `position` (0-based, as position() counts) becomes current,
+    // as moveFirst() and that many moveNext() would make it; a position outside the set
+    // leaves it at BOF (below 0) or EOF.
+    void moveTo(int position);
 
     // First record (in stored order) whose `run` equals `run` becomes current.
     // No match: false, and the current record does not change. Pending values are
@@ -186,6 +193,22 @@ private:
     void takeConnection();
     // `sort`: the statement gives the keys in no order; they are sorted ascending.
     std::vector<std::int64_t> loadRowids(const std::string& sql, bool sort) const;
+    // Reads the list of records of a set opened without it (see listed_); a set that
+    // has it already does nothing. `addedLast`: a record the set has just added, which
+    // goes last in the list.
+    void list(std::optional<std::int64_t> addedLast = std::nullopt) const;
+    // While unlisted: the rowid next to `from` in stored order (`after`, else before),
+    // or the first / last one when there is no `from`; none when the table has none.
+    std::optional<std::int64_t> seek(std::optional<std::int64_t> from, bool after) const;
+    // While unlisted: the rowid at pos_ found by seeking from `from` (none: from the
+    // first or last); false when the table no longer holds what the count says.
+    bool seekTo(std::optional<std::int64_t> from, bool after);
+    // While unlisted, a move may seek (true); after many it has the list read (false).
+    bool staysUnlisted();
+    static constexpr int kSeeksBeforeListing = 64;
+    int size() const { return listed_ ? static_cast<int>(rowids_.size()) : unlistedCount_; }
+    // The rowid of the current stored record (onStoredRecord()).
+    std::int64_t currentId() const { return listed_ ? rowids_[pos_] : unlistedId_; }
     void leaveRecord();
     bool onStoredRecord() const;
     void restorePlace();
@@ -216,9 +239,22 @@ private:
     std::vector<std::string> fieldNames_;
     std::vector<FieldType> fieldTypes_;
     std::vector<std::optional<std::string>> defaults_;
-    std::vector<std::int64_t> rowids_;
-    int pos_ = -1;       // -1 BOF, size() EOF
-    int deletedAt_ = -1; // slot of a deleted current record, else -1
+    // A whole table in stored order opens without reading its list of records: the
+    // count comes from the table and each move seeks its neighbour by rowid, so opening
+    // (the start, a switch) costs the same at any number of runs. The list is read the
+    // first time something needs more (a position looked up, the ids, a deletion, a
+    // write beside the set, a rollback, a restore). Until then the set is exactly the
+    // table's records in rowid order plus those it added itself, which get the largest
+    // rowids: everything else that writes first has it read the list.
+    mutable std::vector<std::int64_t> rowids_;
+    mutable bool listed_ = true;
+    int unlistedCount_ = 0;
+    std::int64_t unlistedId_ = 0;             // while unlisted: the rowid at pos_ when on a record
+    std::optional<std::int64_t> unlistedMax_; // the largest rowid, once a move has seen it
+    int seeks_ = 0;                           // moves made by seeking since the set opened
+    bool writing_ = false; // its own write is under way: list() not needed for it
+    mutable int pos_ = -1; // -1 BOF, size() EOF
+    int deletedAt_ = -1;   // slot of a deleted current record, else -1
     bool newPending_ = false;
 
     mutable bool cacheValid_ = false;
@@ -232,7 +268,7 @@ private:
     std::string rowSql_;                     // rowStmt_'s text
     mutable std::int64_t cacheChanges_ = -1; // the connection's change count at the read
     std::int64_t deletedRowid_ = 0;          // the record deleteCurrent() took away
-    int savedPos_ = -1;                      // the place addNew() left
+    mutable int savedPos_ = -1;              // the place addNew() left
     int savedDeletedAt_ = -1;
 };
 

@@ -16,7 +16,10 @@ namespace store {
 inline sqlite3* rawHandle(const Database& db) {
     return DatabaseAccess::handle(db);
 }
+// As every write of the store does, the record sets first read the lists of records
+// they have not read yet, so they keep what they held before the statement.
 inline void rawExec(Database& db, const std::string& sql) {
+    db.listRecordSets();
     DatabaseAccess::exec(db, sql);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "calc/notanumber.h"
+#include "ui/sheetstyle.h"
 
 namespace ui {
 
@@ -39,10 +40,15 @@ void showMarks(QWidget* box) {
     if (!own.isEmpty())
         tip << own;
     box->setToolTip(tip.join(QLatin1Char('\n')));
-    // A property selector of a style sheet is read when the widget is polished.
-    box->style()->unpolish(box);
-    box->style()->polish(box);
-    box->update();
+    // A style sheet's property selector is read when the widget is polished; the run
+    // sheet's own style reads the marks as it draws, its colours are set here.
+    if (box->style()->inherits("QStyleSheetStyle")) {
+        box->style()->unpolish(box);
+        box->style()->polish(box);
+        box->update();
+    } else {
+        showSheetMarks(box);
+    }
 }
 
 } // namespace

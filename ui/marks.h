@@ -1,7 +1,7 @@
 // Marks on a box that the racer should notice without being stopped: a number field
 // whose text does not read wholly as a number, and a value changed where it is not
-// stored. The style sheets draw them (properties `badNumber` and `notStored`); the
-// box's tooltip says why. Nothing is refused or changed: the text stays as typed.
+// stored. The run sheet's style or a window's style sheet draws them (properties `badNumber` and
+// `notStored`); the box's tooltip says why. Nothing is refused or changed: the text stays as typed.
 #pragma once
 
 #include <QString>

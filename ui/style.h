@@ -1,13 +1,14 @@
-// The program's one style sheet: the colours, the group boxes and the big name at the
-// top of a window are written once here, and each window takes its sheet from here.
+// The program's style sheets: the colours, the group boxes and the big name at the top
+// of a window are written once here, and each window takes its sheet from here. The run
+// sheet itself shows the same look without one (ui/sheetstyle), for a quicker start.
 #pragma once
 
 #include <QString>
 
 namespace ui::style {
 
-// The run sheet: its name, status, calculated values, run number, group boxes and
-// predictions.
+// The run sheet's rules: its name, status, calculated values, run number, group boxes
+// and predictions. Windows opened over the sheet keep them (ui::dressRunSheet).
 QString runSheet();
 // Both tuner windows.
 QString tunerWindow();

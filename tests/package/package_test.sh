@@ -38,14 +38,16 @@ same "package version" "$(dpkg-deb -f "$deb" Version)" "$version-1"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # Worked out from the executables, plus the window system plugins loaded at run time.
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 qt6-qpa-plugins; do
+# The chart library comes from the module of chart windows, which the program loads.
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libsqlite3-0 \
+  qt6-qpa-plugins; do
   grep -Fqx "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 prefix=$root/usr
-for f in bin/dravlin bin/dravlin-calc \
+for f in bin/dravlin bin/dravlin-calc lib/dravlin/dravlin-charts.so \
   share/dravlin/help/index.html share/dravlin/help/style.css \
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
   share/icons/hicolor/scalable/apps/$app_id.svg \
@@ -54,6 +56,14 @@ for f in bin/dravlin bin/dravlin-calc \
   [ -f "$prefix/$f" ] || fail "the package lacks /usr/$f"
 done
 [ -x "$prefix/bin/dravlin" ] && [ -x "$prefix/bin/dravlin-calc" ] || fail "programs not executable"
+# The program starts without the chart library: only its module names it.
+if command -v readelf >/dev/null; then
+  needed=$(readelf -d "$prefix/bin/dravlin" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+  grep -q '^libQt6Core' <<<"$needed" || fail "no NEEDED read from dravlin: $needed"
+  ! grep -qE '^libQt6(Charts|OpenGL)' <<<"$needed" || fail "dravlin itself needs $needed"
+  readelf -d "$prefix/lib/dravlin/dravlin-charts.so" | grep -q 'libQt6Charts' ||
+    fail "the chart module does not name the chart library"
+fi
 [ ! -e "$prefix/bin/dravlin-build-tree" ] || fail "the build tree's marker was installed"
 strays=$(cd "$root" && find . -path ./usr -prune -o -print | grep -vx '\.' || true)
 [ -z "$strays" ] || fail "files outside /usr: $strays"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/tunerkinds.h"
+#include "chartwindows/views.h"
 #include "store/error.h"
 #include "store/recordset.h"
 #include "store/runtable.h"
@@ -64,8 +65,8 @@ const std::array<app::TunerKind, 3> kKinds = {{
     {kScratchTable,
      {"&Scratch Tuner", "mnuscratchtuner"},
      "Scratch Tuner",
-     [](store::Database& db, QWidget* parent) -> tuners::TunerWindow* {
-         return new ScratchTuner(db, parent);
+     [](const chartwindows::Windows&, store::Database& db, QWidget* parent) {
+         return chartwindows::tunerView(new ScratchTuner(db, parent));
      },
      [](sheet::RunSheet&, float value) { taken = value; }},
 }};

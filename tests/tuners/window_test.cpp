@@ -9,6 +9,8 @@
 #include <QScatterSeries>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 #include "calc/numbers.h"
 #include "store/testaccess.h"
@@ -77,6 +79,24 @@ TEST_F(TsWindowTest, LoadsEmptyWithItsDesignState) {
         EXPECT_NE(in(win, name), nullptr) << name;
     EXPECT_TRUE(messages().isEmpty()) << "an empty tuner opens without a message";
     EXPECT_EQ(ui::helpTopic(in(win, "index")), "ts-tuner");
+}
+
+// The tuner keeps its style sheet over the run sheet's own look: a mark still shows,
+// and goes with the typo.
+TEST_F(TsWindowTest, ANumberBoxThatIsNoNumberShowsItsRedFrame) {
+    auto* index = win->findChild<QWidget*>(QStringLiteral("index"));
+    ASSERT_NE(index, nullptr);
+    const auto edge = [index] {
+        const QImage image = index->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixelColor(QPoint(0, qRound(index->height() / 2 * ratio)));
+    };
+    const QColor red(0xb3, 0x26, 0x1e);
+    typeIn(win, "index", "10,4");
+    ASSERT_TRUE(index->property("badNumber").toBool());
+    EXPECT_EQ(edge(), red);
+    typeIn(win, "index", "10.4");
+    EXPECT_NE(edge(), red);
 }
 
 TEST_F(TsWindowTest, WorkedExampleToTheLastDigit) {
@@ -461,7 +481,7 @@ TEST_F(KindsTest, EachRowsEntryOpensItsWindowOnItsTable) {
                   acts.indexOf(action(std::string(kinds[0].menu.objectName).c_str())) +
                       static_cast<qsizetype>(k));
         trigger(entry.c_str());
-        auto* win = controller_->window(k);
+        auto* win = qobject_cast<tuners::TunerWindow*>(controller_->window(k));
         ASSERT_NE(win, nullptr);
         EXPECT_TRUE(win->isVisible());
         EXPECT_EQ(win->table().toStdString(), kinds[k].table);
