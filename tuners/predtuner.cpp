@@ -180,7 +180,7 @@ void PredictionTuner::handOver(std::int64_t id,
 void PredictionTuner::handedOver(bool kept) {
     if (!kept || !keptBeforeImport_)
         forgetHanded();
-    if (kept) {
+    if (kept && !handedIds_.empty()) {
         // A new record takes a rowid above every stored one: any kept at or above the
         // first new one was deleted since.
         const auto from = std::lower_bound(keptIds_.begin(), keptIds_.end(), handedIds_.front());
