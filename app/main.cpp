@@ -8,10 +8,12 @@
 #include "ui/placement.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -72,5 +74,15 @@ int main(int argc, char* argv[]) {
     const int status = QApplication::exec();
     if (quitAfterStart())
         printCapturedMessages();
+    // All a racer's work needs is on the disk once the files are closed: the settings
+    // are written as they change, the database file commits every step. Taking down
+    // each window and the toolkit would add nothing, so the process ends here. Not so
+    // while the clipboard holds something copied from the program: the toolkit hands
+    // that to the desktop as it goes.
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        startup.closeFiles();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -43,11 +43,22 @@ Startup::Startup(std::function<QString()> databaseFile, int splashDurationMs, QO
     : QObject(parent), databaseFile_(std::move(databaseFile)), splashMs_(splashDurationMs) {}
 
 Startup::~Startup() {
+    // After closeFiles the windows hold a closed file: they go with the process.
+    if (filesClosed_)
+        return;
     // The sheet holds record sets on the database: it goes first.
     delete sheet_.data();
     db_.reset();
     lock_.reset();
     delete splash_.data();
+}
+
+void Startup::closeFiles() {
+    filesClosed_ = true;
+    if (sheet_)
+        sheet_->session().close();
+    db_.reset();
+    lock_.reset();
 }
 
 Splash* Startup::splash() const {
@@ -143,6 +154,10 @@ void Startup::handOver() {
         return;
     }
     sheet_->show();
+    // Each box shown asks for its paint later; taken now, before the window is first
+    // painted, they are part of that paint instead of a second one where the window is
+    // ready at once (no window system between).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     useLogoAsWindowIcon();
     // A second start on the file touches the lock: the run sheet comes to the front.
     if (lock_ && lock_->state() == DatabaseLock::State::Held) {

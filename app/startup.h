@@ -37,6 +37,12 @@ public:
     // Shows the splash; its timer hands over to the run sheet.
     void start();
 
+    // What the program's end needs of its files, with the windows still standing: an
+    // open edit dropped as Exit drops it, the database file closed and its lock given
+    // back. Only for a process about to end (main): the windows hold on to the closed
+    // file, so nothing may use them, nor this object, afterwards.
+    void closeFiles();
+
     Splash* splash() const;
     sheet::RunSheet* runSheet() const;
     store::Database* database() const { return db_.get(); }
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<store::Database> db_;
     QPointer<sheet::RunSheet> sheet_;
     bool handedOver_ = false;
+    bool filesClosed_ = false;
 };
 
 } // namespace app

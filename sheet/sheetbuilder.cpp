@@ -45,6 +45,7 @@
 #include "ui/messages.h"
 #include "ui/navigatorbar.h"
 #include "ui/paths.h"
+#include "ui/selectablelabel.h"
 #include "ui/sheetstyle.h"
 #include "ui/textwrap.h"
 
@@ -106,14 +107,13 @@ QLineEdit* SheetBuilder::makeEdit(const QString& name, int width) {
 }
 
 QLabel* SheetBuilder::makeResultLabel(const QString& name) {
-    auto* l = new QLabel;
+    auto* l = new ui::SelectableLabel;
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText); // stored texts are shown as typed, never as markup
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(90);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setProperty("result", true);
     s_.controls_.insert(name, l);
     return l;

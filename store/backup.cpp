@@ -336,20 +336,19 @@ void removeLeftovers(const fs::path& databaseFile, fs::file_time_type startedBef
     // left by a restore that was cut short.
     removeQuietly(restoreCopyName(databaseFile));
     // The temporary folder is shared: only copies of this program's name pattern, made
-    // before this start, that no program holds open.
+    // well before this start, that no program holds open. Another program's copy lies
+    // there unlocked for a moment between its making and its check, so a copy younger
+    // than a restore could be is left for a later start.
     std::error_code ec;
     const fs::path temp = temporaryFolder.empty() ? fs::temp_directory_path(ec) : temporaryFolder;
     if (ec)
         return;
     std::vector<fs::path> found;
-    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = utf8Path(it->path().filename());
-        if (name.rfind(kRestoreCopyPrefix, 0) != 0 || it->path().extension() != ".mdb")
-            continue;
+    for (const fs::path& copy : platform::filesNamed(temp, kRestoreCopyPrefix, ".mdb")) {
         std::error_code timeEc;
-        const auto written = fs::last_write_time(it->path(), timeEc);
-        if (!timeEc && written < startedBefore)
-            found.push_back(it->path());
+        const auto written = fs::last_write_time(copy, timeEc);
+        if (!timeEc && written < startedBefore - kLeftoverCopyAge)
+            found.push_back(copy);
     }
     for (const auto& copy : found) {
         // A connection of another program holds a lock on it while it checks.

@@ -3,6 +3,7 @@
 // work on its connection; this header adds where a back-up goes.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "store/database.h"
@@ -21,10 +22,15 @@ inline constexpr const char* kRestoreCopyPrefix = "dravlin-restore-";
 // the file's place.
 std::filesystem::path restoreCopyName(const std::filesystem::path& databaseFile);
 
+// How long before the start a private copy in the temporary folder was last written
+// for it to count as left behind: far longer than any restore takes to check one.
+inline constexpr std::chrono::minutes kLeftoverCopyAge{10};
+
 // What stopped programs left behind, removed at the start (while the program holds the
 // file's lock): a restore's copy beside the database file, and the private copies of
-// this program's name pattern in the temporary folder written before `startedBefore`
-// that no program holds open. `temporaryFolder`: the system's when empty.
+// this program's name pattern in the temporary folder written kLeftoverCopyAge or more
+// before `startedBefore` that no program holds open. `temporaryFolder`: the system's
+// when empty.
 void removeLeftovers(const std::filesystem::path& databaseFile,
                      std::filesystem::file_time_type startedBefore,
                      const std::filesystem::path& temporaryFolder = {});

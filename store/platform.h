@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace store::platform {
 
@@ -11,5 +13,11 @@ bool syncFile(const std::filesystem::path& file);
 // Flushes a folder's entries (a rename into it) to the disk; where the system has no
 // such call, true.
 bool syncFolder(const std::filesystem::path& folder);
+
+// The files in `folder` whose names begin with `prefix` and end with `suffix`; none
+// when it cannot be read. Asks the system for the names alone: a shared folder may
+// hold thousands of others, and making a path of each costs more than the look.
+std::vector<std::filesystem::path> filesNamed(const std::filesystem::path& folder,
+                                              std::string_view prefix, std::string_view suffix);
 
 } // namespace store::platform

@@ -3,32 +3,21 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 
+#include "ui/artworkdrawn.h"
 #include "ui/artworksvg.h"
-
-// The drawn files are compiled into the library that holds this file: the linker keeps
-// them only when something names their initialiser.
-static void initArtworkResources() {
-    Q_INIT_RESOURCE(artwork);
-}
 
 namespace ui {
 
 namespace {
-
-void ensureResources() {
-    static const bool done = [] {
-        initArtworkResources();
-        return true;
-    }();
-    (void)done;
-}
 
 // The smallest size drawn that is at least px, else the largest.
 int drawnSize(std::span<const int> sizes, int px) {
@@ -38,24 +27,39 @@ int drawnSize(std::span<const int> sizes, int px) {
     return sizes.back();
 }
 
+const artwork::drawn::File* drawnFile(const QString& name) {
+    const QByteArray key = name.toUtf8();
+    const auto* begin = artwork::drawn::kFiles;
+    const auto* end = begin + artwork::drawn::kFileCount;
+    const auto* it =
+        std::lower_bound(begin, end, key, [](const artwork::drawn::File& f, const QByteArray& k) {
+            return std::strcmp(f.name, k.constData()) < 0;
+        });
+    return it != end && key == it->name ? it : nullptr;
+}
+
+// A drawn picture over the program's own bytes: nothing is decoded or copied until
+// it is shown.
+QImage drawnImage(const QString& file, int px) {
+    const artwork::drawn::File* f = drawnFile(file);
+    if (!f)
+        return {};
+    return artwork::pictureOver(artwork::drawn::kPixels + f->offset, qsizetype(f->size), px);
+}
+
 // A drawn picture at exactly the pixel size asked for: the file of that size, or the
-// next larger one scaled down smoothly. Read once for the whole program: every window
-// icon, for one, hands the desktop the logo at every size drawn, and each window and
-// menu entry holds an icon of its own.
-QPixmap drawn(const QString& file, int drawnPx, const QSize& size) {
+// next larger one scaled down smoothly. Kept for the whole program where `keep`: each
+// window and menu entry holds an icon of its own, showing the same picture.
+QPixmap drawn(const QString& file, int drawnPx, const QSize& size, bool keep = true) {
     const QString key =
         QStringLiteral("dravlin-artwork:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    // Read as PNG only: a reader left to find the format asks every image plugin,
-    // and loads each to do so.
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    pm = QPixmap::fromImage(reader.read());
+    pm = QPixmap::fromImage(drawnImage(file, drawnPx));
     if (!pm.isNull() && size != QSize(drawnPx, drawnPx))
         pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!pm.isNull())
+    if (!pm.isNull() && keep)
         QPixmapCache::insert(key, pm);
     return pm;
 }
@@ -80,8 +84,11 @@ public:
         auto it = cache_.constFind(cacheKey);
         if (it != cache_.constEnd())
             return *it;
-        const QString file = logo ? artwork::logoFile(px) : artwork::iconFile(key_, px, disabled);
-        QPixmap pm = drawn(file, px, size);
+        // A window's logo is handed to the desktop at every size drawn, which keeps its
+        // own copies: made afresh from the program's bytes each time, and kept by none.
+        if (logo)
+            return drawn(artwork::logoFile(px), px, size, false);
+        QPixmap pm = drawn(artwork::iconFile(key_, px, disabled), px, size);
         cache_.insert(cacheKey, pm);
         return pm;
     }
@@ -125,7 +132,6 @@ private:
 QPixmap logo(const QSize& size) {
     if (size.isEmpty())
         return {};
-    ensureResources();
     const int px = drawnSize(artwork::kLogoSizes, qMax(size.width(), size.height()));
     return drawn(artwork::logoFile(px), px, size);
 }
@@ -133,26 +139,27 @@ QPixmap logo(const QSize& size) {
 QPixmap stretchedLogo(const QSize& size) {
     if (size.isEmpty())
         return {};
-    ensureResources();
     if (size.width() == size.height())
         for (int px : artwork::kStretchedLogoSizes)
             if (px == size.width())
-                return drawn(artwork::stretchedLogoFile(px), px, size);
-    QImageReader reader(artwork::logoFile(artwork::kLargestLogo), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(artwork::stretchLogo(reader.read(), size));
+                // Shown once, by the splash: not kept for the program.
+                return QPixmap::fromImage(drawnImage(artwork::stretchedLogoFile(px), px));
+    return QPixmap::fromImage(artwork::stretchLogo(
+        drawnImage(artwork::logoFile(artwork::kLargestLogo), artwork::kLargestLogo), size));
 }
 
 QIcon logoIcon() {
-    ensureResources();
     return QIcon(new ArtworkEngine(QString()));
 }
 
 QIcon toolbarIcon(const QString& key) {
     if (!artwork::iconKeys().contains(key))
         return {};
-    ensureResources();
     return QIcon(new ArtworkEngine(key));
+}
+
+bool hasDrawnFile(const QString& name) {
+    return drawnFile(name) != nullptr;
 }
 
 QStringList toolbarIconKeys() {

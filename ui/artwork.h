@@ -1,6 +1,7 @@
 // The program's own pictures: the maker's logo and the toolbar icons, drawn while
-// building from their SVG text (ui/artworksvg.*) into PNG resources at every size and
-// desktop scale the windows use, so starting the program renders no SVG.
+// building from their SVG text (ui/artworksvg.*) into resources of ready pixels at every
+// size and desktop scale the windows use, so starting the program renders no SVG and
+// decodes no image file.
 #pragma once
 
 #include <QIcon>
@@ -26,10 +27,12 @@ QIcon logoIcon();
 QIcon toolbarIcon(const QString& key);
 // The keys toolbarIcon knows.
 QStringList toolbarIconKeys();
+// Whether the build drew a picture of that name (ui::artwork::iconFile, logoFile).
+bool hasDrawnFile(const QString& name);
 
 // Puts the application's style behind one that draws a toolbar's overflow button from
 // these pictures. The style's own picture for it is a file that makes Qt load every
-// image plugin to find out how to read it; the program reads PNG alone.
+// image plugin to find out how to read it; the program reads no image file.
 void useArtworkStyle();
 
 } // namespace ui

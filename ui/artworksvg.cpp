@@ -1,5 +1,7 @@
 #include "ui/artworksvg.h"
 
+#include <cstring>
+
 namespace ui::artwork {
 
 namespace {
@@ -153,24 +155,43 @@ QStringList iconKeys() {
 }
 
 QString iconFile(const QString& key, int px, bool disabled) {
-    return QStringLiteral(":/dravlin/artwork/%1-%2%3.png")
-        .arg(key)
-        .arg(px)
-        .arg(disabled ? QStringLiteral("-disabled") : QString());
+    return QStringLiteral("%1-%2%3").arg(key).arg(px).arg(disabled ? QStringLiteral("-disabled")
+                                                                   : QString());
 }
 
 QString logoFile(int px) {
-    return QStringLiteral(":/dravlin/artwork/logo-%1.png").arg(px);
+    return QStringLiteral("logo-%1").arg(px);
 }
 
 QString stretchedLogoFile(int px) {
-    return QStringLiteral(":/dravlin/artwork/logo-stretched-%1.png").arg(px);
+    return QStringLiteral("logo-stretched-%1").arg(px);
 }
 
 QImage stretchLogo(const QImage& largest, QSize size) {
     // A pixmap holds the picture premultiplied, and a label stretches that.
     return largest.convertToFormat(QImage::Format_ARGB32_Premultiplied)
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QByteArray pixelsOf(const QImage& image) {
+    const QImage p = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(p.width()) * p.height() * 4);
+    for (int y = 0; y < p.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(p.constScanLine(y)), qsizetype(p.width()) * 4);
+    return bytes;
+}
+
+QImage pictureOver(const uchar* pixels, qsizetype size, int px) {
+    if (!pixels || px <= 0 || size != qsizetype(px) * px * 4)
+        return {};
+    // A picture's rows start on a 32-bit boundary: bytes elsewhere are copied there.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0) {
+        QImage copy(px, px, QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(copy.bits(), pixels, std::size_t(size));
+        return copy;
+    }
+    return QImage(pixels, px, px, qsizetype(px) * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace ui::artwork

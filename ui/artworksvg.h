@@ -1,7 +1,7 @@
 // The SVG text of the program's pictures (the maker's logo and the toolbar icons) and
 // the pixel sizes they are drawn at. Drawn once, while building, by the artwork tool
-// (tools/artwork) into PNG files the program carries as resources; the program itself
-// never reads SVG.
+// (tools/artwork) into files of ready pixels the program carries as resources; the
+// program itself never reads SVG.
 #pragma once
 
 #include <QByteArray>
@@ -32,15 +32,22 @@ inline constexpr int kLogoSizes[] = {16, 20,  24,  32,  40,  48,  64, 80,
 // pixels a side) at each desktop scale, as a label stretching it would show it.
 inline constexpr int kLargestLogo = 512;
 inline constexpr int kStretchedLogoSizes[] = {168, 210, 252, 336};
-// The stretch itself, on the largest logo as read from its PNG file: the same steps
+// The stretch itself, on the largest logo as the program shows it: the same steps
 // while building and, for a size not drawn, at run time, so both give the same pixels.
 QImage stretchLogo(const QImage& largest, QSize size);
 
-// The resource names of the drawn files: ":/dravlin/artwork/<key>-<px>[-disabled].png"
-// and ":/dravlin/artwork/logo-<px>.png".
+// The names of the drawn pictures: "<key>-<px>[-disabled]" and "logo-<px>".
 QString iconFile(const QString& key, int px, bool disabled);
 QString logoFile(int px);
-// ":/dravlin/artwork/logo-stretched-<px>.png".
+// "logo-stretched-<px>".
 QString stretchedLogoFile(int px);
+
+// A drawn file's content: the picture's pixels as a pixmap holds them (32-bit
+// premultiplied ARGB, in the byte order of the machine, which both the build machine
+// and the program's have as little-endian), row after row, with nothing to decode.
+QByteArray pixelsOf(const QImage& image);
+// The picture of a drawn file's content, `px` pixels a side, over the bytes themselves
+// (no copy: they must outlive it); null when they are not such a picture.
+QImage pictureOver(const uchar* pixels, qsizetype size, int px);
 
 } // namespace ui::artwork

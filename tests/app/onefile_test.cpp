@@ -1,12 +1,15 @@
 // One program per database file, with real programs: a copy of the program in a
 // folder of its own (a build tree, so its file lies beside it), started twice.
 #include "app/filelock.h"
+#include "store/database.h"
+#include "ui/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +36,9 @@ public:
         EXPECT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("home")));
     }
     QString database() const { return dir_.filePath(QStringLiteral("drvldbse.mdb")); }
+    QString settingsFile() const {
+        return dir_.filePath(QStringLiteral("home/Brenholm Racing/Dravlin.conf"));
+    }
 
     // Started as the racer starts it; `checkOnly` ends it once it is up or has refused,
     // its messages on standard error.
@@ -107,6 +113,30 @@ TEST(OneProgramPerFile, ASecondStartOnTheSameFileSaysSoAndLeavesItAlone) {
     EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(app::DatabaseLock::lockPath(here.database())))
         << "the lock goes with the program that held it";
+}
+
+// The program ends without taking its windows down: what it wrote must be on the disk
+// all the same, the file closed whole and its lock given back.
+TEST(OneProgramPerFile, AStartThatEndsLeavesItsFileWholeAndItsSettingsWritten) {
+    ProgramCopy here;
+    QProcess p;
+    here.start(p, true);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("A new database file was created at")));
+    EXPECT_FALSE(QFile::exists(app::DatabaseLock::lockPath(here.database())));
+    EXPECT_FALSE(QFile::exists(here.database() + QStringLiteral("-journal")));
+    EXPECT_NO_THROW({
+        const auto db = store::Database::open(ui::toPath(here.database()));
+        EXPECT_NE(db, nullptr);
+    });
+#ifndef Q_OS_WIN // the settings are in the registry there
+    const QSettings settings(here.settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value(QStringLiteral("Windows/Form1/geometry")).toRect().isValid())
+        << here.settingsFile().toStdString();
+#endif
 }
 
 } // namespace

@@ -467,6 +467,9 @@ TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
     const auto killedJournal = fs::path(killed) += "-journal";
     std::ofstream(killedJournal) << "x";
     const auto later = made(temp / "dravlin-restore-18-43.mdb", false);
+    // Made a minute before the start by a program that has not opened it yet.
+    const auto justMade = made(temp / "dravlin-restore-20-45.mdb", true);
+    fs::last_write_time(justMade, start - std::chrono::minutes(1));
     const auto held = made(temp / "dravlin-restore-19-44.mdb", true);
     const auto foreign = made(temp / "other-restore-1.mdb", true);
     const auto besideFile = fs::path(file_) += ".restore";
@@ -489,6 +492,7 @@ TEST_F(BackupTest, TheStartRemovesOnlyItsOwnLeftoversWrittenBeforeIt) {
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_FALSE(fs::exists(killedJournal));
     EXPECT_TRUE(fs::exists(later)) << "written after the start: another program's";
+    EXPECT_TRUE(fs::exists(justMade)) << "too young to be left behind";
     EXPECT_TRUE(fs::exists(held)) << "held open by another program";
     EXPECT_TRUE(fs::exists(foreign)) << "not this program's name";
     EXPECT_FALSE(fs::exists(besideFile));

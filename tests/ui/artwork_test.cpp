@@ -57,7 +57,7 @@ TEST(Artwork, EveryIconAtEveryScaleIsDrawnAndItsDisabledFaceIsGrey) {
                 const int px = qRound(logical * scale);
                 EXPECT_EQ(normal.size(), QSize(px, px));
                 // Each of these sizes is drawn as it is, never scaled from another.
-                EXPECT_TRUE(QFile::exists(ui::artwork::iconFile(key, px, false)));
+                EXPECT_TRUE(ui::hasDrawnFile(ui::artwork::iconFile(key, px, false)));
                 const Ink n = inkOf(normal.toImage());
                 const Ink d = inkOf(disabled.toImage());
                 EXPECT_GT(n.pixels, px) << "hardly anything drawn";
@@ -83,15 +83,19 @@ TEST(Artwork, TheLogoComesAtTheSizeAskedFor) {
     EXPECT_EQ(icon.pixmap(QSize(32, 32), 1.5).size(), QSize(48, 48));
 }
 
-// A picture is read once for the program: the logo icons of two windows hand out the
-// same pixmap, as do the logo and the icon at the same size.
+// A picture shown is made once for the program: the logo shown twice is the same
+// pixmap, which the window icon then hands out too, as two icons of a key do. The logo
+// a window hands the desktop at every size drawn is kept by none.
 TEST(Artwork, APictureIsReadOnceForEveryIconShowingIt) {
-    const QPixmap a = ui::logoIcon().pixmap(QSize(48, 48));
-    const QPixmap b = ui::logoIcon().pixmap(QSize(48, 48));
-    EXPECT_EQ(a.cacheKey(), b.cacheKey());
-    EXPECT_EQ(ui::logo(QSize(48, 48)).cacheKey(), a.cacheKey());
+    const QPixmap shown = ui::logo(QSize(48, 48));
+    EXPECT_EQ(ui::logo(QSize(48, 48)).cacheKey(), shown.cacheKey());
+    EXPECT_EQ(ui::logoIcon().pixmap(QSize(48, 48)).cacheKey(), shown.cacheKey());
     EXPECT_EQ(ui::toolbarIcon(QStringLiteral("view")).pixmap(QSize(28, 28)).cacheKey(),
               ui::toolbarIcon(QStringLiteral("view")).pixmap(QSize(28, 28)).cacheKey());
+    const QPixmap a = ui::logoIcon().pixmap(QSize(120, 120)); // a size nothing here shows
+    const QPixmap b = ui::logoIcon().pixmap(QSize(120, 120)); // a size nothing here shows
+    EXPECT_NE(a.cacheKey(), b.cacheKey());
+    EXPECT_EQ(a.toImage(), b.toImage());
 }
 
 // The splash's picture, ready-stretched at the scales drawn and stretched on the spot

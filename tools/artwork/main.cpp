@@ -1,7 +1,8 @@
 // dravlin-artwork OUTDIR: draws the program's logo and toolbar icons from their SVG
-// text (ui/artworksvg.*) into OUTDIR as PNG files at every size the program uses, the
-// disabled faces too; writes artwork.qrc naming them for the resource compiler, and
-// dravlin.ico (the Windows program icon), logo.svg and logo-<px>.png for packaging.
+// text (ui/artworksvg.*) into OUTDIR at every size the program uses, the disabled faces
+// too, as the pixels the program shows (ui::artwork::pixelsOf), into artworkdrawn.cpp
+// (ui/artworkdrawn.h) for the program to carry; and dravlin.ico (the Windows program
+// icon), logo.svg and logo-<px>.png for packaging.
 // Runs on the build machine, while building; the program itself links no SVG renderer.
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +13,9 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ui/artworksvg.h"
 
@@ -44,6 +47,49 @@ bool write(const QString& path, const QByteArray& bytes) {
         return true;
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// A drawn picture, and where in the block it lies: those a window shows together (one
+// size, its disabled faces beside) are read from neighbouring pages.
+struct Drawn {
+    QByteArray name;
+    int group;
+    QByteArray pixels;
+};
+
+QByteArray drawnSource(std::vector<Drawn> files) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.group < b.group; });
+    QByteArray pixels;
+    QList<QPair<QByteArray, QPair<qsizetype, qsizetype>>> index;
+    for (const Drawn& f : files) {
+        index.append({f.name, {pixels.size(), f.pixels.size()}});
+        pixels += f.pixels; // every size a multiple of four: each picture stays aligned
+    }
+    std::sort(index.begin(), index.end());
+    QByteArray out = "// Made while building by dravlin-artwork (tools/artwork): do not edit.\n"
+                     "#include \"ui/artworkdrawn.h\"\n\n"
+                     "namespace ui::artwork::drawn {\n\n"
+                     "const File kFiles[] = {\n";
+    for (const auto& [name, at] : index)
+        out += "    {\"" + name + "\", " + QByteArray::number(at.first) + ", " +
+               QByteArray::number(at.second) + "},\n";
+    out += "};\nconst std::size_t kFileCount = " + QByteArray::number(index.size()) + ";\n\n// " +
+           QByteArray::number(pixels.size()) +
+           " bytes.\nalignas(16) const unsigned char kPixels[] =\n";
+    static const char hex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < pixels.size(); i += 64) {
+        out += "    \"";
+        for (qsizetype j = i; j < std::min(pixels.size(), i + 64); ++j) {
+            const auto b = static_cast<unsigned char>(pixels[j]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        out += "\"\n";
+    }
+    out += "    ;\n\n} // namespace ui::artwork::drawn\n";
+    return out;
 }
 
 void put16(QByteArray& b, int v) {
@@ -92,14 +138,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     namespace art = ui::artwork;
-    QByteArray qrc =
-        "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/dravlin/artwork\">\n";
     bool ok = true;
-    auto add = [&](const QString& resource, const QByteArray& bytes) {
-        const QString name = resource.section(QLatin1Char('/'), -1);
-        ok = write(dir + QLatin1Char('/') + name, bytes) && ok;
-        qrc += "  <file>" + name.toUtf8() + "</file>\n";
+    std::vector<Drawn> drawn;
+    auto add = [&](const QString& name, int group, const QImage& image) {
+        drawn.push_back({name.toUtf8(), group, art::pixelsOf(image)});
     };
+    // The pixels as a PNG file holds them: the program showed them read from one.
+    auto asRead = [](const QByteArray& pngBytes) { return QImage::fromData(pngBytes, "PNG"); };
 
     const QByteArray logo = art::logoSvg();
     QList<QByteArray> icoImages;
@@ -107,7 +152,8 @@ int main(int argc, char** argv) {
     QByteArray largest;
     for (int px : art::kLogoSizes) {
         const QByteArray bytes = png(render(logo, px));
-        add(art::logoFile(px), bytes);
+        add(art::logoFile(px), px, asRead(bytes));
+        ok = write(dir + QStringLiteral("/logo-%1.png").arg(px), bytes) && ok;
         if (px == art::kLargestLogo)
             largest = bytes;
         if (px == 16 || px == 20 || px == 24 || px == 32 || px == 48 || px == 64 || px == 256) {
@@ -115,27 +161,19 @@ int main(int argc, char** argv) {
             icoSizes << px;
         }
     }
-    // The splash's picture stretched here from the largest logo as its file holds it, so
-    // the program reads a small file instead of stretching the largest one. Checked to
-    // read back to the very pixels the stretch made.
-    const QImage drawnLargest = QImage::fromData(largest, "PNG");
-    for (int px : art::kStretchedLogoSizes) {
-        const QImage stretched = art::stretchLogo(drawnLargest, QSize(px, px));
-        const QByteArray bytes = png(stretched);
-        if (QImage::fromData(bytes, "PNG").convertToFormat(stretched.format()) != stretched) {
-            std::fprintf(stderr, "dravlin-artwork: the stretched logo at %d does not read back\n",
-                         px);
-            ok = false;
-        }
-        add(art::stretchedLogoFile(px), bytes);
-    }
+    // The splash's picture stretched here from the largest logo as the program shows it,
+    // so the program stretches nothing at the sizes drawn.
+    const QImage drawnLargest = asRead(largest);
+    for (int px : art::kStretchedLogoSizes)
+        add(art::stretchedLogoFile(px), px, art::stretchLogo(drawnLargest, QSize(px, px)));
+    // The icons after the logos, by size.
     for (const QString& key : art::iconKeys())
         for (int px : art::kIconSizes)
             for (bool disabled : {false, true})
-                add(art::iconFile(key, px, disabled), png(render(art::iconSvg(key, disabled), px)));
-    qrc += "</qresource>\n</RCC>\n";
+                add(art::iconFile(key, px, disabled), 1000 + px,
+                    asRead(png(render(art::iconSvg(key, disabled), px))));
 
-    ok = write(dir + QStringLiteral("/artwork.qrc"), qrc) && ok;
+    ok = write(dir + QStringLiteral("/artworkdrawn.cpp"), drawnSource(std::move(drawn))) && ok;
     ok = write(dir + QStringLiteral("/dravlin.ico"), ico(icoImages, icoSizes)) && ok;
     ok = write(dir + QStringLiteral("/logo.svg"),
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + logo + "\n") &&
