@@ -115,31 +115,59 @@ BENCHMARK(BM_ImportAllIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 
 // The floor of the imports: the same copy as one INSERT ... SELECT in plain SQL (every
 // field the tuner takes, the run database's name), committed.
-void plainInsertSelect(benchmark::State& state, const std::string& tuner,
-                       const std::string& fields) {
+void plainInsertSelect(benchmark::State& state, const std::string& tuner, const std::string& into,
+                       const std::string& from) {
     bool created = false;
     auto db = store::Database::openOrCreate(file(), created);
     for (auto _ : state) {
-        store::rawExec(*db, "BEGIN; INSERT INTO " + tuner + " (" + fields + ", dbname) SELECT " +
-                                fields + ", 'Runs' FROM Runs ORDER BY rowid; COMMIT");
+        store::rawExec(*db, "BEGIN; INSERT INTO " + tuner + " (" + into + ") SELECT " + from +
+                                " FROM Runs ORDER BY rowid; COMMIT");
         state.PauseTiming();
         store::rawExec(*db, "DELETE FROM " + tuner);
         state.ResumeTiming();
     }
 }
 
+// The floor as the import's own statement, run as plain SQL: each field copied through
+// the expression the import stores it with (its text, an empty one as none), the date
+// copied as it is (the import puts it in the short form through a function of its own).
+void statementInsertSelect(benchmark::State& state, const std::string& tuner,
+                           const std::vector<std::string>& fields) {
+    std::string cols, exprs;
+    for (const auto& f : fields) {
+        cols += f + ", ";
+        exprs += store::copiedTextSql(f) + ", ";
+    }
+    plainInsertSelect(state, tuner, cols + "dbname", exprs + "'Runs'");
+}
+
+void BM_StatementInsertSelectIntoThrottleStopTuner(benchmark::State& state) {
+    statementInsertSelect(state, "tstuner",
+                          {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf",
+                           "humidity", "run", "racedate", "hcf", "quarter", "tsused"});
+}
+BENCHMARK(BM_StatementInsertSelectIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
+
+void BM_StatementInsertSelectIntoPredictionTuner(benchmark::State& state) {
+    statementInsertSelect(state, "predtuner",
+                          {"pressuremb", "pressurehg", "tempc", "tempf", "wetbulbc", "wetbulbf",
+                           "humidity", "run", "racedate", "hcf", "quarter", "predet", "tsratio",
+                           "predts", "prevts", "prevet", "prevhcf", "class"});
+}
+BENCHMARK(BM_StatementInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
+
 void BM_PlainInsertSelectIntoThrottleStopTuner(benchmark::State& state) {
-    plainInsertSelect(state, "tstuner",
-                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
-                      "racedate, hcf, quarter, tsused");
+    const std::string fields = "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, "
+                               "humidity, run, racedate, hcf, quarter, tsused";
+    plainInsertSelect(state, "tstuner", fields + ", dbname", fields + ", 'Runs'");
 }
 BENCHMARK(BM_PlainInsertSelectIntoThrottleStopTuner)->Unit(benchmark::kMillisecond);
 
 void BM_PlainInsertSelectIntoPredictionTuner(benchmark::State& state) {
-    plainInsertSelect(state, "predtuner",
-                      "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, humidity, run, "
-                      "racedate, hcf, quarter, predet, tsratio, predts, prevts, prevet, prevhcf, "
-                      "class");
+    const std::string fields = "pressuremb, pressurehg, tempc, tempf, wetbulbc, wetbulbf, "
+                               "humidity, run, racedate, hcf, quarter, predet, tsratio, predts, "
+                               "prevts, prevet, prevhcf, class";
+    plainInsertSelect(state, "predtuner", fields + ", dbname", fields + ", 'Runs'");
 }
 BENCHMARK(BM_PlainInsertSelectIntoPredictionTuner)->Unit(benchmark::kMillisecond);
 

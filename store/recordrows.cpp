@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -25,14 +26,14 @@ struct CopyState {
     const RecordRows::CopyFilter* keep = nullptr;
     std::vector<const RecordRows::CopiedField*> converted;
     std::vector<FieldType> convertedTypes;
-    // Each conversion's last text and answer: a season's runs share few dates, met
-    // one after another.
-    struct Last {
-        std::optional<std::string> in;
-        std::optional<std::string> out;
-        bool valid = false;
+    // Each conversion's answers by text, kept while the statement runs (the results
+    // point into them): a season's runs share few dates, met one after another.
+    struct Answers {
+        std::map<std::string, std::optional<std::string>, std::less<>> byText;
+        const std::pair<const std::string, std::optional<std::string>>* last = nullptr;
+        std::optional<std::optional<std::string>> forNull;
     };
-    std::vector<Last> last;
+    std::vector<Answers> answers;
     const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
     // The records added, handed over as the statement makes them.
     const RecordRows::TextsVisitor* seen = nullptr;
@@ -79,16 +80,33 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     CopyState& s = stateOf(ctx);
     const auto k = static_cast<std::size_t>(sqlite3_value_int(argv[0]));
     try {
-        auto in = readValue(argv[1], s.convertedTypes[k]).text;
-        CopyState::Last& last = s.last.at(k);
-        if (!last.valid || last.in != in) {
-            last.out = s.converted[k]->convert(in);
-            last.in = std::move(in);
-            last.valid = true;
+        CopyState::Answers& a = s.answers.at(k);
+        const std::optional<std::string>* out = nullptr;
+        if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+            // A text is looked up as it stands, copied only the first time it is met.
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+            const std::string_view in(p ? p : "",
+                                      static_cast<std::size_t>(sqlite3_value_bytes(argv[1])));
+            if (!a.last || a.last->first != in) {
+                auto it = a.byText.find(in);
+                if (it == a.byText.end())
+                    it = a.byText.emplace(std::string(in), s.converted[k]->convert(std::string(in)))
+                             .first;
+                a.last = &*it;
+            }
+            out = &a.last->second;
+        } else if (auto in = readValue(argv[1], s.convertedTypes[k]).text) {
+            auto it = a.byText.find(*in);
+            if (it == a.byText.end())
+                it = a.byText.emplace(*in, s.converted[k]->convert(in)).first;
+            out = &it->second;
+        } else {
+            if (!a.forNull)
+                a.forNull = s.converted[k]->convert(std::nullopt);
+            out = &*a.forNull;
         }
-        const auto& out = last.out;
-        if (out)
-            sqlite3_result_text64(ctx, out->data(), out->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (*out) // kept unchanged until the statement is done: not copied
+            sqlite3_result_text64(ctx, (*out)->data(), (*out)->size(), SQLITE_STATIC, SQLITE_UTF8);
         else
             sqlite3_result_null(ctx);
     } catch (...) {
@@ -96,12 +114,12 @@ void convertFunction(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     }
 }
 
-// seen(value, observed...): hands the record being added over, gives back `value`.
+// seen(observed...): hands the record about to be added over; true.
 void seenFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     CopyState& s = stateOf(ctx);
     try {
-        for (int k = 1; k < argc; ++k) {
-            auto& t = s.seenTexts[static_cast<std::size_t>(k - 1)];
+        for (int k = 0; k < argc; ++k) {
+            auto& t = s.seenTexts[static_cast<std::size_t>(k)];
             t.reset();
             if (sqlite3_value_type(argv[k]) == SQLITE_NULL)
                 continue;
@@ -112,7 +130,7 @@ void seenFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         ++s.added;
         (*s.seen)(s.added - 1, s.before + static_cast<std::int64_t>(s.added), s.seenTexts);
-        sqlite3_result_value(ctx, argv[0]);
+        sqlite3_result_int(ctx, 1);
     } catch (...) {
         sqlite3_result_error(ctx, "the copy could not be followed", -1);
     }
@@ -149,6 +167,58 @@ private:
     std::vector<std::pair<const char*, int>> made_;
 };
 
+// The progress of one INSERT ... SELECT with no function of its own to count its rows:
+// SQLite's progress handler looks, every so often, how far the last rowid added has come.
+class InsertProgress {
+public:
+    InsertProgress(sqlite3* h, std::int64_t before, std::size_t total,
+                   const std::function<void(std::size_t, std::size_t)>* progress)
+        : h_(h), before_(before), total_(total), progress_(progress) {
+        if (!progress_ || !*progress_)
+            return;
+        sqlite3_set_last_insert_rowid(h_, before_);
+        sqlite3_progress_handler(h_, kOpsBetweenLooks, &InsertProgress::look, this);
+    }
+    ~InsertProgress() {
+        if (progress_ && *progress_)
+            sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    }
+    InsertProgress(const InsertProgress&) = delete;
+    InsertProgress& operator=(const InsertProgress&) = delete;
+
+private:
+    static constexpr int kOpsBetweenLooks = 4000;
+    static int look(void* self) {
+        auto& w = *static_cast<InsertProgress*>(self);
+        const std::int64_t added = sqlite3_last_insert_rowid(w.h_) - w.before_;
+        if (added <= 0)
+            return 0;
+        const auto done = std::min(static_cast<std::size_t>(added), w.total_);
+        if (done / kProgressEvery > w.reported_) {
+            w.reported_ = done / kProgressEvery;
+            (*w.progress_)(w.reported_ * kProgressEvery, w.total_);
+        }
+        return 0; // never stops the statement
+    }
+    sqlite3* h_;
+    std::int64_t before_;
+    std::size_t total_;
+    const std::function<void(std::size_t, std::size_t)>* progress_;
+    std::size_t reported_ = 0;
+};
+
+} // namespace
+
+std::string copiedTextSql(const std::string& column) {
+    // The text the codec reads (SQLite's own for a number), an empty one as none;
+    // compared byte by byte whatever collation the field declares.
+    // (CASE, not NULLIF: a function would copy every text once more.)
+    const std::string text = "CAST(" + column + " AS TEXT)";
+    return "CASE WHEN " + text + " COLLATE BINARY = '' THEN NULL ELSE " + text + " END";
+}
+
+namespace {
+
 bool isUtf8(sqlite3* h) {
     Statement st(h, "PRAGMA encoding", "Could not read the file's text encoding");
     return st.step() && st.text(0) == "UTF-8";
@@ -174,6 +244,36 @@ std::vector<int> RecordRows::fieldIndexes(const std::vector<std::string>& fields
 RecordRows::RecordRows(RecordSet& set) : set_(set) {
     // Whole sets work by position: the set's list of records is read now.
     set_.list();
+}
+
+bool RecordRows::hasNoDefault(const std::string& field) const {
+    const int i = set_.findField(field);
+    if (i < 0)
+        return false;
+    Statement st(DatabaseAccess::handle(set_.db_),
+                 "SELECT dflt_value IS NULL FROM pragma_table_info(?1) WHERE name = ?2",
+                 "Could not read the layout of " + inQuotes(set_.retained_));
+    st.bind(1, std::string_view(set_.retained_));
+    st.bind(2, std::string_view(set_.fieldNames_[static_cast<std::size_t>(i)]));
+    return st.step() && st.int64(0) == 1;
+}
+
+RecordRows::FileStamp RecordRows::fileStamp() const {
+    sqlite3* h = DatabaseAccess::handle(set_.db_);
+    Statement st(h, "PRAGMA data_version", "Could not read the file's state");
+    FileStamp stamp;
+    stamp.changes = sqlite3_total_changes64(h);
+    if (st.step())
+        stamp.version = st.int64(0);
+    return stamp;
+}
+
+bool RecordRows::inStoredOrder() const {
+    const auto& open = set_.open_;
+    const auto& wanted = set_.wanted_;
+    return set_.bound_ && set_.sortedByRowid_ && open.conditions.empty() && !open.none &&
+           open.orderField.empty() && wanted.table == open.table && wanted.conditions.empty() &&
+           !wanted.none && wanted.orderField.empty() && set_.wantReadOnly_ == set_.readOnly_;
 }
 
 void RecordRows::checkWritable(const char* doing) const {
@@ -419,18 +519,28 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
     std::vector<std::optional<std::string>> fixed;
     std::size_t k = 0;
     // The observed fields, each a plain copy of a source field: that field handed over.
+    // A field the copy does not write, with no default declared, holds none in every
+    // record added: handed over as none.
     std::string observed;
     if (seen_ && !observed_.empty()) {
         std::size_t taken = 0;
         for (const auto& o : observed_) {
             std::size_t from = 0;
+            bool written = false;
             for (const auto& f : fields) {
-                if (f.from && f.field == o && !f.convert) {
-                    observed += ", " + quoteIdentifier(source.fieldNames_[fromIdx[from]]);
-                    ++taken;
+                if (f.field == o) {
+                    written = true;
+                    if (f.from && !f.convert) {
+                        observed += ", " + quoteIdentifier(source.fieldNames_[fromIdx[from]]);
+                        ++taken;
+                    }
                     break;
                 }
                 from += f.from ? 1 : 0;
+            }
+            if (!written && hasNoDefault(o)) {
+                observed += ", NULL";
+                ++taken;
             }
         }
         if (taken == observed_.size()) {
@@ -442,16 +552,9 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
         const auto& f = fields[i];
         cols += (i ? ", " : "") + quoteIdentifier(set_.fieldNames_[idx[i]]);
         exprs += i ? ", " : "";
-        if (i == 0 && state.seen)
-            exprs += "dravlin_copy_seen(";
-        const auto close = [&] {
-            if (i == 0 && state.seen)
-                exprs += observed + ")";
-        };
         if (!f.from) {
             fixed.push_back(f.fixed);
             exprs += "?" + std::to_string(fixed.size());
-            close();
             continue;
         }
         const int c = fromIdx[k++];
@@ -461,27 +564,42 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
                 "dravlin_copy_convert(" + std::to_string(state.converted.size()) + ", " + col + ")";
             state.converted.push_back(&f);
             state.convertedTypes.push_back(source.fieldTypes_[c]);
-            state.last.emplace_back();
+            state.answers.emplace_back();
         } else {
-            // The text the codec reads (SQLite's own for a number), an empty one as none;
-            // compared byte by byte whatever collation the field declares.
-            // (CASE, not NULLIF: a function would copy every text once more.)
-            const std::string text = "CAST(" + col + " AS TEXT)";
-            exprs += "CASE WHEN ";
-            exprs += text;
-            exprs += " COLLATE BINARY = '' THEN NULL ELSE ";
-            exprs += text;
-            exprs += " END";
+            exprs += copiedTextSql(col);
         }
-        close();
     }
-    std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
-                        std::to_string(fixed.size() + 2) + " AND dravlin_copy_member(rowid)";
+    // A list without gaps holds every rowid between its first and its last: the range
+    // alone picks its records, and the count of those added shows whether all were
+    // there. A filtered copy adds fewer, so it counts them as it meets them.
+    const bool whole =
+        !keep && static_cast<std::size_t>(ids.back() - ids.front()) + 1 == ids.size();
+    // The record's tests in this order, each only where the one before took it (in one
+    // CASE: SQLite may reorder the terms of an AND), the last handing it over.
+    std::vector<std::string> tests;
+    if (!whole)
+        tests.emplace_back("dravlin_copy_member(rowid)");
     if (keep) {
         state.keep = &keep;
         state.keepType = source.fieldTypes_[fromIdx.back()];
-        where +=
-            " AND dravlin_copy_keep(" + quoteIdentifier(source.fieldNames_[fromIdx.back()]) + ")";
+        tests.push_back("dravlin_copy_keep(" + quoteIdentifier(source.fieldNames_[fromIdx.back()]) +
+                        ")");
+    }
+    if (state.seen)
+        tests.push_back("dravlin_copy_seen(" + observed.substr(2) + ")");
+    std::string where = "rowid BETWEEN ?" + std::to_string(fixed.size() + 1) + " AND ?" +
+                        std::to_string(fixed.size() + 2);
+    if (!tests.empty()) {
+        std::string gate = tests.back();
+        for (auto t = tests.rbegin() + 1; t != tests.rend(); ++t) {
+            std::string outer = "CASE WHEN ";
+            outer += *t;
+            outer += " THEN ";
+            outer += gate;
+            outer += " ELSE 0 END";
+            gate = std::move(outer);
+        }
+        where += " AND " + gate;
     }
     const std::string what = "Could not store the records in " + inQuotes(set_.retained_);
     bool exact = false;
@@ -503,8 +621,13 @@ std::optional<std::size_t> RecordRows::copyFrom(const RecordSet& source,
             st.bind(static_cast<int>(p) + 1, fixed[p]);
         st.bind(static_cast<int>(fixed.size()) + 1, ids.front());
         st.bind(static_cast<int>(fixed.size()) + 2, ids.back());
-        st.run(what);
+        {
+            const InsertProgress watch(h, before, ids.size(), whole ? &progress_ : nullptr);
+            st.run(what);
+        }
         const auto n = static_cast<std::int64_t>(sqlite3_changes64(h));
+        if (whole)
+            state.found = static_cast<std::size_t>(n);
         // Every record of the list met once, and the new ones numbered on from the last
         // as one insert at a time numbers them; else the step is taken back unmade.
         if (state.found != ids.size() || (n > 0 && sqlite3_last_insert_rowid(h) != before + n))
@@ -673,7 +796,12 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
         allReal = allReal && isReal(set_.fieldTypes_[idx[k]]);
     }
     const std::string sql = "UPDATE " + quoteIdentifier(set_.retained_) + " SET " + sets +
-                            " WHERE rowid BETWEEN ?1 AND ?2 AND dravlin_written(rowid)";
+                            " WHERE rowid BETWEEN ?1 AND ?2";
+    // Records without a gap between them, all taking new numbers: the range alone picks
+    // them.
+    const bool whole =
+        static_cast<std::size_t>(state.byId.back().first - state.byId.front().first) + 1 ==
+        state.byId.size();
     set_.db_.guardWrite([&] {
         struct Functions {
             sqlite3* h;
@@ -722,7 +850,8 @@ void RecordRows::setNumbersAt(const std::vector<std::string>& fields,
                 return;
             }
         }
-        Statement st(h, sql, what);
+        Statement st(h, whole && state.changed.empty() ? sql : sql + " AND dravlin_written(rowid)",
+                     what);
         st.bind(1, state.byId.front().first);
         st.bind(2, state.byId.back().first);
         st.run(what);

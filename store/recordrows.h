@@ -16,6 +16,10 @@ namespace store {
 
 class RecordSet;
 
+// The SQL expression copyFrom stores a copied field's value with, given the source's
+// column (quoted): the text the codec would read from it, an empty text as Null.
+std::string copiedTextSql(const std::string& column);
+
 class RecordRows {
 public:
     // A view of `set`, which must outlive it; the set must be open (bound).
@@ -81,10 +85,24 @@ public:
                       const std::vector<std::vector<double>>& rows, bool allNew = false);
     // Deletes every stored record of the set; afterwards there is no current record.
     void deleteAll();
+    // What shows whether anything may have written to the file since: the connection's
+    // count of records it changed and the file's own count of changes by others.
+    struct FileStamp {
+        std::int64_t changes = -1;
+        std::int64_t version = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp fileStamp() const;
+    // Whether the set lists its whole table in stored order, as it was last opened: the
+    // records copyFrom and appendRows add then stand in its list where a reload would
+    // put them, so it need not be read again.
+    bool inStoredOrder() const;
 
 private:
     std::vector<int> fieldIndexes(const std::vector<std::string>& fields) const;
     void checkWritable(const char* doing) const;
+    // Whether a record added without a value for `field` holds none there.
+    bool hasNoDefault(const std::string& field) const;
     void noteAdded(const std::vector<std::int64_t>& added);
 
     RecordSet& set_;

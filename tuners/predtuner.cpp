@@ -139,24 +139,109 @@ PredictionTuner::PredictionTuner(store::Database& db, QWidget* parent)
     resize(1000, 600);
 }
 
-void PredictionTuner::calculate() {
+namespace {
+PredRecord predRecordOf(const std::vector<std::optional<std::string_view>>& t) {
+    PredRecord r;
+    std::string* const into[] = {&r.quarter, &r.classIndex, &r.tsratio, &r.predts, &r.prevts,
+                                 &r.prevet,  &r.prevhcf,    &r.hcf,     &r.predet};
+    for (std::size_t k = 0; k < t.size() && k < std::size(into); ++k)
+        if (t[k])
+            into[k]->assign(*t[k]);
+    return r;
+}
+} // namespace
+
+std::vector<std::string> PredictionTuner::handedFields() const {
+    return fitFields();
+}
+
+std::optional<store::RecordRows::FileStamp> PredictionTuner::keptStamp() {
+    try {
+        return store::RecordRows(*rs_).fileStamp();
+    } catch (const store::Error&) {
+        return std::nullopt;
+    }
+}
+
+void PredictionTuner::stampKept() {
+    keptAt_ = keptStamp();
+}
+
+void PredictionTuner::aboutToImport() {
+    keptBeforeImport_ = keptAt_ && keptAt_ == keptStamp();
+}
+
+void PredictionTuner::handOver(std::int64_t id,
+                               const std::vector<std::optional<std::string_view>>& texts) {
+    handedIds_.push_back(id);
+    handed_.push_back(predRecordOf(texts));
+}
+
+void PredictionTuner::handedOver(bool kept) {
+    if (!kept || !keptBeforeImport_)
+        forgetHanded();
+    if (kept && !handedIds_.empty()) {
+        // A new record takes a rowid above every stored one: any kept at or above the
+        // first new one was deleted since.
+        const auto from = std::lower_bound(keptIds_.begin(), keptIds_.end(), handedIds_.front());
+        kept_.resize(static_cast<std::size_t>(from - keptIds_.begin()));
+        keptIds_.erase(from, keptIds_.end());
+        if (std::is_sorted(handedIds_.begin(), handedIds_.end())) {
+            keptIds_.insert(keptIds_.end(), handedIds_.begin(), handedIds_.end());
+            kept_.insert(kept_.end(), std::make_move_iterator(handed_.begin()),
+                         std::make_move_iterator(handed_.end()));
+        }
+    }
+    if (kept)
+        stampKept();
+    handedIds_.clear();
+    handed_.clear();
+}
+
+void PredictionTuner::forgetHanded() {
+    keptAt_.reset();
+    keptIds_.clear();
+    kept_.clear();
+}
+
+const std::vector<PredRecord>& PredictionTuner::fitRecords() {
+    const auto& ids = rs_->recordIds();
+    if (!keptAt_ || keptAt_ != keptStamp())
+        forgetHanded();
+    if (keptAt_ && ids == keptIds_)
+        return kept_;
+    inOrder_.clear();
+    inOrder_.reserve(ids.size());
+    for (const auto id : ids) {
+        const auto at = std::lower_bound(keptIds_.begin(), keptIds_.end(), id);
+        if (at == keptIds_.end() || *at != id)
+            break;
+        inOrder_.push_back(kept_[static_cast<std::size_t>(at - keptIds_.begin())]);
+    }
+    if (inOrder_.size() == ids.size())
+        return inOrder_;
     // The fit's fields read in one pass, in the data control's order.
-    std::vector<PredRecord> records;
-    if (!guarded([&] {
-            records.assign(static_cast<std::size_t>(rs_->recordCount()), PredRecord{});
-            store::RecordRows(*rs_).visitTexts(
-                fitFields(), [&](std::size_t p, std::int64_t,
-                                 const std::vector<std::optional<std::string_view>>& t) {
-                    PredRecord& r = records[p];
-                    std::string* const into[] = {&r.quarter, &r.classIndex, &r.tsratio,
-                                                 &r.predts,  &r.prevts,     &r.prevet,
-                                                 &r.prevhcf, &r.hcf,        &r.predet};
-                    for (std::size_t k = 0; k < t.size(); ++k)
-                        if (t[k])
-                            into[k]->assign(*t[k]);
-                });
-        }))
+    inOrder_.assign(ids.size(), PredRecord{});
+    std::vector<std::int64_t> readIds;
+    std::vector<PredRecord> read;
+    store::RecordRows(*rs_).visitTexts(
+        fitFields(),
+        [&](std::size_t p, std::int64_t id, const std::vector<std::optional<std::string_view>>& t) {
+            inOrder_[p] = predRecordOf(t);
+            readIds.push_back(id);
+            read.push_back(inOrder_[p]);
+        });
+    keptIds_ = std::move(readIds);
+    kept_ = std::move(read);
+    stampKept();
+    return inOrder_;
+}
+
+void PredictionTuner::calculate() {
+    const std::vector<PredRecord>* read = nullptr;
+    if (!guarded([&] { read = &fitRecords(); }))
         return;
+    const std::vector<PredRecord>& records = *read;
     const PredFit fit = fitPredictionExponent(counterText().toStdString(), records);
     if (fit.failure == FitFailure::NoRecords) {
         ui::showMessage(this, QStringLiteral("No records stored in Tuner."),
@@ -206,13 +291,18 @@ void PredictionTuner::calculate() {
         store::RecordRows(*rs_).setNumbersAt({"newpredet", "origlessrevised"}, second);
         step.commit();
     });
-    // The revised predictions now stored: the chart takes them as the store gives back
-    // the number written (its 15 digits), without reading them again.
+    // The window's own write leaves the kept texts as the file holds them.
+    if (stored && keptAt_)
+        stampKept();
+    else
+        forgetHanded();
+    // The revised predictions now stored: the chart takes them without reading them
+    // again (drawn as the store gives back the number written, its 15 digits).
     if (stored && rs_->fieldType("newpredet") == store::FieldType::Double) {
         std::vector<std::optional<double>> revisedEts;
         revisedEts.reserve(fit.revised.size());
         for (const auto& r : fit.revised)
-            revisedEts.push_back(calc::round15(r.newpredet));
+            revisedEts.emplace_back(r.newpredet);
         setChartNumbers(2, revisedEts);
     } else {
         forgetChartRecords();
@@ -257,14 +347,22 @@ std::array<std::string, 3> PredictionTuner::chartFields() const {
 }
 
 namespace {
-// A record's original and revised prediction against its actual ET.
+// A record's original and revised prediction against its actual ET. The revised one
+// as the store gives back the number written (a Calculate hands it over unrounded; one
+// read from the file is that already).
 std::pair<std::optional<QPointF>, std::optional<QPointF>>
 predPoints(const TunerWindow::ChartRecord& r) {
     const auto& [actual, predicted, revised] = r.v;
     if (!actual)
         return {};
     return {predicted ? std::optional<QPointF>(QPointF(*actual, *predicted)) : std::nullopt,
-            revised ? std::optional<QPointF>(QPointF(*actual, *revised)) : std::nullopt};
+            revised ? std::optional<QPointF>(QPointF(*actual, calc::round15(*revised)))
+                    : std::nullopt};
+}
+
+// Whether a record draws a point at all.
+bool drawsPoint(const TunerWindow::ChartRecord& r) {
+    return r.v[0] && (r.v[1] || r.v[2]);
 }
 } // namespace
 
@@ -286,8 +384,7 @@ void PredictionTuner::redrawChart(bool recordsChanged) {
     std::vector<bool> drawable(records.size());
     std::size_t runs = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const auto [o, r] = predPoints(records[k]);
-        drawable[k] = o || r;
+        drawable[k] = drawsPoint(records[k]);
         runs += drawable[k] ? 1 : 0;
     }
     const auto drawn = mostRecent(records, drawable);

@@ -364,16 +364,26 @@ void TunerWindow::watchAdded(store::RecordRows& rows) {
     const auto named = chartFields();
     if (named.front().empty())
         return;
-    rows.setAddedObserver({named.begin(), named.end()},
-                          [this](std::size_t, std::int64_t id,
-                                 const std::vector<std::optional<std::string_view>>& texts) {
-                              ChartRecord r;
-                              r.id = id;
-                              for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
-                                  if (texts[k])
-                                      r.v[k] = calc::readStrict(*texts[k]);
-                              added_.push_back(r);
-                          });
+    std::vector<std::string> observed(named.begin(), named.end());
+    const auto handed = handedFields();
+    observed.insert(observed.end(), handed.begin(), handed.end());
+    rows.setAddedObserver(
+        std::move(observed),
+        [this, more = std::vector<std::optional<std::string_view>>(handed.size())](
+            std::size_t, std::int64_t id,
+            const std::vector<std::optional<std::string_view>>& texts) mutable {
+            ChartRecord r;
+            r.id = id;
+            for (std::size_t k = 0; k < r.v.size() && k < texts.size(); ++k)
+                if (texts[k])
+                    r.v[k] = calc::readStrict(*texts[k]);
+            added_.push_back(r);
+            if (more.empty() || texts.size() != r.v.size() + more.size())
+                return;
+            std::copy(texts.begin() + static_cast<std::ptrdiff_t>(r.v.size()), texts.end(),
+                      more.begin());
+            handOver(id, more);
+        });
 }
 
 void TunerWindow::keepAdded() {
@@ -387,17 +397,23 @@ void TunerWindow::keepAdded() {
     added_.clear();
 }
 
-void TunerWindow::afterImport() {
+void TunerWindow::afterImport(bool stored) {
     progress_->hide();
     guarded([&] {
         setCounterFromSet();
-        reloadSource();
+        // The records stored stand in the list where a reload would put them, unless
+        // the window shows its own order.
+        if (stored && store::RecordRows(*rs_).inStoredOrder())
+            rs_->moveFirst();
+        else
+            reloadSource();
     });
     showCurrent();
 }
 
 bool TunerWindow::importRows(const std::vector<std::string>& fields,
                              const std::vector<std::vector<std::optional<std::string>>>& rows) {
+    aboutToImport();
     const bool ok = guarded([&] {
         store::RecordRows into(*rs_);
         watchProgress(into);
@@ -406,13 +422,15 @@ bool TunerWindow::importRows(const std::vector<std::string>& fields,
     });
     if (ok)
         keepAdded();
+    handedOver(ok);
     added_.clear();
-    afterImport();
+    afterImport(ok);
     return ok;
 }
 
 std::optional<bool> TunerWindow::importBy(const std::function<bool(store::RecordRows&)>& add) {
     bool declined = false;
+    aboutToImport();
     const bool ok = guarded([&] {
         store::RecordRows rows(*rs_);
         watchProgress(rows);
@@ -421,12 +439,13 @@ std::optional<bool> TunerWindow::importBy(const std::function<bool(store::Record
     });
     if (ok && !declined)
         keepAdded();
+    handedOver(ok && !declined);
     added_.clear();
     if (declined) {
         progress_->hide();
         return std::nullopt;
     }
-    afterImport();
+    afterImport(ok);
     return ok;
 }
 
@@ -493,10 +512,15 @@ const std::vector<TunerWindow::ChartRecord>& TunerWindow::chartRecords() {
     chartKnown_ = known;
     // In the set's order; a record gone from its table draws nothing.
     chartInOrder_.assign(ids.size(), ChartRecord{});
+    const bool ascending = sorted.size() == ids.size() && sorted == ids;
+    auto it = chartById_.begin();
     for (std::size_t p = 0; p < ids.size(); ++p) {
-        const auto it =
-            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
-                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        if (ascending)
+            while (it != chartById_.end() && it->id < ids[p])
+                ++it;
+        else
+            it = std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
+                                  [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
         chartInOrder_[p].id = ids[p];
         if (it != chartById_.end() && it->id == ids[p])
             chartInOrder_[p].v = it->v;
@@ -509,10 +533,16 @@ void TunerWindow::setChartNumbers(std::size_t field,
     if (!chartKnown_)
         return;
     const auto& ids = rs_->recordIds();
+    // In stored order the records are met as the list goes; else each is looked up.
+    const bool ascending = std::is_sorted(ids.begin(), ids.end());
+    auto it = chartById_.begin();
     for (std::size_t p = 0; p < values.size() && p < ids.size(); ++p) {
-        const auto it =
-            std::lower_bound(chartById_.begin(), chartById_.end(), ids[p],
-                             [](const ChartRecord& r, std::int64_t id) { return r.id < id; });
+        const auto before = [](const ChartRecord& r, std::int64_t id) { return r.id < id; };
+        if (ascending)
+            while (it != chartById_.end() && it->id < ids[p])
+                ++it;
+        else
+            it = std::lower_bound(chartById_.begin(), chartById_.end(), ids[p], before);
         if (it == chartById_.end() || it->id != ids[p]) {
             chartKnown_ = false; // read afresh at the next redraw
             return;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QChart;
@@ -130,7 +131,22 @@ protected:
     // What chartRecords() gave last (for a mere move, which changes no record).
     const std::vector<ChartRecord>& lastChartRecords() const { return chartInOrder_; }
     // The records may hold other values now (written from elsewhere, taken back).
-    void forgetChartRecords() { chartKnown_ = false; }
+    void forgetChartRecords() {
+        chartKnown_ = false;
+        forgetHanded();
+    }
+    // Fields beyond the chart's a window keeps of each record an import adds, as the
+    // import hands them over (none: the window keeps nothing more).
+    virtual std::vector<std::string> handedFields() const { return {}; }
+    // An import is about to add records.
+    virtual void aboutToImport() {}
+    // One record an import adds (rowids ascending), with the texts of handedFields().
+    virtual void handOver(std::int64_t /*id*/,
+                          const std::vector<std::optional<std::string_view>>& /*texts*/) {}
+    // The import's records handed over are stored (`kept`), or none of them is.
+    virtual void handedOver(bool /*kept*/) {}
+    // What the window kept of the records may no longer be what the file holds.
+    virtual void forgetHanded() {}
     // Field `field` (0..2) of the records at positions 0.. now holds `values`, as the
     // window just wrote them.
     void setChartNumbers(std::size_t field, const std::vector<std::optional<double>>& values);
@@ -152,8 +168,9 @@ protected:
 
 private:
     void navigate(store::Step to);
-    // After an import step: the counter, the data control refreshed, the window shown.
-    void afterImport();
+    // After an import step (`stored`: it stored its records): the counter, the data
+    // control refreshed, the window shown.
+    void afterImport(bool stored);
     // The import's progress: shown once it has taken longer than progressDelay_.
     void showProgress(std::size_t done, std::size_t total);
     void watchProgress(store::RecordRows& rows);

@@ -108,7 +108,13 @@ protected:
     std::unique_ptr<store::Database> db_;
 };
 
-TEST_F(ImportCopy, StoresWhatTheLongWayStores) {
+// Runs with no gap between them and, after a deletion, with one (each record of the
+// list then looked up as the copy meets it).
+class ImportCopyGaps : public ImportCopy, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportCopyGaps, StoresWhatTheLongWayStores) {
+    if (GetParam())
+        store::rawExec(*db_, "DELETE FROM Runs WHERE run = 4");
     for (std::size_t kind = 0; kind < app::kTunerKinds.size(); ++kind) {
         for (const auto scope :
              {sheet::ExportScope::All, sheet::ExportScope::Prior, sheet::ExportScope::Post}) {
@@ -126,6 +132,11 @@ TEST_F(ImportCopy, StoresWhatTheLongWayStores) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, ImportCopyGaps, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WithAGap" : "WithoutGaps";
+                         });
 
 TEST_F(ImportCopy, ASelectionCopiesItsOwnRecordsOnly) {
     store::RecordSet runs(*db_);
