@@ -25,17 +25,17 @@ namespace ui {
 
 namespace {
 
-// The house blue of names and titles, the red of what the racer must see, and the
-// grounds of a calculated value and of the marks.
-const QColor kInk(0x12, 0x36, 0x5c);
-const QColor kRed(0xb3, 0x26, 0x1e);
-const QColor kFrame(0x9a, 0xa7, 0xb8);
-const QColor kSmallInk(0x55, 0x55, 0x55);
-const QColor kValueGround(0xf4, 0xf7, 0xfb);
-const QColor kBadGround(0xfd, 0xec, 0xea);
-const QColor kNotStoredGround(0xff, 0xe7, 0xa8);
-const QColor kStaleInk(0x7a, 0x7a, 0x7a);
-const QColor kStaleGround(0xe2, 0xe2, 0xe2);
+// The look's colours (ui::style::colour): names and titles, what the racer must see,
+// the frames, and the grounds of a calculated value and of the marks.
+const QColor kInk(style::colour::kInk);
+const QColor kRed(style::colour::kRed);
+const QColor kFrame(style::colour::kFrame);
+const QColor kSmallInk(style::colour::kSmallInk);
+const QColor kValueGround(style::colour::kValueGround);
+const QColor kBadGround(style::colour::kBadGround);
+const QColor kNotStoredGround(style::colour::kNotStoredGround);
+const QColor kStaleInk(style::colour::kStaleInk);
+const QColor kStaleGround(style::colour::kStaleGround);
 
 // A group box's title stands this far in from its left edge, with this much room each
 // side; the frame is this round at its corners. A marked box's frame is this thick.

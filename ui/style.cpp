@@ -6,14 +6,16 @@ namespace ui::style {
 
 namespace {
 
-// The house blue of names and titles; the ground of a calculated value.
-constexpr auto kInk = "#12365c";
-constexpr auto kValueGround = "#f4f7fb";
+using namespace colour;
+
+QLatin1String hex(const char* colour) {
+    return QLatin1String(colour);
+}
 
 // The open database's name above the navigator.
 QString nameLabel(const char* objectName) {
     return QStringLiteral("QLabel#%1 { font-size: 18pt; font-weight: bold; color: %2; }")
-        .arg(QLatin1String(objectName), QLatin1String(kInk));
+        .arg(QLatin1String(objectName), hex(kInk));
 }
 
 QString counterLabel(const char* objectName) {
@@ -27,7 +29,7 @@ QString valueLabels(const char* property, const char* size) {
                           " padding: 2px 6px; }")
         .arg(QLatin1String(property),
              *size ? QStringLiteral("font-size: %1; ").arg(QLatin1String(size)) : QString(),
-             QLatin1String(kValueGround));
+             hex(kValueGround));
 }
 
 // A box the racer should look at again: a number field whose text is no number (framed),
@@ -35,20 +37,22 @@ QString valueLabels(const char* property, const char* size) {
 // with its widest text keeps every pixel of it).
 QString marks() {
     return QStringLiteral(
-        "QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
-        " border: 2px solid #b3261e; background: #fdecea; }"
-        "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
-        " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
-        " background: #ffe7a8; }"
-        // A result no car can run, and results older than the readings.
-        "QGroupBox QLabel[unrunnable=\"true\"] { color: #b3261e;"
-        " border: 2px solid #b3261e; background: #fdecea; }"
-        "QGroupBox QLabel[outOfDate=\"true\"], QGroupBox QLineEdit[outOfDate=\"true\"]"
-        " { color: #7a7a7a; background: #e2e2e2; }");
+               "QLineEdit[badNumber=\"true\"], QLabel[badNumber=\"true\"] {"
+               " border: 2px solid %1; background: %2; }"
+               "QLineEdit[notStored=\"true\"], QComboBox[notStored=\"true\"],"
+               " QPlainTextEdit[notStored=\"true\"], QDateEdit[notStored=\"true\"] {"
+               " background: %3; }"
+               // A result no car can run, and results older than the readings.
+               "QGroupBox QLabel[unrunnable=\"true\"] { color: %1;"
+               " border: 2px solid %1; background: %2; }"
+               "QGroupBox QLabel[outOfDate=\"true\"], QGroupBox QLineEdit[outOfDate=\"true\"]"
+               " { color: %4; background: %5; }")
+        .arg(hex(kRed), hex(kBadGround), hex(kNotStoredGround), hex(kStaleInk), hex(kStaleGround));
 }
 
 QString smallPrint() {
-    return QStringLiteral("QLabel[small=\"true\"] { font-size: 8pt; color: #555; }");
+    return QStringLiteral("QLabel[small=\"true\"] { font-size: 8pt; color: %1; }")
+        .arg(hex(kSmallInk));
 }
 
 // Framed, titled boxes with a bold title; what they hold (the `plain` classes) stays in
@@ -57,11 +61,11 @@ QString groupBoxes(const QStringList& plain, const char* valueProperty) {
     QStringList inside;
     for (const QString& c : plain)
         inside << QStringLiteral("QGroupBox ") + c;
-    return QStringLiteral("QGroupBox { font-weight: bold; border: 1px solid #9aa7b8;"
+    return QStringLiteral("QGroupBox { font-weight: bold; border: 1px solid %2;"
                           " border-radius: 4px; margin-top: 1.2em; padding-top: 4px; }"
                           "QGroupBox::title { subcontrol-origin: margin; left: 8px;"
                           " padding: 0 3px; color: %1; }")
-               .arg(QLatin1String(kInk)) +
+               .arg(hex(kInk), hex(kFrame)) +
            inside.join(QStringLiteral(", ")) + QStringLiteral(" { font-weight: normal; }") +
            QStringLiteral("QGroupBox QLabel[%1=\"true\"] { font-weight: bold; }")
                .arg(QLatin1String(valueProperty));
@@ -71,16 +75,18 @@ QString groupBoxes(const QStringList& plain, const char* valueProperty) {
 
 QString runSheet() {
     return nameLabel("dbname") +
-           QStringLiteral("QLabel#status { font-size: 20pt; font-weight: bold; color: #b3261e; "
-                          "padding: 0px 6px; }") +
+           QStringLiteral("QLabel#status { font-size: 20pt; font-weight: bold; color: %1; "
+                          "padding: 0px 6px; }")
+               .arg(hex(kRed)) +
            valueLabels("result", "11pt") +
            QStringLiteral("QLabel[runNumber=\"true\"] { font-size: 13pt; }") +
            QStringLiteral("QLabel[maker=\"true\"] { font-size: 12pt; font-weight: bold; "
                           "font-style: italic; color: %1; }")
-               .arg(QLatin1String(kInk)) +
+               .arg(hex(kInk)) +
            smallPrint() + counterLabel("recordcounter") +
-           QStringLiteral("QLabel#rangenote { color: #b3261e; font-weight: bold; }") +
-           QStringLiteral("QLabel#resultsnote { color: #b3261e; font-weight: bold; }") +
+           QStringLiteral("QLabel#rangenote { color: %1; font-weight: bold; }"
+                          "QLabel#resultsnote { color: %1; font-weight: bold; }")
+               .arg(hex(kRed)) +
            groupBoxes({"QLabel", "QRadioButton", "QLineEdit", "QComboBox", "QDateEdit",
                        "QPlainTextEdit", "QPushButton", "QCheckBox"},
                       "result") +
@@ -92,7 +98,7 @@ QString runSheet() {
                           // The two numbers read in the staging lanes: the largest on the
                           // sheet.
                           "QGroupBox QLabel[prediction=\"true\"] { font-size: 22pt; color: %1; }")
-               .arg(QLatin1String(kInk)) +
+               .arg(hex(kInk)) +
            marks();
 }
 
