@@ -8,8 +8,8 @@ namespace {
 
 using namespace colour;
 
-QLatin1String hex(const char* colour) {
-    return QLatin1String(colour);
+QString hex(QRgb colour) {
+    return QColor(colour).name();
 }
 
 // The open database's name above the navigator.

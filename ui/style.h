@@ -3,21 +3,22 @@
 // sheet itself shows the same look without one (ui/sheetstyle), for a quicker start.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace ui::style {
 
 // The colours of the look, for the style sheets here and the run sheet's own style.
 namespace colour {
-inline constexpr const char* kInk = "#12365c";         // names and titles
-inline constexpr const char* kRed = "#b3261e";         // what the racer must see
-inline constexpr const char* kFrame = "#9aa7b8";       // a group box's frame
-inline constexpr const char* kSmallInk = "#555555";    // small print
-inline constexpr const char* kValueGround = "#f4f7fb"; // a calculated value
-inline constexpr const char* kBadGround = "#fdecea";   // a number box holding no number
-inline constexpr const char* kNotStoredGround = "#ffe7a8";
-inline constexpr const char* kStaleInk = "#7a7a7a"; // results older than the readings
-inline constexpr const char* kStaleGround = "#e2e2e2";
+inline constexpr QRgb kInk = 0x12365c;         // names and titles
+inline constexpr QRgb kRed = 0xb3261e;         // what the racer must see
+inline constexpr QRgb kFrame = 0x9aa7b8;       // a group box's frame
+inline constexpr QRgb kSmallInk = 0x555555;    // small print
+inline constexpr QRgb kValueGround = 0xf4f7fb; // a calculated value
+inline constexpr QRgb kBadGround = 0xfdecea;   // a number box holding no number
+inline constexpr QRgb kNotStoredGround = 0xffe7a8;
+inline constexpr QRgb kStaleInk = 0x7a7a7a; // results older than the readings
+inline constexpr QRgb kStaleGround = 0xe2e2e2;
 } // namespace colour
 
 // The run sheet's rules: its name, status, calculated values, run number, group boxes
